@@ -1,0 +1,114 @@
+#include "cli/settings_flags.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace cartfolio::cli {
+
+const char* const kSettingsFlagsUsage =
+    "  --resize-mode N    0 stretch, 1 fit, 2 fill to 240x160; 3, 4, 5 the same to 432x288\n"
+    "  --sampling-mode N  0 bilinear (area averaging when shrinking), 1 nearest, 2 B-spline\n"
+    "  --quality N        JPEG quality, 5 to 99\n"
+    "  --rotate 0|1       turn the picture a quarter clockwise\n"
+    "  --gamma N          grey level, 0 to 99 (0 off)\n"
+    "  --brightness N     0 to 99\n"
+    "  --contrast N       0 to 99\n"
+    "  --sharpen 0|1      sharpen after resizing\n"
+    "  --crop L,T,R,B     use only this part, in a 240x160 grid over the picture\n";
+
+namespace {
+
+int ParseInt(const std::string& flag, const std::string& text, int lo, int hi) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || value < lo || value > hi) {
+    throw std::invalid_argument(flag + " needs a whole number from " + std::to_string(lo) + " to " +
+                                std::to_string(hi) + ", not '" + text + "'");
+  }
+  return value;
+}
+
+CropRect ParseCrop(const std::string& text) {
+  CropRect r;
+  int* fields[4] = {&r.left, &r.top, &r.right, &r.bottom};
+  size_t start = 0;
+  for (int k = 0; k < 4; ++k) {
+    size_t comma = text.find(',', start);
+    if ((k < 3) != (comma != std::string::npos)) {
+      throw std::invalid_argument("--crop needs four numbers L,T,R,B, not '" + text + "'");
+    }
+    std::string part = text.substr(start, k < 3 ? comma - start : std::string::npos);
+    *fields[k] = ParseInt("--crop", part, 0, 242);
+    start = comma + 1;
+  }
+  if (r.left >= r.right || r.top >= r.bottom || r.bottom > 162) {
+    throw std::invalid_argument("--crop needs 0 <= L < R <= 242 and 0 <= T < B <= 162, not '" + text + "'");
+  }
+  return r;
+}
+
+}  // namespace
+
+bool TakeSettingsFlag(const std::vector<std::string>& args, size_t& i, SettingsFlags& flags) {
+  const std::string& flag = args[i];
+  struct Numeric {
+    const char* name;
+    std::optional<int> SettingsFlags::*field;
+    int lo, hi;
+  };
+  static const Numeric numeric[] = {
+      {"--resize-mode", &SettingsFlags::resizeMode, 0, 5}, {"--sampling-mode", &SettingsFlags::samplingMode, 0, 2},
+      {"--quality", &SettingsFlags::quality, 5, 99},       {"--rotate", &SettingsFlags::rotate, 0, 1},
+      {"--gamma", &SettingsFlags::gamma, 0, 99},           {"--brightness", &SettingsFlags::brightness, 0, 99},
+      {"--contrast", &SettingsFlags::contrast, 0, 99},     {"--sharpen", &SettingsFlags::sharpen, 0, 1},
+  };
+  auto value = [&]() -> const std::string& {
+    if (i + 1 >= args.size()) throw std::invalid_argument(flag + " needs a value");
+    return args[++i];
+  };
+  for (const auto& n : numeric) {
+    if (flag == n.name) {
+      flags.*n.field = ParseInt(flag, value(), n.lo, n.hi);
+      return true;
+    }
+  }
+  if (flag == "--crop") {
+    flags.crop = ParseCrop(value());
+    return true;
+  }
+  if (flag == "--thumbnail") {
+    flags.thumbnail = true;
+    return true;
+  }
+  if (flag == "--screen-frame") {
+    flags.screenFrame = true;
+    return true;
+  }
+  return false;
+}
+
+void SettingsFlags::ApplyTo(DefaultSettings& d) const {
+  if (resizeMode) d.resizeMode = *resizeMode;
+  if (samplingMode) d.samplingMode = *samplingMode;
+  if (quality) d.quality = static_cast<uint32_t>(*quality);
+  if (rotate) d.rotate = *rotate;
+  if (gamma) d.gamma = static_cast<uint32_t>(*gamma);
+  if (brightness) d.brightness = static_cast<uint32_t>(*brightness);
+  if (contrast) d.contrast = static_cast<uint32_t>(*contrast);
+  if (sharpen) d.sharpen = *sharpen;
+}
+
+void SettingsFlags::ApplyTo(PictureSettings& s) const {
+  if (resizeMode) s.resizeMode = *resizeMode;
+  if (samplingMode) s.samplingMode = *samplingMode;
+  if (quality) s.quality = static_cast<uint32_t>(*quality);
+  if (rotate) s.rotate = *rotate;
+  if (gamma) s.gamma = static_cast<uint32_t>(*gamma);
+  if (brightness) s.brightness = static_cast<uint32_t>(*brightness);
+  if (contrast) s.contrast = static_cast<uint32_t>(*contrast);
+  if (sharpen) s.sharpen = *sharpen;
+  if (crop) s.cropRect = *crop;
+}
+
+}  // namespace cartfolio::cli

@@ -1,0 +1,33 @@
+// The picture settings flags shared by the verbs that convert pictures.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lists/default_settings.h"
+
+namespace cartfolio::cli {
+
+// Settings flags seen on a command line; unset ones keep the caller's value.
+struct SettingsFlags {
+  std::optional<int> resizeMode, samplingMode, quality, rotate, gamma, brightness, contrast, sharpen;
+  std::optional<CropRect> crop;
+  bool thumbnail = false;
+  bool screenFrame = false;
+
+  // Changes the defaults given to pictures added after these flags.
+  void ApplyTo(DefaultSettings& defaults) const;
+  // Changes one picture's own settings (--rotate sets its own value, --crop
+  // switches manual adjust on).
+  void ApplyTo(PictureSettings& settings) const;
+};
+
+// The usage lines of the settings flags, for --help texts.
+extern const char* const kSettingsFlagsUsage;
+
+// If args[i] is a settings flag, consumes it (and its value), fills `flags`
+// and returns true; throws std::invalid_argument with a message for a bad value.
+bool TakeSettingsFlag(const std::vector<std::string>& args, size_t& i, SettingsFlags& flags);
+
+}  // namespace cartfolio::cli

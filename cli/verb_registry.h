@@ -1,0 +1,27 @@
+// Verbs of cartfolio-cli register themselves here, one file each.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace cartfolio::cli {
+
+struct Verb {
+  std::string name;
+  std::string summary;  // one line for the program's --help
+  std::string usage;    // the verb's own --help text
+  // Receives the arguments after the verb; returns the exit code.
+  std::function<int(const std::vector<std::string>&)> run;
+};
+
+std::vector<Verb>& Verbs();
+
+struct RegisterVerb {
+  explicit RegisterVerb(Verb verb) { Verbs().push_back(std::move(verb)); }
+};
+
+// True when args holds -h or --help.
+bool WantsHelp(const std::vector<std::string>& args);
+
+}  // namespace cartfolio::cli

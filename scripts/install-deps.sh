@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need; skips what is there.
+set -euo pipefail
+want=(cmake g++ make pkg-config libjpeg62-turbo-dev libpng-dev zlib1g-dev libtiff-dev
+      libgif-dev libwmf-dev qt6-base-dev qt6-base-dev-tools fonts-noto-cjk
+      gcc-arm-none-eabi binutils-arm-none-eabi libnewlib-arm-none-eabi
+      libgtest-dev libgmock-dev libbenchmark-dev libmgba-dev xvfb xauth)
+missing=()
+for p in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
