@@ -1,0 +1,112 @@
+#include "convert/convert_picture.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace cartfolio {
+namespace {
+
+constexpr int kSizeStep = 16;
+
+int RaiseToStep(int v) { return v % kSizeStep == 0 ? v : v + kSizeStep - v % kSizeStep; }
+
+// Both frames are 3:2, so "wider than the frame" is one comparison for both.
+bool WiderThanFrame(int w, int h) { return static_cast<double>(h) * 1.5 < static_cast<double>(w); }
+
+void CropToFrame(Picture& picture, const PictureSettings& settings) {
+  const CropRect& r = settings.cropRect;
+  const int w = picture.Width(), h = picture.Height();
+  // 32-bit products taken as unsigned: a negative bound from a hand-edited
+  // list becomes a huge one, which the crop clamps to the edge.
+  auto scale = [](int32_t v, int size, uint32_t grid) {
+    return static_cast<int>(static_cast<uint32_t>(v) * static_cast<uint32_t>(size) / grid);
+  };
+  picture.Crop(scale(r.left, w, kScreenWidth), scale(r.top, h, kScreenHeight), scale(r.right, w, kScreenWidth),
+               scale(r.bottom, h, kScreenHeight));
+}
+
+void Resize(Picture& picture, const PictureSettings& settings, int frameW, int frameH) {
+  const int g = settings.resizeMode >= 3 ? settings.resizeMode - 3 : settings.resizeMode;
+  const int w = picture.Width(), h = picture.Height();
+  const int mode = settings.samplingMode;
+  switch (g) {
+    case 0:
+      picture.Resample(frameW, frameH, mode);
+      break;
+    case 1: {
+      const TargetSize t = FitSize(w, h, frameW, frameH);
+      picture.Resample(t.width, t.height, mode);
+      break;
+    }
+    case 2: {
+      int64_t newW, newH;
+      if (WiderThanFrame(w, h)) {
+        newH = frameH;
+        newW = static_cast<int64_t>(w) * frameH / h;
+      } else {
+        newW = frameW;
+        newH = static_cast<int64_t>(h) * frameW / w;
+      }
+      if (newW <= INT32_MAX && newH <= INT32_MAX) {
+        picture.Resample(static_cast<int>(newW), static_cast<int>(newH), mode);
+      }
+      // Cut the excess equally from both sides; an odd extra column goes at the
+      // right, an odd extra row at the bottom. Measured on the picture as it is,
+      // so a resample refused for size still ends in the frame.
+      if (picture.Width() > frameW) {
+        const int t = (picture.Width() - frameW) / 2;
+        picture.Crop(t, 0, t + frameW, frameH);
+      }
+      if (picture.Height() > frameH) {
+        const int t = (picture.Height() - frameH) / 2;
+        picture.Crop(0, t, frameW, t + frameH);
+      }
+      break;
+    }
+    default:
+      break;  // an unknown mode from a hand-edited list keeps the size
+  }
+}
+
+}  // namespace
+
+TargetSize FitSize(int w, int h, int frameW, int frameH) {
+  if (w <= 0 || h <= 0) return {0, 0};
+  int64_t tw, th;
+  if (WiderThanFrame(w, h)) {
+    tw = frameW;
+    th = static_cast<int64_t>(frameW) * h / w;
+  } else {
+    th = frameH;
+    tw = static_cast<int64_t>(w) * frameH / h;
+  }
+  // A picture hundreds of times wider than high would get a side of 0, which
+  // no resampler can make; the smallest step keeps it in the frame instead.
+  return {std::max(kSizeStep, RaiseToStep(static_cast<int>(tw))), std::max(kSizeStep, RaiseToStep(static_cast<int>(th)))};
+}
+
+void ConvertPicture(Picture& picture, const PictureSettings& settings, bool forceScreenFrame) {
+  if (!picture.IsValid()) return;
+  const bool large = settings.resizeMode >= 3 && !forceScreenFrame;
+  const int frameW = large ? kLargeWidth : kScreenWidth;
+  const int frameH = large ? kLargeHeight : kScreenHeight;
+
+  picture.IncreaseBpp(24);
+  if (settings.cropRect.left >= 0) CropToFrame(picture, settings);
+  if (settings.rotate != 0) picture.RotateRight();
+  Resize(picture, settings, frameW, frameH);
+
+  if (settings.sharpen != 0) {
+    static constexpr int kSharpen[9] = {-1, -1, -1, -1, 15, -1, -1, -1, -1};
+    picture.Filter(kSharpen, 3, 7, 0);
+  }
+  if (settings.brightness != 0 || settings.contrast != 0) {
+    const uint32_t b = settings.brightness * 255u / 100u;
+    picture.Light(static_cast<int32_t>(b), static_cast<int32_t>(settings.contrast));
+  }
+  if (settings.gamma != 0) {
+    picture.Gamma(static_cast<float>(static_cast<double>(settings.gamma) * 0.04 + 1.0));
+  }
+}
+
+}  // namespace cartfolio

@@ -1,0 +1,239 @@
+// Resampling. Sampling positions are measured from the bottom-left corner of
+// both pictures with no half-pixel offset, and rows are stored bottom-up, so
+// target row y samples source row y * H / newH directly.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "convert/picture.h"
+
+namespace cartfolio {
+namespace {
+
+// Fixed-point weights of the interpolating modes; a power of two so that the
+// weights of one position add up exactly and a flat area keeps its colour.
+constexpr int kWeightBits = 10;
+constexpr uint32_t kWeightOne = 1u << kWeightBits;
+
+// Area averaging measures coverage in thousandths of a source pixel.
+constexpr int64_t kCoverageUnit = 1000;
+
+struct Tap {
+  int i0, i1;
+  uint32_t w1;  // weight of i1, kWeightOne - w1 for i0
+};
+
+std::vector<Tap> LinearTaps(int srcSize, int dstSize) {
+  const float scale = static_cast<float>(srcSize) / static_cast<float>(dstSize);
+  std::vector<Tap> taps(static_cast<size_t>(dstSize));
+  for (int d = 0; d < dstSize; ++d) {
+    const float pos = static_cast<float>(d) * scale;
+    int i0 = std::min(static_cast<int>(pos), srcSize - 1);
+    const float frac = std::clamp(pos - static_cast<float>(i0), 0.0f, 1.0f);
+    taps[static_cast<size_t>(d)] = {i0, std::min(i0 + 1, srcSize - 1),
+                                    static_cast<uint32_t>(std::lround(frac * static_cast<float>(kWeightOne)))};
+  }
+  return taps;
+}
+
+Picture ResampleNearest(const Picture& src, int newW, int newH) {
+  Picture out = Picture::CreateTrueColor(newW, newH);
+  const float xs = static_cast<float>(src.Width()) / static_cast<float>(newW);
+  const float ys = static_cast<float>(src.Height()) / static_cast<float>(newH);
+  std::vector<int> column(static_cast<size_t>(newW));
+  for (int x = 0; x < newW; ++x) {
+    column[static_cast<size_t>(x)] = std::min(static_cast<int>(static_cast<float>(x) * xs), src.Width() - 1);
+  }
+  for (int y = 0; y < newH; ++y) {
+    const uint8_t* s = src.Row(std::min(static_cast<int>(static_cast<float>(y) * ys), src.Height() - 1));
+    uint8_t* d = out.Row(y);
+    for (int x = 0; x < newW; ++x) {
+      const uint8_t* p = s + 3 * static_cast<size_t>(column[static_cast<size_t>(x)]);
+      d[3 * x] = p[0];
+      d[3 * x + 1] = p[1];
+      d[3 * x + 2] = p[2];
+    }
+  }
+  return out;
+}
+
+Picture ResampleBilinear(const Picture& src, int newW, int newH) {
+  Picture out = Picture::CreateTrueColor(newW, newH);
+  const std::vector<Tap> xt = LinearTaps(src.Width(), newW);
+  const std::vector<Tap> yt = LinearTaps(src.Height(), newH);
+  for (int y = 0; y < newH; ++y) {
+    const Tap& ty = yt[static_cast<size_t>(y)];
+    const uint8_t* r0 = src.Row(ty.i0);
+    const uint8_t* r1 = src.Row(ty.i1);
+    const uint32_t wy1 = ty.w1, wy0 = kWeightOne - ty.w1;
+    uint8_t* d = out.Row(y);
+    for (int x = 0; x < newW; ++x) {
+      const Tap& tx = xt[static_cast<size_t>(x)];
+      const uint32_t wx1 = tx.w1, wx0 = kWeightOne - tx.w1;
+      const size_t a = 3 * static_cast<size_t>(tx.i0), b = 3 * static_cast<size_t>(tx.i1);
+      for (int c = 0; c < 3; ++c) {
+        const uint32_t top = r1[a + c] * wx0 + r1[b + c] * wx1;
+        const uint32_t bottom = r0[a + c] * wx0 + r0[b + c] * wx1;
+        d[3 * x + c] = static_cast<uint8_t>((bottom * wy0 + top * wy1) >> (2 * kWeightBits));
+      }
+    }
+  }
+  return out;
+}
+
+double BSplineWeight(double t) {
+  auto cube = [](double u) { return u > 0.0 ? u * u * u : 0.0; };
+  return (cube(t + 2.0) - 4.0 * cube(t + 1.0) + 6.0 * cube(t) - 4.0 * cube(t - 1.0)) / 6.0;
+}
+
+struct CubicTaps {
+  int index[4];
+  double weight[4];
+};
+
+std::vector<CubicTaps> BSplineTaps(int srcSize, int dstSize) {
+  const float scale = static_cast<float>(srcSize) / static_cast<float>(dstSize);
+  std::vector<CubicTaps> taps(static_cast<size_t>(dstSize));
+  for (int d = 0; d < dstSize; ++d) {
+    const float pos = static_cast<float>(d) * scale;
+    const int base = static_cast<int>(std::floor(pos));
+    const double frac = static_cast<double>(pos) - base;
+    CubicTaps& t = taps[static_cast<size_t>(d)];
+    for (int m = -1; m <= 2; ++m) {
+      t.index[m + 1] = std::clamp(base + m, 0, srcSize - 1);
+      t.weight[m + 1] = BSplineWeight(static_cast<double>(m) - frac);
+    }
+  }
+  return taps;
+}
+
+Picture ResampleBSpline(const Picture& src, int newW, int newH) {
+  Picture out = Picture::CreateTrueColor(newW, newH);
+  const std::vector<CubicTaps> xt = BSplineTaps(src.Width(), newW);
+  const std::vector<CubicTaps> yt = BSplineTaps(src.Height(), newH);
+  // The weights add up to 1 only up to rounding; a hair of slack keeps a flat
+  // area from truncating one level down.
+  constexpr double kSlack = 1e-7;
+  for (int y = 0; y < newH; ++y) {
+    const CubicTaps& ty = yt[static_cast<size_t>(y)];
+    uint8_t* d = out.Row(y);
+    for (int x = 0; x < newW; ++x) {
+      const CubicTaps& tx = xt[static_cast<size_t>(x)];
+      double sum[3] = {0, 0, 0};
+      for (int j = 0; j < 4; ++j) {
+        const uint8_t* row = src.Row(ty.index[j]);
+        for (int i = 0; i < 4; ++i) {
+          const double w = ty.weight[j] * tx.weight[i];
+          const uint8_t* p = row + 3 * static_cast<size_t>(tx.index[i]);
+          sum[0] += w * p[0];
+          sum[1] += w * p[1];
+          sum[2] += w * p[2];
+        }
+      }
+      for (int c = 0; c < 3; ++c) {
+        d[3 * x + c] = static_cast<uint8_t>(std::clamp(sum[c] + kSlack, 0.0, 255.0));
+      }
+    }
+  }
+  return out;
+}
+
+// The source pixels a target pixel covers along one axis, with how much of
+// each (in coverage units).
+struct Span {
+  int first;
+  std::vector<uint32_t> weights;
+  uint64_t total;
+};
+
+std::vector<Span> AreaSpans(int srcSize, int dstSize) {
+  std::vector<Span> spans(static_cast<size_t>(dstSize));
+  auto edge = [&](int d) { return static_cast<int64_t>(d) * srcSize * kCoverageUnit / dstSize; };
+  for (int d = 0; d < dstSize; ++d) {
+    const int64_t lo = edge(d), hi = edge(d + 1);
+    Span& s = spans[static_cast<size_t>(d)];
+    s.first = static_cast<int>(lo / kCoverageUnit);
+    s.total = 0;
+    for (int64_t p = s.first; p * kCoverageUnit < hi && p < srcSize; ++p) {
+      const int64_t a = std::max(lo, p * kCoverageUnit), b = std::min(hi, (p + 1) * kCoverageUnit);
+      s.weights.push_back(static_cast<uint32_t>(b - a));
+      s.total += static_cast<uint64_t>(b - a);
+    }
+  }
+  return spans;
+}
+
+// Box filter: every target pixel is the covered source area's mean. Rows are
+// summed first (one multiply-add per source byte, which the compiler
+// vectorises), then each summed row is reduced across, so the work is one
+// pass over the source.
+template <typename Acc>
+Picture ResampleArea(const Picture& src, int newW, int newH, const std::vector<Span>& xs,
+                     const std::vector<Span>& ys) {
+  Picture out = Picture::CreateTrueColor(newW, newH);
+  const size_t rowBytes = src.RowBytes();
+  std::vector<Acc> acc(rowBytes);
+  for (int y = 0; y < newH; ++y) {
+    const Span& sy = ys[static_cast<size_t>(y)];
+    std::fill(acc.begin(), acc.end(), Acc{0});
+    for (size_t j = 0; j < sy.weights.size(); ++j) {
+      const uint8_t* s = src.Row(sy.first + static_cast<int>(j));
+      const Acc w = sy.weights[j];
+      Acc* a = acc.data();
+      for (size_t i = 0; i < rowBytes; ++i) a[i] += w * s[i];
+    }
+    uint8_t* d = out.Row(y);
+    for (int x = 0; x < newW; ++x) {
+      const Span& sx = xs[static_cast<size_t>(x)];
+      uint64_t sum[3] = {0, 0, 0};
+      const Acc* a = acc.data() + 3 * static_cast<size_t>(sx.first);
+      for (size_t i = 0; i < sx.weights.size(); ++i, a += 3) {
+        const uint64_t w = sx.weights[i];
+        sum[0] += w * a[0];
+        sum[1] += w * a[1];
+        sum[2] += w * a[2];
+      }
+      const uint64_t area = sx.total * sy.total;
+      for (int c = 0; c < 3; ++c) d[3 * x + c] = static_cast<uint8_t>(sum[c] / area);
+    }
+  }
+  return out;
+}
+
+Picture ResampleArea(const Picture& src, int newW, int newH) {
+  const std::vector<Span> xs = AreaSpans(src.Width(), newW);
+  const std::vector<Span> ys = AreaSpans(src.Height(), newH);
+  // 32-bit sums vectorise best; only an extreme shrink (over ~16000 rows into
+  // one) needs the wide ones.
+  uint64_t tallest = 0;
+  for (const Span& s : ys) tallest = std::max(tallest, s.total);
+  if (tallest * 255 <= UINT32_MAX) return ResampleArea<uint32_t>(src, newW, newH, xs, ys);
+  return ResampleArea<uint64_t>(src, newW, newH, xs, ys);
+}
+
+}  // namespace
+
+bool Picture::Resample(int newWidth, int newHeight, int mode) {
+  if (!IsValid() || !SizeAllowed(newWidth, newHeight)) return false;
+  if (newWidth == width_ && newHeight == height_) return true;
+  Picture source = std::move(*this);
+  source.IncreaseBpp(24);  // cannot fail on a valid picture
+  Picture result;
+  if (mode == kSampleNearest) {
+    result = ResampleNearest(source, newWidth, newHeight);
+  } else if (mode == kSampleBSpline) {
+    result = ResampleBSpline(source, newWidth, newHeight);
+  } else if (newWidth < source.width_ && newHeight < source.height_) {
+    result = ResampleArea(source, newWidth, newHeight);
+  } else {
+    result = ResampleBilinear(source, newWidth, newHeight);
+  }
+  result.dpiX_ = source.dpiX_;
+  result.dpiY_ = source.dpiY_;
+  result.transparent_ = source.transparent_;
+  *this = std::move(result);
+  return true;
+}
+
+}  // namespace cartfolio

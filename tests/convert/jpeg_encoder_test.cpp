@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "convert/convert_picture.h"
+#include "convert/jpeg_encoder.h"
+#include "test_pictures.h"
+
+namespace cartfolio {
+namespace {
+
+using testing::MakePhotoLike;
+
+int Word(const std::vector<uint8_t>& s, size_t at) { return s[at] << 8 | s[at + 1]; }
+
+TEST(EncoderQuality, LowByteOfQualityLessThree) {
+  const std::pair<uint32_t, int> cases[] = {{5, 2},   {85, 82}, {99, 96},  {3, 3},
+                                            {4, 1},   {0, 253}, {1, 254},  {2, 255}};
+  for (auto [stored, handed] : cases) EXPECT_EQ(EncoderQuality(stored), handed) << stored;
+}
+
+std::vector<uint8_t> Encode(const Picture& p, int quality) {
+  std::vector<uint8_t> out;
+  std::string error;
+  EXPECT_TRUE(EncodeJpeg(p, quality, out, error)) << error;
+  return out;
+}
+
+TEST(EncodeJpeg, StreamLayout) {
+  Picture p = MakePhotoLike(224, 160);
+  p.SetDpi(300, 72);
+  const std::vector<uint8_t> s = Encode(p, 82);
+  ASSERT_GT(s.size(), 700u);
+
+  struct Segment {
+    size_t offset;
+    int marker, length;
+  };
+  const Segment layout[] = {
+      {2, 0xFFE0, 16},   {20, 0xFFDB, 67},  {89, 0xFFDB, 67},   {158, 0xFFC0, 17}, {177, 0xFFC4, 31},
+      {210, 0xFFC4, 181}, {393, 0xFFC4, 31}, {426, 0xFFC4, 181}, {609, 0xFFDA, 12},
+  };
+  EXPECT_EQ(Word(s, 0), 0xFFD8);
+  for (const Segment& seg : layout) {
+    EXPECT_EQ(Word(s, seg.offset), seg.marker) << seg.offset;
+    EXPECT_EQ(Word(s, seg.offset + 2), seg.length) << seg.offset;
+  }
+  // JFIF 1.01, dots per inch, the picture's own resolution, no thumbnail.
+  EXPECT_EQ(std::string(s.begin() + 6, s.begin() + 11), std::string("JFIF\0", 5));
+  EXPECT_EQ(s[11], 1);
+  EXPECT_EQ(s[12], 1);
+  EXPECT_EQ(s[13], 1);
+  EXPECT_EQ(Word(s, 14), 300);
+  EXPECT_EQ(Word(s, 16), 72);
+  EXPECT_EQ(s[18], 0);
+  EXPECT_EQ(s[19], 0);
+  // Quantisation tables 0 and 1.
+  EXPECT_EQ(s[24], 0);
+  EXPECT_EQ(s[93], 1);
+  // Frame: 8 bits, height, width, Y 2x2 table 0, Cb and Cr 1x1 table 1.
+  EXPECT_EQ(s[162], 8);
+  EXPECT_EQ(Word(s, 163), 160);
+  EXPECT_EQ(Word(s, 165), 224);
+  const uint8_t components[] = {3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1};
+  EXPECT_EQ(std::vector<uint8_t>(s.begin() + 167, s.begin() + 177), std::vector<uint8_t>(std::begin(components), std::end(components)));
+  // Huffman tables in the order DC 0, AC 0, DC 1, AC 1.
+  EXPECT_EQ(s[181], 0x00);
+  EXPECT_EQ(s[214], 0x10);
+  EXPECT_EQ(s[397], 0x01);
+  EXPECT_EQ(s[430], 0x11);
+  // Scan: three components, tables 0/0, 1/1, 1/1, spectral 0..63, no approximation.
+  const uint8_t scan[] = {3, 1, 0x00, 2, 0x11, 3, 0x11, 0, 63, 0};
+  EXPECT_EQ(std::vector<uint8_t>(s.begin() + 613, s.begin() + 623), std::vector<uint8_t>(std::begin(scan), std::end(scan)));
+  EXPECT_EQ(Word(s, s.size() - 2), 0xFFD9);
+}
+
+TEST(EncodeJpeg, QualityScalesTheStandardTables) {
+  // The standard luminance table starts 16, 11, 12 in zig-zag order.
+  struct Case {
+    int quality;
+    int first, second;
+  };
+  const Case cases[] = {{50, 16, 11}, {100, 1, 1}, {253, 1, 1}, {1, 255, 255}, {2, 255, 255}, {82, 6, 4}};
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> s = Encode(Picture::CreateTrueColor(16, 16), c.quality);
+    EXPECT_EQ(s[25], c.first) << c.quality;
+    EXPECT_EQ(s[26], c.second) << c.quality;
+  }
+}
+
+TEST(EncodeJpeg, RefusesColourPalettesAndEmptyPictures) {
+  std::vector<uint8_t> out;
+  std::string error;
+  EXPECT_FALSE(EncodeJpeg(Picture::CreatePalette(8, 8, 8, {Bgr{0, 0, 255}}), 50, out, error));
+  EXPECT_EQ(error, "JPEG can save only RGB or GreyScale images");
+  EXPECT_FALSE(EncodeJpeg(Picture(), 50, out, error));
+  EXPECT_TRUE(out.empty());
+}
+
+// Decodes with libjpeg into top-down RGB.
+std::vector<uint8_t> DecodeRgb(const std::vector<uint8_t>& jpeg, int& w, int& h) {
+  jpeg_decompress_struct cinfo{};
+  jpeg_error_mgr err{};
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, jpeg.data(), jpeg.size());
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  w = static_cast<int>(cinfo.output_width);
+  h = static_cast<int>(cinfo.output_height);
+  std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = rgb.data() + static_cast<size_t>(cinfo.output_scanline) * w * 3;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return rgb;
+}
+
+TEST(EncodeJpeg, DecodesBackToTheConvertedPicture) {
+  // Checks orientation and channel order as well as fidelity: a flipped or
+  // red/blue-swapped stream would be far off.
+  Picture p = MakePhotoLike(640, 480);
+  PictureSettings settings;
+  settings.resizeMode = 1;
+  ConvertPicture(p, settings, false);
+  int w = 0, h = 0;
+  const std::vector<uint8_t> rgb = DecodeRgb(Encode(p, EncoderQuality(99)), w, h);
+  ASSERT_EQ(w, p.Width());
+  ASSERT_EQ(h, p.Height());
+  double squared = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const Bgr c = p.PixelColor(x, h - 1 - y);
+      const uint8_t* d = rgb.data() + (static_cast<size_t>(y) * w + x) * 3;
+      const int diff[3] = {d[0] - c.r, d[1] - c.g, d[2] - c.b};
+      for (int e : diff) squared += e * e;
+    }
+  }
+  const double psnr = 10 * std::log10(255.0 * 255.0 / (squared / (w * h * 3.0)));
+  EXPECT_GT(psnr, 35.0);
+}
+
+TEST(Thumbnails, ShareTheirFirst611BytesButTheDensity) {
+  struct Source {
+    int w, h, dpi, mode, rotate, sharpen;
+  };
+  const Source sources[] = {{640, 480, 96, 2, 0, 0}, {300, 900, 300, 1, 1, 1}, {100, 50, 72, 5, 0, 0}};
+  std::vector<std::vector<uint8_t>> thumbs;
+  for (const Source& src : sources) {
+    Picture p = MakePhotoLike(src.w, src.h);
+    p.SetDpi(src.dpi, src.dpi);
+    PictureSettings s;
+    s.resizeMode = src.mode;
+    s.rotate = src.rotate;
+    s.sharpen = src.sharpen;
+    std::vector<uint8_t> thumb;
+    std::string error;
+    ASSERT_TRUE(EncodeConvertedPair(std::move(p), s, nullptr, thumb, error)) << error;
+    EXPECT_EQ(Word(thumb, 163), kThumbnailHeight);
+    EXPECT_EQ(Word(thumb, 165), kThumbnailWidth);
+    EXPECT_EQ(thumb[609], 0xFF);
+    EXPECT_EQ(thumb[610], 0xDA);
+    EXPECT_EQ(thumb[611], 0x00);
+    EXPECT_EQ(thumb[612], 0x0C);
+    thumbs.push_back(std::move(thumb));
+  }
+  for (size_t k = 1; k < thumbs.size(); ++k) {
+    for (size_t i = 0; i < kThumbnailPrefixBytes; ++i) {
+      if (i >= 14 && i <= 17) continue;
+      ASSERT_EQ(thumbs[0][i], thumbs[k][i]) << "thumbnail " << k << " byte " << i;
+    }
+  }
+}
+
+class FileStreams : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("cartfolio_enc_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(FileStreams, OneConversionGivesTheSameBytesAsTwo) {
+  const std::string source = (dir_ / "photo.jpg").string();
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(source, Encode(MakePhotoLike(800, 600), 90), error)) << error;
+  PictureSettings s;
+  s.resizeMode = 4;
+  s.sharpen = 1;
+  s.gamma = 5;
+  std::vector<uint8_t> picture, thumbnail, pair, pairThumb;
+  ASSERT_TRUE(MakePictureJpeg(source, s, picture, error)) << error;
+  ASSERT_TRUE(MakeThumbnailJpeg(source, s, thumbnail, error)) << error;
+  ASSERT_TRUE(MakePictureAndThumbnailJpeg(source, s, &pair, pairThumb, error)) << error;
+  EXPECT_EQ(pair, picture);
+  EXPECT_EQ(pairThumb, thumbnail);
+  EXPECT_EQ(Word(picture, 163), 288);
+
+  const std::string out = (dir_ / "out.jpg").string();
+  ASSERT_TRUE(MakePictureJpegFile(source, s, out, error)) << error;
+  EXPECT_EQ(std::filesystem::file_size(out), picture.size());
+}
+
+TEST_F(FileStreams, AMissingOrBrokenSourceGivesNoStream) {
+  const std::string broken = (dir_ / "broken.jpg").string();
+  std::string error;
+  std::vector<uint8_t> half = Encode(MakePhotoLike(64, 64), 80);
+  half.resize(100);
+  ASSERT_TRUE(WriteWholeFile(broken, half, error));
+  for (const std::string& path : {(dir_ / "missing.png").string(), broken}) {
+    std::vector<uint8_t> out, thumb;
+    error.clear();
+    EXPECT_FALSE(MakePictureJpeg(path, PictureSettings{}, out, error)) << path;
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(MakePictureAndThumbnailJpeg(path, PictureSettings{}, &out, thumb, error));
+    const std::string target = (dir_ / "never.jpg").string();
+    EXPECT_FALSE(MakeThumbnailJpegFile(path, PictureSettings{}, target, error));
+    EXPECT_FALSE(std::filesystem::exists(target));
+  }
+}
+
+}  // namespace
+}  // namespace cartfolio
