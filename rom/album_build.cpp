@@ -1,0 +1,137 @@
+#include "rom/album_build.h"
+
+#include <exception>
+#include <sys/stat.h>
+
+#include "convert/jpeg_encoder.h"
+#include "convert/picture_loader.h"
+#include "rom/rom_layout.h"
+#include "rom/viewer_rom.h"
+#include "rom/write_rom_image.h"
+
+namespace cartfolio {
+
+namespace {
+
+std::string NamePicture(size_t row, const std::string& path) {
+  return "picture " + std::to_string(row + 1) + " (" + path + ")";
+}
+
+// The source file of an "OK!" row, unchanged. Its size is checked first so
+// that a file replaced by something huge since it was added is not read.
+bool ReadUnchangedPicture(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    error = "cannot be read";
+    return false;
+  }
+  if (static_cast<uint64_t>(st.st_size) > kMaxRomImageBytes) {
+    error = "is " + std::to_string(st.st_size) + " bytes long, more than a ROM holds";
+    return false;
+  }
+  return ReadWholeFile(path, out, error);
+}
+
+bool EncodeRow(const AlbumEntry& entry, RomPicture& out, std::string& error) {
+  if (entry.storeUnchanged) {
+    if (!ReadUnchangedPicture(entry.path, out.picture, error)) return false;
+    out.largeFrame = false;
+    return MakePictureAndThumbnailJpeg(entry.path, entry.settings, nullptr, out.thumbnail, error);
+  }
+  out.largeFrame = entry.settings.usesLargeFrame();
+  return MakePictureAndThumbnailJpeg(entry.path, entry.settings, &out.picture, out.thumbnail, error);
+}
+
+AlbumBuildResult Fail(AlbumBuildResult result, std::string error) {
+  result.ok = false;
+  result.error = std::move(error);
+  return result;
+}
+
+AlbumBuildResult RunBuild(const AlbumBuildRequest& request) {
+  AlbumBuildResult result;
+  result.outputPath = RomOutputPath(request.outputPath);
+  if (request.rows == 0) return Fail(result, "the picture list is empty");
+  if (request.rows > kMaxRomPictures) {
+    return Fail(result, "a ROM holds at most " + std::to_string(kMaxRomPictures) + " pictures");
+  }
+
+  // The viewer is checked before the long conversion rather than after it.
+  std::vector<uint8_t> viewer;
+  std::string error;
+  const std::string viewerPath = request.viewerPath.empty() ? DefaultViewerPath() : request.viewerPath;
+  if (!LoadViewerRom(viewerPath, viewer, error)) return Fail(result, error);
+  if (request.options.passwordEnabled) {
+    error = CheckPassword(request.options.password);
+    if (!error.empty()) return Fail(result, error);
+  }
+
+  std::vector<RomPicture> pictures(request.rows);
+  uint64_t imageBytes = kRomFixedBytes;
+  for (size_t i = 0; i < request.rows; ++i) {
+    const AlbumEntry entry = request.entryAt(i);
+    if (request.progress) {
+      BuildProgress progress;
+      progress.row = i;
+      progress.rows = request.rows;
+      progress.percent = static_cast<int>(i * 100 / request.rows);
+      progress.path = entry.path;
+      progress.statusText = BuildingStatusText(progress.percent, entry.path);
+      request.progress(progress);
+    }
+    RomPicture& pic = pictures[i];
+    if (!EncodeRow(entry, pic, error)) return Fail(result, NamePicture(i, entry.path) + ": " + error);
+    if (pic.picture.empty()) return Fail(result, NamePicture(i, entry.path) + ": the picture stream is empty");
+    if (pic.thumbnail.size() <= static_cast<size_t>(kThumbnailPrefixBytes)) {
+      return Fail(result, NamePicture(i, entry.path) + ": the thumbnail stream is too short");
+    }
+    const int64_t romSize = static_cast<int64_t>(pic.picture.size() + pic.thumbnail.size()) - kThumbnailPrefixBytes;
+    imageBytes += static_cast<uint64_t>(romSize);
+    if (imageBytes > kMaxRomImageBytes) {
+      return Fail(result, NamePicture(i, entry.path) + ": with this picture the ROM image grows past the " +
+                              std::to_string(kMaxRomImageBytes) + " bytes of a cartridge");
+    }
+    result.romSizes.push_back(romSize);
+  }
+
+  if (request.progress) {
+    BuildProgress progress;
+    progress.row = request.rows;
+    progress.rows = request.rows;
+    progress.percent = 100;
+    progress.writing = true;
+    progress.statusText = kWritingRomText;
+    request.progress(progress);
+  }
+  if (!WriteRomImage(viewer, request.options, pictures, result.outputPath, error)) {
+    return Fail(result, "cannot write " + result.outputPath + ": " + error);
+  }
+  result.ok = true;
+  result.imageBytes = imageBytes;
+  return result;
+}
+
+}  // namespace
+
+std::string RomOutputPath(const std::string& chosen) {
+  const std::string ext = ".gba";
+  if (chosen.size() >= ext.size() && chosen.compare(chosen.size() - ext.size(), ext.size(), ext) == 0) return chosen;
+  return chosen + ext;
+}
+
+std::string BuildingStatusText(int percent, const std::string& path) {
+  return "创建 GBA Rom中 [" + std::to_string(percent) + "%].  正在转换: " + path;
+}
+
+AlbumBuildResult BuildAlbum(const AlbumBuildRequest& request) {
+  try {
+    return RunBuild(request);
+  } catch (const std::exception& e) {
+    // Out of memory, mostly; everything written so far is cleaned up by now.
+    AlbumBuildResult result;
+    result.outputPath = RomOutputPath(request.outputPath);
+    return Fail(result, std::string("the build stopped: ") + e.what());
+  }
+}
+
+}  // namespace cartfolio

@@ -1,0 +1,39 @@
+// Replacing a file only once its new content is complete: the content goes
+// into a fresh temporary file beside it, which is renamed over the target.
+// A failure at any point leaves the target as it was and no temporary file.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace cartfolio {
+
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  // Removes the temporary file unless Commit succeeded.
+  ~AtomicFileWriter();
+
+  // Creates the temporary file (a name that did not exist) in the target's folder.
+  bool Open(const std::string& targetPath, std::string& error);
+  bool Write(std::span<const uint8_t> bytes, std::string& error);
+  // Flushes to disk and renames the temporary file over the target.
+  bool Commit(std::string& error);
+  // Removes the temporary file now.
+  void Discard();
+
+  const std::string& TemporaryPath() const { return tempPath_; }
+
+ private:
+  std::string target_;
+  std::string tempPath_;
+  int fd_ = -1;
+};
+
+// Writes a whole file through AtomicFileWriter.
+bool ReplaceFileAtomically(const std::string& targetPath, std::span<const uint8_t> bytes, std::string& error);
+
+}  // namespace cartfolio

@@ -1,0 +1,135 @@
+#include "rom/rom_layout.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "convert/jpeg_encoder.h"
+#include "rom/password_alphabet.h"
+
+namespace cartfolio {
+
+namespace {
+
+void PutWord(uint8_t* at, uint32_t value) {
+  at[0] = static_cast<uint8_t>(value);
+  at[1] = static_cast<uint8_t>(value >> 8);
+  at[2] = static_cast<uint8_t>(value >> 16);
+  at[3] = static_cast<uint8_t>(value >> 24);
+}
+
+void PutTable(uint8_t* at, const std::array<uint32_t, kTableWords>& table) {
+  for (size_t i = 0; i < kTableWords; ++i) PutWord(at + 4 * i, table[i]);
+}
+
+}  // namespace
+
+RomTables BuildRomTables(std::span<const RomPicture> pictures, const RomOptions& options) {
+  RomTables tables;
+  const size_t n = pictures.size();
+  uint32_t p = kFirstPictureOffset;
+  uint32_t t = 0;
+  for (size_t i = 0; i < n; ++i) {
+    tables.picture[i] = p | (pictures[i].largeFrame ? kLargeFrameMark : 0u);
+    p += static_cast<uint32_t>(pictures[i].picture.size());
+    tables.thumbnail[i] = t;
+    t += static_cast<uint32_t>(pictures[i].thumbnail.size() - kThumbnailPrefixBytes);
+  }
+  tables.picture[n] = p;
+  tables.thumbnail[n] = t;
+  for (size_t i = 0; i <= n; ++i) tables.thumbnail[i] += p;
+  tables.picture[kPictureCountWord] = static_cast<uint32_t>(n);
+
+  if (options.passwordEnabled) {
+    // The password bytes share the picture table's words 1010 to 1012.
+    std::array<uint8_t, 12> codes{};
+    const size_t count = std::min(options.password.size(), codes.size());
+    for (size_t k = 0; k < count; ++k) codes[k] = cartfolio_password_code(options.password[k]);
+    for (size_t w = 0; w < 3; ++w) {
+      const uint8_t* b = codes.data() + 4 * w;
+      tables.picture[kPasswordTableByte / 4 + w] =
+          b[0] | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24);
+    }
+  }
+  return tables;
+}
+
+uint64_t RomImageBytes(std::span<const RomPicture> pictures) {
+  uint64_t total = kRomFixedBytes;
+  for (const auto& pic : pictures) {
+    total += pic.picture.size();
+    if (pic.thumbnail.size() > static_cast<size_t>(kThumbnailPrefixBytes)) {
+      total += pic.thumbnail.size() - kThumbnailPrefixBytes;
+    }
+  }
+  return total;
+}
+
+std::string CheckRomPictures(std::span<const RomPicture> pictures) {
+  if (pictures.size() > kMaxRomPictures) {
+    return "a ROM holds at most " + std::to_string(kMaxRomPictures) + " pictures, not " +
+           std::to_string(pictures.size());
+  }
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    if (pictures[i].picture.empty()) return "picture " + std::to_string(i + 1) + " has an empty stream";
+    if (pictures[i].thumbnail.size() <= static_cast<size_t>(kThumbnailPrefixBytes)) {
+      return "the thumbnail of picture " + std::to_string(i + 1) + " is only " +
+             std::to_string(pictures[i].thumbnail.size()) + " bytes long";
+    }
+  }
+  const uint64_t total = RomImageBytes(pictures);
+  if (total > kMaxRomImageBytes) {
+    return "the ROM image would be " + std::to_string(total) + " bytes, more than the cartridge's " +
+           std::to_string(kMaxRomImageBytes);
+  }
+  return {};
+}
+
+uint8_t HeaderComplement(const uint8_t* rom) {
+  unsigned sum = 0;
+  for (size_t a = 0xA0; a <= 0xBC; ++a) sum += rom[a];
+  return static_cast<uint8_t>(0u - (sum + 0x19u));
+}
+
+std::vector<uint8_t> ComposeRomImage(std::span<const uint8_t> viewer, const RomOptions& options,
+                                     std::span<const RomPicture> pictures, std::string& error) {
+  if (viewer.size() > kViewerAreaBytes) {
+    error = "the viewer is " + std::to_string(viewer.size()) + " bytes long; at most " +
+            std::to_string(kViewerAreaBytes) + " fit in front of the tables";
+    return {};
+  }
+  error = CheckRomPictures(pictures);
+  if (!error.empty()) return {};
+  if (options.passwordEnabled) {
+    error = CheckPassword(options.password);
+    if (!error.empty()) return {};
+  }
+
+  std::vector<uint8_t> image(static_cast<size_t>(RomImageBytes(pictures)), 0);
+  std::copy(viewer.begin(), viewer.end(), image.begin());
+
+  // A space keeps the viewer's own byte; so do the places after the title.
+  const size_t titleBytes = std::min(options.title.size(), kTitleBytes);
+  for (size_t k = 0; k < titleBytes; ++k) {
+    if (options.title[k] != ' ') image[kTitleRomOffset + k] = static_cast<uint8_t>(options.title[k]);
+  }
+  // The console refuses to start an image whose header check fails.
+  image[kHeaderComplementRomOffset] = HeaderComplement(image.data());
+
+  const RomTables tables = BuildRomTables(pictures, options);
+  PutTable(image.data() + kPictureTableRomOffset, tables.picture);
+  PutTable(image.data() + kThumbnailTableRomOffset, tables.thumbnail);
+
+  size_t at = kRomFixedBytes;
+  for (const auto& pic : pictures) {
+    std::memcpy(image.data() + at, pic.picture.data(), pic.picture.size());
+    at += pic.picture.size();
+  }
+  for (const auto& pic : pictures) {
+    const size_t kept = pic.thumbnail.size() - kThumbnailPrefixBytes;
+    std::memcpy(image.data() + at, pic.thumbnail.data() + kThumbnailPrefixBytes, kept);
+    at += kept;
+  }
+  return image;
+}
+
+}  // namespace cartfolio

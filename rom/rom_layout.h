@@ -1,0 +1,65 @@
+// The byte layout of a ROM image: viewer, two offset tables, the picture
+// streams whole, then the thumbnail streams without their common prefix.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "rom/rom_options.h"
+
+namespace cartfolio {
+
+inline constexpr size_t kViewerAreaBytes = 0xC000;   // the most a viewer may take
+inline constexpr size_t kTableWords = 1024;
+inline constexpr size_t kTableBytes = kTableWords * 4;
+inline constexpr size_t kPictureTableRomOffset = 0xC000;
+inline constexpr size_t kThumbnailTableRomOffset = 0xD000;
+inline constexpr size_t kRomFixedBytes = 0xE000;     // viewer area and both tables
+inline constexpr uint32_t kFirstPictureOffset = 0x2000;  // counted from 0xC000
+inline constexpr uint32_t kLargeFrameMark = 0x80000000u;
+inline constexpr size_t kPasswordTableByte = 4040;   // ROM 0xCFC8
+inline constexpr size_t kPictureCountWord = 1023;    // ROM 0xCFFC
+inline constexpr size_t kMaxRomPictures = 999;
+// The cartridge's address space: a larger image cannot be mapped.
+inline constexpr size_t kMaxRomImageBytes = 32u * 1024 * 1024;
+inline constexpr size_t kTitleRomOffset = 0xA0;
+inline constexpr size_t kTitleBytes = 12;
+inline constexpr size_t kHeaderComplementRomOffset = 0xBD;
+
+// One picture as the ROM stores it.
+struct RomPicture {
+  std::vector<uint8_t> picture;    // the whole JPEG stream
+  bool largeFrame = false;         // converted in the 432x288 frame
+  std::vector<uint8_t> thumbnail;  // the whole 64x40 stream, prefix included
+};
+
+struct RomTables {
+  std::array<uint32_t, kTableWords> picture{};
+  std::array<uint32_t, kTableWords> thumbnail{};
+};
+
+// Both tables for pictures of these lengths. The password codes go in only
+// when the password is enabled. Lengths must be checked by the caller
+// (CheckRomPictures) so that nothing wraps.
+RomTables BuildRomTables(std::span<const RomPicture> pictures, const RomOptions& options);
+
+// Why these pictures cannot make a ROM image (too many, a thumbnail shorter
+// than its prefix, more than the cartridge holds); empty when they can.
+std::string CheckRomPictures(std::span<const RomPicture> pictures);
+
+// The image length for pictures of these lengths.
+uint64_t RomImageBytes(std::span<const RomPicture> pictures);
+
+// The GBA header's complement check byte over ROM 0xA0..0xBC.
+uint8_t HeaderComplement(const uint8_t* rom);
+
+// The whole ROM image in memory. Fails (empty result, `error` set) when the
+// viewer is larger than its area or CheckRomPictures refuses the pictures.
+std::vector<uint8_t> ComposeRomImage(std::span<const uint8_t> viewer, const RomOptions& options,
+                                     std::span<const RomPicture> pictures, std::string& error);
+
+}  // namespace cartfolio

@@ -1,0 +1,142 @@
+#include "rom/rom_reader.h"
+
+#include "convert/jpeg_encoder.h"
+#include "rom/rom_layout.h"
+
+namespace cartfolio {
+
+namespace {
+
+uint32_t WordAt(std::span<const uint8_t> image, size_t at) {
+  return image[at] | (uint32_t{image[at + 1]} << 8) | (uint32_t{image[at + 2]} << 16) |
+         (uint32_t{image[at + 3]} << 24);
+}
+
+std::string Hex(uint64_t v) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string s;
+  do {
+    s.insert(s.begin(), digits[v & 15]);
+    v >>= 4;
+  } while (v != 0);
+  return "0x" + s;
+}
+
+bool IsFrameMarker(uint8_t m) {
+  return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+}
+
+}  // namespace
+
+bool JpegFrameSize(std::span<const uint8_t> s, int& width, int& height) {
+  if (s.size() < 4 || s[0] != 0xFF || s[1] != 0xD8) return false;
+  size_t at = 2;
+  while (at + 4 <= s.size()) {
+    if (s[at] != 0xFF) return false;
+    const uint8_t marker = s[at + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0xD9 || marker == 0xDA) return false;  // no frame header before the scan
+    const size_t length = (size_t{s[at + 2]} << 8) | s[at + 3];
+    if (length < 2) return false;
+    if (IsFrameMarker(marker)) {
+      if (at + 9 > s.size() || length < 7) return false;
+      height = (s[at + 5] << 8) | s[at + 6];
+      width = (s[at + 7] << 8) | s[at + 8];
+      return true;
+    }
+    at += 2 + length;
+  }
+  return false;
+}
+
+bool ReadRomImage(std::span<const uint8_t> image, RomContents& contents, std::string& error) {
+  contents = RomContents{};
+  if (image.size() < kRomFixedBytes) {
+    error = "the file is " + std::to_string(image.size()) + " bytes long, shorter than the " +
+            std::to_string(kRomFixedBytes) + " bytes of viewer and tables: not a picture ROM";
+    return false;
+  }
+  for (size_t k = 0; k < kTitleBytes; ++k) {
+    const uint8_t c = image[kTitleRomOffset + k];
+    if (c != 0) contents.title.push_back(static_cast<char>(c));
+  }
+  contents.headerComplementOk = image[kHeaderComplementRomOffset] == HeaderComplement(image.data());
+  if (!contents.headerComplementOk) contents.warnings.push_back("the header's complement byte (0xBD) is wrong");
+  contents.passwordSet = image[kPictureTableRomOffset + kPasswordTableByte] != 0;
+
+  const auto pictureWord = [&](size_t i) { return WordAt(image, kPictureTableRomOffset + 4 * i); };
+  const auto thumbnailWord = [&](size_t i) { return WordAt(image, kThumbnailTableRomOffset + 4 * i); };
+  const uint32_t count = pictureWord(kPictureCountWord);
+  if (count > kMaxRomPictures) {
+    error = "the picture table counts " + std::to_string(count) + " pictures (at most " +
+            std::to_string(kMaxRomPictures) + " fit): not a picture ROM, or a damaged one";
+    return false;
+  }
+  const uint64_t dataBytes = image.size() - kPictureTableRomOffset;
+
+  if ((pictureWord(0) & ~kLargeFrameMark) != kFirstPictureOffset) {
+    error = "the first picture starts at " + Hex(pictureWord(0) & ~kLargeFrameMark) + ", not at " +
+            Hex(kFirstPictureOffset);
+    return false;
+  }
+  if (pictureWord(count) & kLargeFrameMark) {
+    error = "the end of the picture data (picture table word " + std::to_string(count) + ") carries the large mark";
+    return false;
+  }
+  if (thumbnailWord(0) != pictureWord(count)) {
+    error = "the thumbnails start at " + Hex(thumbnailWord(0)) + " but the pictures end at " +
+            Hex(pictureWord(count));
+    return false;
+  }
+  if (thumbnailWord(count) != dataBytes) {
+    error = "the thumbnail table ends the data at " + Hex(thumbnailWord(count)) + " but the file ends at " +
+            Hex(dataBytes) + " (the file is " + (thumbnailWord(count) > dataBytes ? "truncated)" : "longer)");
+    return false;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    RomPictureInfo info;
+    info.offset = pictureWord(i) & ~kLargeFrameMark;
+    info.largeFrame = (pictureWord(i) & kLargeFrameMark) != 0;
+    const uint32_t end = pictureWord(i + 1) & ~kLargeFrameMark;
+    info.thumbnailOffset = thumbnailWord(i);
+    const uint32_t thumbnailEnd = thumbnailWord(i + 1);
+    if (end <= info.offset || end > dataBytes) {
+      error = "picture " + std::to_string(i + 1) + " runs from " + Hex(info.offset) + " to " + Hex(end) +
+              ", which is not a range inside the file";
+      return false;
+    }
+    if (thumbnailEnd <= info.thumbnailOffset || thumbnailEnd > dataBytes) {
+      error = "thumbnail " + std::to_string(i + 1) + " runs from " + Hex(info.thumbnailOffset) + " to " +
+              Hex(thumbnailEnd) + ", which is not a range inside the file";
+      return false;
+    }
+    info.length = end - info.offset;
+    info.thumbnailLength = thumbnailEnd - info.thumbnailOffset;
+    const auto stream = image.subspan(kPictureTableRomOffset + info.offset, info.length);
+    if (!JpegFrameSize(stream, info.width, info.height)) {
+      contents.warnings.push_back("picture " + std::to_string(i + 1) + " is not a JPEG stream with a frame header");
+    }
+    const auto thumb = image.subspan(kPictureTableRomOffset + info.thumbnailOffset, info.thumbnailLength);
+    if (thumb.size() < 2 || thumb[0] != 0x00 || thumb[1] != 0x0C) {
+      contents.warnings.push_back("thumbnail " + std::to_string(i + 1) + " does not start with the scan header");
+    }
+    contents.pictures.push_back(info);
+  }
+  return true;
+}
+
+std::vector<uint8_t> ThumbnailPrefix() {
+  const Picture blank = Picture::CreateTrueColor(kThumbnailWidth, kThumbnailHeight);
+  std::vector<uint8_t> stream;
+  std::string error;
+  if (!EncodeJpeg(blank, kThumbnailQuality, stream, error) || stream.size() < static_cast<size_t>(kThumbnailPrefixBytes)) {
+    return {};
+  }
+  stream.resize(kThumbnailPrefixBytes);
+  return stream;
+}
+
+}  // namespace cartfolio
