@@ -1,0 +1,153 @@
+// Conversion speed against a bare decode of the same file, in one run.
+//
+// Sizing a picture (picture stream plus thumbnail stream, as the conversion
+// queue does) should cost at most 1.3 times decoding the file with bare
+// libjpeg-turbo; area-averaging 4000x3000 to 240x160 at most a quarter of it.
+#include <jpeglib.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "convert/jpeg_encoder.h"
+#include "convert/picture.h"
+#include "convert/picture_loader.h"
+#include "convert/png_writer.h"
+
+namespace {
+
+using cartfolio::Bgr;
+using cartfolio::Picture;
+using Clock = std::chrono::steady_clock;
+
+// Best of several runs, in milliseconds: the least disturbed by the machine.
+double BestMs(int runs, const std::function<void()>& work) {
+  double best = 1e300;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = Clock::now();
+    work();
+    best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  return best;
+}
+
+Picture PhotoLike(int w, int h) {
+  Picture p = Picture::CreateTrueColor(w, h);
+  std::mt19937 rng(42);
+  std::uniform_int_distribution<int> noise(-12, 12);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = p.Row(y);
+    for (int x = 0; x < w; ++x) {
+      const int r = 255 * x / w + noise(rng), g = 255 * y / h + noise(rng);
+      const int b = 128 + ((x / 7 + y / 5) % 40) - 20 + noise(rng);
+      row[3 * x] = static_cast<uint8_t>(std::clamp(b, 0, 255));
+      row[3 * x + 1] = static_cast<uint8_t>(std::clamp(g, 0, 255));
+      row[3 * x + 2] = static_cast<uint8_t>(std::clamp(r, 0, 255));
+    }
+  }
+  return p;
+}
+
+// What any program pays at least: libjpeg-turbo decoding the file to BGR.
+void BareJpegDecode(const std::vector<uint8_t>& file) {
+  jpeg_decompress_struct cinfo{};
+  jpeg_error_mgr err{};
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, file.data(), file.size());
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_EXT_BGR;
+  jpeg_start_decompress(&cinfo);
+  std::vector<uint8_t> pixels(static_cast<size_t>(cinfo.output_width) * cinfo.output_height * 3);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = pixels.data() + static_cast<size_t>(cinfo.output_scanline) * cinfo.output_width * 3;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+}
+
+void BarePngDecode(const std::vector<uint8_t>& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  png_image_begin_read_from_memory(&image, file.data(), file.size());
+  image.format = PNG_FORMAT_BGR;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+}
+
+void Row(const char* what, double ms, double baseMs, double goal) {
+  std::printf("  %-46s %9.1f ms   %5.2f x decode", what, ms, ms / baseMs);
+  if (goal > 0) std::printf("   (goal <= %.2f: %s)", goal, ms / baseMs <= goal ? "met" : "MISSED");
+  std::printf("\n");
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  cartfolio::ReadWholeFile(path, bytes, error);
+  return bytes;
+}
+
+}  // namespace
+
+int main() {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("cartfolio_bench_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string jpegPath = (dir / "photo12mp.jpg").string();
+  const std::string pngPath = (dir / "photo8mp.png").string();
+  std::string error;
+  {
+    std::printf("Generating a 4000x3000 photo-like JPEG and a 3464x2309 PNG...\n");
+    Picture photo = PhotoLike(4000, 3000);
+    std::vector<uint8_t> jpeg;
+    cartfolio::EncodeJpeg(photo, 90, jpeg, error);
+    cartfolio::WriteWholeFile(jpegPath, jpeg, error);
+    cartfolio::SavePng(PhotoLike(3464, 2309), pngPath, error);
+  }
+  const int runs = 5;
+  cartfolio::PictureSettings settings;  // start defaults: fill 240x160, bilinear, quality 85
+
+  const std::vector<uint8_t> jpegFile = ReadAll(jpegPath);
+  const double decodeMs = BestMs(runs, [&] { BareJpegDecode(jpegFile); });
+  std::vector<uint8_t> pictureStream, thumbStream;
+  const double pairMs = BestMs(runs, [&] {
+    cartfolio::MakePictureAndThumbnailJpeg(jpegPath, settings, &pictureStream, thumbStream, error);
+  });
+  const double twiceMs = BestMs(runs, [&] {
+    cartfolio::MakePictureJpeg(jpegPath, settings, pictureStream, error);
+    cartfolio::MakeThumbnailJpeg(jpegPath, settings, thumbStream, error);
+  });
+  Picture big = PhotoLike(4000, 3000);
+  double areaMs = 1e300;
+  for (int i = 0; i < runs; ++i) {
+    Picture copy = big;
+    areaMs = std::min(areaMs, BestMs(1, [&] { copy.Resample(240, 160, cartfolio::kSampleBilinear); }));
+  }
+
+  std::printf("\n12-megapixel JPEG (%zu bytes):\n", jpegFile.size());
+  std::printf("  %-46s %9.1f ms\n", "bare libjpeg-turbo decode", decodeMs);
+  Row("sizing: one load, both streams", pairMs, decodeMs, 1.3);
+  Row("sizing: picture and thumbnail converted twice", twiceMs, decodeMs, 0);
+  Row("area averaging 4000x3000 to 240x160", areaMs, decodeMs, 0.25);
+
+  const std::vector<uint8_t> pngFile = ReadAll(pngPath);
+  const double pngDecodeMs = BestMs(3, [&] { BarePngDecode(pngFile); });
+  const double pngPairMs = BestMs(3, [&] {
+    cartfolio::MakePictureAndThumbnailJpeg(pngPath, settings, &pictureStream, thumbStream, error);
+  });
+  std::printf("\n8-megapixel PNG (%zu bytes):\n", pngFile.size());
+  std::printf("  %-46s %9.1f ms\n", "bare libpng decode", pngDecodeMs);
+  Row("sizing: one load, both streams", pngPairMs, pngDecodeMs, 1.3);
+  if (!error.empty()) std::printf("\nlast error: %s\n", error.c_str());
+  fs::remove_all(dir);
+  return 0;
+}

@@ -1,0 +1,75 @@
+// cartfolio-cli convert: one picture through the pipeline, to a JPEG stream
+// as the ROM holds it or to a lossless PNG of the converted picture.
+#include <iostream>
+#include <stdexcept>
+
+#include "cli/settings_flags.h"
+#include "cli/verb_registry.h"
+#include "convert/convert_picture.h"
+#include "convert/jpeg_encoder.h"
+#include "convert/picture_loader.h"
+#include "convert/png_writer.h"
+
+namespace cartfolio::cli {
+namespace {
+
+const char kUsage[] =
+    "Usage: cartfolio-cli convert IN OUT [settings flags] [--thumbnail] [--screen-frame]\n\n"
+    "Converts one picture as the ROM build does. OUT ending in .jpg gets the JPEG\n"
+    "stream the ROM would hold; OUT ending in .png gets the converted picture\n"
+    "without loss, before encoding.\n\n"
+    "Settings (defaults: those given to a newly added picture):\n";
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+int RunConvert(const std::vector<std::string>& args) {
+  std::vector<std::string> paths;
+  SettingsFlags flags;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (TakeSettingsFlag(args, i, flags)) continue;
+    if (args[i].starts_with("--")) throw std::invalid_argument("unknown option " + args[i]);
+    paths.push_back(args[i]);
+  }
+  if (paths.size() != 2) throw std::invalid_argument("needs IN and OUT (see --help)");
+  const std::string& in = paths[0];
+  const std::string& out = paths[1];
+  const bool toJpeg = EndsWith(out, ".jpg");
+  if (!toJpeg && !EndsWith(out, ".png")) throw std::invalid_argument("OUT must end in .jpg or .png: " + out);
+
+  LoadResult loaded = LoadPictureFile(in);
+  if (!loaded.ok()) throw std::runtime_error(loaded.error);
+  Picture picture = std::move(loaded.picture);
+  const int sourceW = picture.Width(), sourceH = picture.Height();
+
+  PictureSettings settings =
+      SettingsForNewPicture(DefaultSettings{}, static_cast<uint32_t>(sourceW), static_cast<uint32_t>(sourceH));
+  flags.ApplyTo(settings);
+  ConvertPicture(picture, settings, flags.screenFrame);
+  int quality = EncoderQuality(settings.quality);
+  if (flags.thumbnail) {
+    picture.Resample(kThumbnailWidth, kThumbnailHeight, kSampleBilinear);
+    quality = kThumbnailQuality;
+  }
+
+  std::vector<uint8_t> stream;
+  std::string error;
+  if (!EncodeJpeg(picture, quality, stream, error)) throw std::runtime_error(error);
+  const bool written = toJpeg ? WriteWholeFile(out, stream, error) : SavePng(picture, out, error);
+  if (!written) throw std::runtime_error(error);
+
+  std::cout << "source: " << FormatName(loaded.format) << " " << sourceW << "x" << sourceH << "\n"
+            << "target: " << picture.Width() << "x" << picture.Height() << "\n"
+            << "stream: " << stream.size() << " bytes\n";
+  return 0;
+}
+
+const RegisterVerb kConvert({"convert", "convert one picture as the ROM build does",
+                             std::string(kUsage) + kSettingsFlagsUsage +
+                                 "  --thumbnail        make the 64x40 thumbnail instead\n"
+                                 "  --screen-frame     use the 240x160 frame for modes 3 to 5 too\n",
+                             RunConvert});
+
+}  // namespace
+}  // namespace cartfolio::cli

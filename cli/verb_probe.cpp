@@ -1,0 +1,38 @@
+// cartfolio-cli probe: what the loader makes of picture files.
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
+#include "cli/verb_registry.h"
+#include "convert/picture_loader.h"
+
+namespace cartfolio::cli {
+namespace {
+
+int RunProbe(const std::vector<std::string>& args) {
+  if (args.empty()) throw std::invalid_argument("needs at least one FILE (see --help)");
+  int failures = 0;
+  for (const std::string& path : args) {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(path, ec);
+    LoadResult loaded = LoadPictureFile(path);
+    if (!loaded.ok()) {
+      ++failures;
+      std::cout << path << "\t" << FormatName(loaded.format) << "\t" << (ec ? 0 : bytes) << " bytes\t-\tdoes not load\n";
+      std::cerr << "cartfolio-cli probe: " << path << ": " << loaded.error << "\n";
+      continue;
+    }
+    std::cout << path << "\t" << FormatName(loaded.format) << "\t" << bytes << " bytes\t"
+              << loaded.picture.Width() << "x" << loaded.picture.Height() << "\tloads\n";
+  }
+  return failures == 0 ? 0 : 1;
+}
+
+const RegisterVerb kProbe({"probe", "show format, size and dimensions of picture files",
+                           "Usage: cartfolio-cli probe FILE...\n\n"
+                           "Prints for each file its format name, its size in bytes, its width x height\n"
+                           "and whether it loads. Exits non-zero when any file does not load.\n",
+                           RunProbe});
+
+}  // namespace
+}  // namespace cartfolio::cli

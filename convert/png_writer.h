@@ -1,0 +1,14 @@
+// Lossless PNG output of a picture, for looking at converted pictures.
+#pragma once
+
+#include <string>
+
+#include "convert/picture.h"
+
+namespace cartfolio {
+
+// Writes a true-colour (or palette, expanded) picture as 8-bit RGB PNG with
+// its resolution; false with a message on failure, leaving no partial file.
+bool SavePng(const Picture& picture, const std::string& path, std::string& error);
+
+}  // namespace cartfolio

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the main job: the desktop program
+# when there is a display, otherwise a ROM built from the example pictures with
+# the command-line program (out/examples.gba).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j"$(nproc)"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x build/bin/cartfolio ]; then
+  exec build/bin/cartfolio
+fi
+mkdir -p out
+shopt -s nullglob
+pictures=(examples/*.jpg examples/*.png examples/*.gif examples/*.bmp)
+build/bin/cartfolio-cli probe "${pictures[@]}"
+build/bin/cartfolio-cli build -o out/examples.gba --title EXAMPLES "${pictures[@]}"
+build/bin/cartfolio-cli inspect out/examples.gba
+echo "ROM written to out/examples.gba: open it in a GBA emulator (mgba-qt out/examples.gba)."
