@@ -1,0 +1,210 @@
+// The viewer's JPEG decoder, built for the host, against libjpeg's decode of
+// the same streams.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "jpeg_decoder.h"
+#include "libjpeg_reference.h"
+#include "thumbnail_prefix.h"
+
+namespace viewer_test {
+namespace {
+
+struct Decoded {
+  jd_status status = JD_CORRUPT;
+  RgbImage image;
+  std::vector<uint16_t> rgb555;
+};
+
+Decoded DecodeWithViewer(const std::vector<uint8_t>& data, const uint8_t* prefix = nullptr,
+                         uint32_t prefixSize = 0) {
+  auto decoder = std::make_unique<jd_decoder>();
+  Decoded out;
+  out.status = jd_read_header(decoder.get(), prefix, prefixSize, data.data(),
+                                static_cast<uint32_t>(data.size()));
+  if (out.status != JD_OK) return out;
+  int w = decoder->width, h = decoder->height;
+  out.image = {w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 3)};
+  jd_decoder second = *decoder;
+  out.status = jd_decode_rgb888(decoder.get(), out.image.rgb.data(), w * 3);
+  if (out.status != JD_OK) return out;
+  out.rgb555.resize(static_cast<size_t>(w) * h);
+  EXPECT_EQ(jd_decode_rgb555(&second, out.rgb555.data(), w), JD_OK);
+  return out;
+}
+
+// The 15-bit output is the 8-bit output with each channel cut to 5 bits.
+void ExpectRgb555MatchesRgb888(const Decoded& d) {
+  for (size_t i = 0; i < d.rgb555.size(); i++) {
+    const uint8_t* p = &d.image.rgb[i * 3];
+    uint16_t expected = static_cast<uint16_t>(p[0] >> 3 | (p[1] >> 3) << 5 | (p[2] >> 3) << 10);
+    ASSERT_EQ(d.rgb555[i], expected) << "pixel " << i % d.image.width << "," << i / d.image.width;
+  }
+}
+
+struct Case {
+  const char* name;
+  int width, height;
+  JpegParams params;
+};
+
+JpegParams Sampled(int quality, int h, int v, int restart = 0) {
+  JpegParams p;
+  p.quality = quality;
+  p.lumaH = h;
+  p.lumaV = v;
+  p.restartInterval = restart;
+  return p;
+}
+
+JpegParams Grey(int quality, int restart = 0) {
+  JpegParams p;
+  p.quality = quality;
+  p.grey = true;
+  p.restartInterval = restart;
+  return p;
+}
+
+class DecoderMatchesLibjpeg : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DecoderMatchesLibjpeg, WithinIdctRounding) {
+  const Case& c = GetParam();
+  RgbImage source = MakeTestPicture(c.width, c.height, 7);
+  std::vector<uint8_t> jpeg = EncodeWithLibjpeg(source, c.params);
+  RgbImage reference = DecodeWithLibjpeg(jpeg);
+  Decoded ours = DecodeWithViewer(jpeg);
+  ASSERT_EQ(ours.status, JD_OK);
+  Difference diff = Compare(ours.image, reference);
+  std::printf("[ figures  ] %-24s largest difference %d, PSNR %.1f dB\n", c.name, diff.largest,
+              diff.psnr);
+  RecordProperty("largest_difference", diff.largest);
+  RecordProperty("psnr_db", std::to_string(diff.psnr));
+  EXPECT_LE(diff.largest, 6);
+  EXPECT_GE(diff.psnr, 45.0);
+  ExpectRgb555MatchesRgb888(ours);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, DecoderMatchesLibjpeg,
+    ::testing::Values(
+        Case{"screen_q82_2x2", 240, 160, Sampled(82, 2, 2)},
+        Case{"large_q82_2x2", 432, 288, Sampled(82, 2, 2)},
+        Case{"q96_2x2", 240, 160, Sampled(96, 2, 2)},
+        Case{"q100_2x2", 128, 96, Sampled(100, 2, 2)},
+        Case{"q2_2x2", 128, 96, Sampled(2, 2, 2)},
+        Case{"odd_size_2x2", 61, 37, Sampled(75, 2, 2)},
+        Case{"sampling_1x1", 100, 70, Sampled(85, 1, 1)},
+        Case{"sampling_2x1", 100, 70, Sampled(85, 2, 1)},
+        Case{"sampling_1x2", 100, 70, Sampled(85, 1, 2)},
+        Case{"restart_every_mcu", 96, 64, Sampled(80, 2, 2, 1)},
+        Case{"restart_every_7", 240, 160, Sampled(80, 2, 1, 7)},
+        Case{"grey", 83, 59, Grey(90)},
+        Case{"grey_restarts", 64, 48, Grey(70, 3)},
+        Case{"one_pixel", 1, 1, Sampled(75, 2, 2)}),
+    [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+
+JpegParams Thumbnail() {
+  return Sampled(65, 2, 2);
+}
+
+// Thumbnails are stored without their first 611 bytes; the viewer's own copy
+// of those bytes must make every thumbnail whole again, whatever its content.
+TEST(ThumbnailPrefix, RestoresStrippedThumbnails) {
+  for (unsigned seed = 1; seed <= 3; seed++) {
+    std::vector<uint8_t> jpeg = EncodeWithLibjpeg(MakeTestPicture(64, 40, seed), Thumbnail());
+    ASSERT_GT(jpeg.size(), 613u);
+    for (size_t i = 0; i < THUMBNAIL_PREFIX_SIZE; i++) {
+      if (i >= 14 && i <= 17) continue;  // density, which may differ per picture
+      ASSERT_EQ(jpeg[i], thumbnail_prefix[i]) << "byte " << i;
+    }
+    EXPECT_EQ(jpeg[611], 0x00);
+    EXPECT_EQ(jpeg[612], 0x0C);
+    std::vector<uint8_t> stored(jpeg.begin() + THUMBNAIL_PREFIX_SIZE, jpeg.end());
+    Decoded ours = DecodeWithViewer(stored, thumbnail_prefix, THUMBNAIL_PREFIX_SIZE);
+    ASSERT_EQ(ours.status, JD_OK);
+    Difference diff = Compare(ours.image, DecodeWithLibjpeg(jpeg));
+    std::printf("[ figures  ] thumbnail %u             largest difference %d, PSNR %.1f dB\n",
+                seed, diff.largest, diff.psnr);
+    EXPECT_LE(diff.largest, 6);
+    EXPECT_GE(diff.psnr, 45.0);
+  }
+}
+
+struct RefusedCase {
+  const char* name;
+  JpegParams params;
+  jd_status expected;
+};
+
+JpegParams Refused(void (*change)(JpegParams&)) {
+  JpegParams p = Sampled(75, 2, 2);
+  change(p);
+  return p;
+}
+
+class RefusesOtherJpegs : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusesOtherJpegs, AtTheHeader) {
+  std::vector<uint8_t> jpeg = EncodeWithLibjpeg(MakeTestPicture(48, 32, 3), GetParam().params);
+  jd_decoder decoder{};
+  EXPECT_EQ(jd_read_header(&decoder, nullptr, 0, jpeg.data(), static_cast<uint32_t>(jpeg.size())),
+            GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, RefusesOtherJpegs,
+    ::testing::Values(
+        RefusedCase{"progressive", Refused([](JpegParams& p) { p.progressive = true; }), JD_UNSUPPORTED},
+        RefusedCase{"arithmetic", Refused([](JpegParams& p) { p.arithmetic = true; }), JD_UNSUPPORTED},
+        RefusedCase{"cmyk", Refused([](JpegParams& p) { p.cmyk = true; }), JD_UNSUPPORTED},
+        RefusedCase{"sixteen_bit_tables",
+                    Refused([](JpegParams& p) { p.quality = 1; p.forceBaseline = false; }), JD_UNSUPPORTED},
+        RefusedCase{"chroma_2x1", Refused([](JpegParams& p) { p.chromaH = 2; }), JD_UNSUPPORTED},
+        RefusedCase{"luma_4x1", Refused([](JpegParams& p) { p.lumaH = 4; p.lumaV = 1; }), JD_UNSUPPORTED}),
+    [](const ::testing::TestParamInfo<RefusedCase>& p) { return std::string(p.param.name); });
+
+// Every cut of a stream must end in an error, not a crash, a hang or a
+// reported success with pixels that were never in the data.
+TEST(DamagedStreams, EveryTruncationFails) {
+  JpegParams params = Sampled(75, 2, 2, 2);
+  std::vector<uint8_t> jpeg = EncodeWithLibjpeg(MakeTestPicture(48, 32, 5), params);
+  // The last two bytes are EOI, which the decoder does not need.
+  for (size_t cut = 0; cut + 2 < jpeg.size(); cut++) {
+    std::vector<uint8_t> part(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(cut));
+    Decoded d = DecodeWithViewer(part);
+    EXPECT_NE(d.status, JD_OK) << "cut at " << cut << " of " << jpeg.size();
+  }
+}
+
+TEST(DamagedStreams, CorruptBytesNeverCrash) {
+  std::vector<uint8_t> jpeg = EncodeWithLibjpeg(MakeTestPicture(64, 48, 9), Sampled(80, 2, 2, 4));
+  unsigned noise = 12345;
+  int failures = 0;
+  for (int round = 0; round < 2000; round++) {
+    std::vector<uint8_t> damaged = jpeg;
+    for (int hits = 0; hits < 1 + round % 4; hits++) {
+      noise = noise * 1103515245u + 12345u;
+      damaged[(noise >> 8) % damaged.size()] = static_cast<uint8_t>(noise >> 24);
+    }
+    failures += DecodeWithViewer(damaged).status != JD_OK;
+  }
+  // Most damage is caught; the rest decodes to some picture, which is fine.
+  EXPECT_GT(failures, 0);
+}
+
+TEST(DamagedStreams, MissingRestartMarkerIsCorrupt) {
+  std::vector<uint8_t> jpeg = EncodeWithLibjpeg(MakeTestPicture(64, 32, 2), Sampled(80, 2, 2, 1));
+  for (size_t i = 2; i + 1 < jpeg.size(); i++) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] >= 0xD0 && jpeg[i + 1] <= 0xD7) {
+      jpeg[i + 1] = 0xE5;  // an application marker where RST0 belongs
+      break;
+    }
+  }
+  EXPECT_NE(DecodeWithViewer(jpeg).status, JD_OK);
+}
+
+}  // namespace
+}  // namespace viewer_test

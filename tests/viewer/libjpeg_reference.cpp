@@ -1,0 +1,146 @@
+#include "libjpeg_reference.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <csetjmp>
+#include <stdexcept>
+
+#include <jpeglib.h>
+
+namespace viewer_test {
+
+RgbImage MakeTestPicture(int width, int height, unsigned seed) {
+  RgbImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
+  unsigned noise = seed * 2654435761u + 1;
+  for (int y = 0; y < height; y++) {
+    for (int x = 0; x < width; x++) {
+      noise = noise * 1103515245u + 12345u;
+      int grain = static_cast<int>((noise >> 16) % 17) - 8;
+      uint8_t* p = &image.rgb[(static_cast<size_t>(y) * width + x) * 3];
+      int r = x * 255 / std::max(1, width - 1);
+      int g = y * 255 / std::max(1, height - 1);
+      int b = static_cast<int>(128 + 100 * std::sin((x + y + static_cast<int>(seed)) * 0.11));
+      // A hard-edged disc and a checker band give high-frequency content.
+      int dx = x - width / 3, dy = y - height / 2;
+      if (dx * dx + dy * dy < (height / 4) * (height / 4)) { r = 250; g = 40; b = 30; }
+      if (y > height * 3 / 4 && ((x / 4 + y / 4) & 1)) { r = g = b = 16; }
+      p[0] = static_cast<uint8_t>(std::clamp(r + grain, 0, 255));
+      p[1] = static_cast<uint8_t>(std::clamp(g + grain, 0, 255));
+      p[2] = static_cast<uint8_t>(std::clamp(b + grain, 0, 255));
+    }
+  }
+  return image;
+}
+
+namespace {
+
+struct ErrorManager {
+  jpeg_error_mgr base;
+  std::jmp_buf jump;
+};
+
+void ThrowOnError(j_common_ptr cinfo) {
+  std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeWithLibjpeg(const RgbImage& image, const JpegParams& params) {
+  jpeg_compress_struct cinfo{};
+  ErrorManager err{};
+  cinfo.err = jpeg_std_error(&err.base);
+  err.base.error_exit = ThrowOnError;
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&cinfo);
+    free(buffer);
+    throw std::runtime_error("libjpeg could not encode");
+  }
+  jpeg_create_compress(&cinfo);
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = static_cast<JDIMENSION>(image.width);
+  cinfo.image_height = static_cast<JDIMENSION>(image.height);
+  cinfo.input_components = params.cmyk ? 4 : 3;
+  cinfo.in_color_space = params.cmyk ? JCS_CMYK : JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, params.quality, params.forceBaseline ? TRUE : FALSE);
+  cinfo.density_unit = 1;
+  cinfo.X_density = cinfo.Y_density = 96;
+  if (params.grey) jpeg_set_colorspace(&cinfo, JCS_GRAYSCALE);
+  if (!params.grey && !params.cmyk) {
+    cinfo.comp_info[0].h_samp_factor = params.lumaH;
+    cinfo.comp_info[0].v_samp_factor = params.lumaV;
+    for (int c = 1; c < 3; c++) {
+      cinfo.comp_info[c].h_samp_factor = params.chromaH;
+      cinfo.comp_info[c].v_samp_factor = params.chromaV;
+    }
+  }
+  cinfo.restart_interval = static_cast<unsigned>(params.restartInterval);
+  cinfo.arith_code = params.arithmetic ? TRUE : FALSE;
+  if (params.progressive) jpeg_simple_progression(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<uint8_t> row(static_cast<size_t>(image.width) * cinfo.input_components);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const uint8_t* src = &image.rgb[static_cast<size_t>(cinfo.next_scanline) * image.width * 3];
+    for (int x = 0; x < image.width; x++) {
+      for (int c = 0; c < cinfo.input_components; c++)
+        row[static_cast<size_t>(x) * cinfo.input_components + c] = c < 3 ? src[x * 3 + c] : 0;
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::vector<uint8_t> out(buffer, buffer + size);
+  free(buffer);
+  return out;
+}
+
+RgbImage DecodeWithLibjpeg(const std::vector<uint8_t>& jpeg) {
+  jpeg_decompress_struct cinfo{};
+  ErrorManager err{};
+  cinfo.err = jpeg_std_error(&err.base);
+  err.base.error_exit = ThrowOnError;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    throw std::runtime_error("libjpeg could not decode");
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  cinfo.dct_method = JDCT_ISLOW;
+  cinfo.do_fancy_upsampling = FALSE;
+  jpeg_start_decompress(&cinfo);
+  RgbImage image{static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), {}};
+  image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW rows[1] = {&image.rgb[static_cast<size_t>(cinfo.output_scanline) * image.width * 3]};
+    jpeg_read_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return image;
+}
+
+Difference Compare(const RgbImage& a, const RgbImage& b) {
+  Difference d;
+  if (a.width != b.width || a.height != b.height) {
+    d.largest = 255;
+    return d;
+  }
+  double squares = 0;
+  for (size_t i = 0; i < a.rgb.size(); i++) {
+    int diff = std::abs(a.rgb[i] - b.rgb[i]);
+    d.largest = std::max(d.largest, diff);
+    squares += diff * diff;
+  }
+  double mse = squares / static_cast<double>(a.rgb.size());
+  d.psnr = mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
+  return d;
+}
+
+}  // namespace viewer_test

@@ -1,0 +1,89 @@
+/* Baseline JPEG decoder of the viewer: Huffman coded, 8-bit samples, one
+ * (grey) or three (YCbCr) components in one interleaved scan, luma sampled
+ * 1x1, 2x1, 1x2 or 2x2 with chroma 1x1, restart markers. Everything else is
+ * refused. Every read is bounded by the end of the data, so corrupt or
+ * truncated streams end in an error, never a hang. Plain C so the same code
+ * runs on the console and in the host tests. */
+#ifndef CARTFOLIO_VIEWER_JPEG_DECODER_H
+#define CARTFOLIO_VIEWER_JPEG_DECODER_H
+
+#include <stdint.h>
+
+#include "hot_code.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef enum jd_status {
+  JD_OK = 0,
+  JD_TRUNCATED,   /* the data ends before the picture does */
+  JD_CORRUPT,     /* impossible values, bad codes, missing markers */
+  JD_UNSUPPORTED  /* valid JPEG outside what the viewer decodes */
+} jd_status;
+
+typedef struct jd_huffman {
+  /* Codes up to 9 bits: (length << 8) | symbol, 0 for longer codes. */
+  uint16_t fast[512];
+  /* Longer codes, canonical order: the largest code of each length (-1 when
+   * there is none) and the offset from a code to its index in values[]. */
+  int32_t maxcode[18];
+  int32_t valoffset[17];
+  uint8_t values[256];
+  uint8_t defined;
+} jd_huffman;
+
+typedef struct jd_component {
+  uint8_t id;
+  uint8_t h, v;        /* sampling factors */
+  uint8_t quant;       /* quantisation table number */
+  uint8_t dc_table, ac_table;
+  int32_t dc_pred;
+} jd_component;
+
+typedef struct jd_decoder {
+  /* Byte source: up to two pieces read back to back, so a thumbnail can be
+   * decoded from the shared header bytes followed by its own data. */
+  const uint8_t *pos, *end;
+  const uint8_t *next, *next_end;
+
+  /* Entropy-coded bits, most significant first. */
+  uint32_t bits;
+  int32_t bit_count;
+  int32_t phantom_bits; /* zero bits fed in at a marker or the data end */
+
+  int32_t width, height;
+  int32_t component_count;
+  int32_t mcu_width, mcu_height; /* in pixels */
+  int32_t mcus_across, mcus_down;
+  int32_t restart_interval;
+  jd_component components[3];
+  uint8_t scan_order[3];
+
+  /* Quantisation tables in zig-zag order, premultiplied by the IDCT's
+   * scale factors. */
+  int32_t quant[4][64];
+  uint8_t quant_defined;
+  jd_huffman dc[2], ac[2];
+
+  int32_t block[64];
+  uint8_t luma[256];
+  uint8_t cb[64], cr[64];
+} jd_decoder;
+
+/* Parses the markers up to the start of the scan; fills width and height. */
+jd_status jd_read_header(jd_decoder *d, const uint8_t *prefix, uint32_t prefix_size,
+                             const uint8_t *data, uint32_t data_size);
+
+/* Decodes the scan into 15-bit BGR pixels (the console's format), stride in
+ * pixels. jd_read_header must have succeeded. */
+jd_status jd_decode_rgb555(jd_decoder *d, uint16_t *dest, int32_t stride);
+
+/* Same into 8-bit RGB triplets, stride in bytes (for comparisons on the host). */
+jd_status jd_decode_rgb888(jd_decoder *d, uint8_t *dest, int32_t stride);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,88 @@
+/* Inverse DCT: the factorisation of Arai, Agui and Nakajima, whose scale
+ * factors are folded into the quantisation tables, so each 1-D pass needs only
+ * five multiplications. Integer arithmetic with 10-bit constants. */
+#include "jpeg_internal.h"
+
+#define FIX_BITS 10
+#define FIX_SQRT2 1448     /* sqrt(2) */
+#define FIX_1_847 1892     /* 2 cos(pi/8) */
+#define FIX_1_082 1108     /* 2 (cos(pi/8) - cos(3pi/8)) */
+#define FIX_2_613 2676     /* 2 (cos(pi/8) + cos(3pi/8)) */
+#define MUL(x, c) (((x) * (c)) >> FIX_BITS)
+
+/* Both passes scale by 2 sqrt(2), so the output is 8 times the sample, on
+ * top of the coefficients' own fraction bits. */
+#define OUT_SHIFT (JD_COEF_BITS + 3)
+#define OUT_BIAS ((1 << (OUT_SHIFT - 1)) + (128 << OUT_SHIFT))
+
+ALWAYS_INLINE uint32_t clamp_sample(int32_t v) {
+  v = (v + OUT_BIAS) >> OUT_SHIFT;
+  if ((uint32_t)v > 255) v = v < 0 ? 0 : 255;
+  return (uint32_t)v;
+}
+
+HOT_CODE void jd_idct(int32_t *block, int32_t last, uint8_t *out, int32_t stride) {
+  if (last == 0) {
+    /* Flat block, the most common kind in smooth areas. */
+    uint32_t fill = clamp_sample(block[0]) * 0x01010101u;
+    block[0] = 0;
+    for (int32_t r = 0; r < 8; r++, out += stride) {
+      ((uint32_t *)out)[0] = fill;
+      ((uint32_t *)out)[1] = fill;
+    }
+    return;
+  }
+
+  int32_t work[64];
+  for (int32_t c = 0; c < 8; c++) {
+    int32_t *in = block + c;
+    int32_t *w = work + c;
+    if ((in[8] | in[16] | in[24] | in[32] | in[40] | in[48] | in[56]) == 0) {
+      int32_t dc = in[0];
+      in[0] = 0;
+      for (int32_t r = 0; r < 64; r += 8) w[r] = dc;
+      continue;
+    }
+    int32_t t10 = in[0] + in[32], t11 = in[0] - in[32];
+    int32_t t13 = in[16] + in[48];
+    int32_t t12 = MUL(in[16] - in[48], FIX_SQRT2) - t13;
+    int32_t e0 = t10 + t13, e3 = t10 - t13, e1 = t11 + t12, e2 = t11 - t12;
+
+    int32_t z13 = in[40] + in[24], z10 = in[40] - in[24];
+    int32_t z11 = in[8] + in[56], z12 = in[8] - in[56];
+    int32_t o7 = z11 + z13;
+    int32_t o11 = MUL(z11 - z13, FIX_SQRT2);
+    int32_t z5 = MUL(z10 + z12, FIX_1_847);
+    int32_t o10 = MUL(z12, FIX_1_082) - z5;
+    int32_t o12 = z5 - MUL(z10, FIX_2_613);
+    int32_t o6 = o12 - o7, o5 = o11 - o6, o4 = o10 + o5;
+
+    w[0] = e0 + o7;  w[56] = e0 - o7;
+    w[8] = e1 + o6;  w[48] = e1 - o6;
+    w[16] = e2 + o5; w[40] = e2 - o5;
+    w[32] = e3 + o4; w[24] = e3 - o4;
+    in[0] = in[8] = in[16] = in[24] = in[32] = in[40] = in[48] = in[56] = 0;
+  }
+
+  for (int32_t r = 0; r < 8; r++, out += stride) {
+    const int32_t *w = work + r * 8;
+    int32_t t10 = w[0] + w[4], t11 = w[0] - w[4];
+    int32_t t13 = w[2] + w[6];
+    int32_t t12 = MUL(w[2] - w[6], FIX_SQRT2) - t13;
+    int32_t e0 = t10 + t13, e3 = t10 - t13, e1 = t11 + t12, e2 = t11 - t12;
+
+    int32_t z13 = w[5] + w[3], z10 = w[5] - w[3];
+    int32_t z11 = w[1] + w[7], z12 = w[1] - w[7];
+    int32_t o7 = z11 + z13;
+    int32_t o11 = MUL(z11 - z13, FIX_SQRT2);
+    int32_t z5 = MUL(z10 + z12, FIX_1_847);
+    int32_t o10 = MUL(z12, FIX_1_082) - z5;
+    int32_t o12 = z5 - MUL(z10, FIX_2_613);
+    int32_t o6 = o12 - o7, o5 = o11 - o6, o4 = o10 + o5;
+
+    ((uint32_t *)out)[0] = clamp_sample(e0 + o7) | clamp_sample(e1 + o6) << 8 |
+                           clamp_sample(e2 + o5) << 16 | clamp_sample(e3 - o4) << 24;
+    ((uint32_t *)out)[1] = clamp_sample(e3 + o4) | clamp_sample(e2 - o5) << 8 |
+                           clamp_sample(e1 - o6) << 16 | clamp_sample(e0 - o7) << 24;
+  }
+}

@@ -1,0 +1,58 @@
+// Turns the linked viewer image into main.bin: fills the cartridge header
+// fields that the console and emulators read (game code, maker code, the
+// fixed byte 0x96, the complement check) and refuses an image that would not
+// leave room for the picture tables. The title stays zero so that the album
+// build's title is all that shows; the logo area stays zero too.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+constexpr size_t kMaxViewerBytes = 49152;  // the picture table starts at 0xC000
+constexpr size_t kHeaderEnd = 0xC0;
+
+// Header check byte: minus the sum of bytes 0xA0..0xBC, minus 0x19.
+unsigned char HeaderComplement(const std::vector<unsigned char>& rom) {
+  unsigned sum = 0;
+  for (size_t i = 0xA0; i <= 0xBC; i++) sum += rom[i];
+  return static_cast<unsigned char>(-(sum + 0x19));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5 || std::strlen(argv[3]) != 4 || std::strlen(argv[4]) != 2) {
+    std::fprintf(stderr, "usage: %s IN.bin OUT.bin GAMECODE(4) MAKER(2)\n", argv[0]);
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  std::vector<unsigned char> rom((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (rom.size() < kHeaderEnd) {
+    std::fprintf(stderr, "%s: %zu bytes, too short for a cartridge header\n", argv[1], rom.size());
+    return 1;
+  }
+  if (rom.size() > kMaxViewerBytes) {
+    std::fprintf(stderr, "%s: %zu bytes, over the %zu bytes the ROM layout allows\n", argv[1],
+                 rom.size(), kMaxViewerBytes);
+    return 1;
+  }
+  std::memcpy(&rom[0xAC], argv[3], 4);
+  std::memcpy(&rom[0xB0], argv[4], 2);
+  rom[0xB2] = 0x96;  // fixed value the console requires
+  rom[0xB3] = 0;     // main unit
+  rom[0xB4] = 0;     // device type
+  rom[0xBC] = 0;     // version
+  rom[0xBD] = HeaderComplement(rom);
+
+  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(rom.data()), static_cast<std::streamsize>(rom.size()));
+  if (!out) {
+    std::fprintf(stderr, "cannot write %s\n", argv[2]);
+    return 1;
+  }
+  std::printf("main.bin: %zu bytes of %zu allowed\n", rom.size(), kMaxViewerBytes);
+  return 0;
+}
