@@ -206,6 +206,14 @@ LoadReport ApplyPictureListFile(const ListFileContents& contents, PictureList& l
   return report;
 }
 
+bool LoadPictureList(const std::string& path, PictureList& list, DefaultSettings& defaults, RomOptions& options,
+                     LoadReport& report, std::string& error, const StatusCallback& beforeEach) {
+  ListFileContents contents;
+  if (!ReadPictureListFile(path, contents, error)) return false;
+  report = ApplyPictureListFile(contents, list, defaults, options, beforeEach);
+  return true;
+}
+
 std::string FormatPictureListFile(const PictureList& list, const DefaultSettings& d, const std::string& title,
                                   std::string& error) {
   std::string titleBytes;

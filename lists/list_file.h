@@ -67,6 +67,12 @@ struct LoadReport {
 LoadReport ApplyPictureListFile(const ListFileContents& contents, PictureList& list, DefaultSettings& defaults,
                                 RomOptions& options, const StatusCallback& beforeEach = {});
 
+// Reads the file and, only when that worked, applies it. False with a
+// message (and the list, defaults and title untouched) when it cannot be
+// read or is not a list file.
+bool LoadPictureList(const std::string& path, PictureList& list, DefaultSettings& defaults, RomOptions& options,
+                     LoadReport& report, std::string& error, const StatusCallback& beforeEach = {});
+
 // The file's bytes; empty with a message when a path or the title cannot be
 // written into a list file and read back the same.
 std::string FormatPictureListFile(const PictureList& list, const DefaultSettings& defaults, const std::string& title,

@@ -85,16 +85,17 @@ AddResult PictureList::AddAt(const std::string& path, const DefaultSettings& def
     p = static_cast<size_t>(std::clamp<long>(static_cast<long>(selectionMark_) + 1, 0, static_cast<long>(rows_.size())));
   }
 
-  std::array<std::string, kColumnCount> row;
-  row[kColumnPath] = path;
-  row[kColumnFileSize] = sizeText;
-  row[kColumnSourceSize] = SizeText(w, h);
-  row[kColumnTarget] = NewTargetSizeText(defaults, w, h);
-  row[kColumnFormat] = std::string(FormatName(loaded.format));
-  row[kColumnStatus] = StoresUnchanged(loaded.format, loaded.jpeg, static_cast<uint32_t>(w), static_cast<uint32_t>(h))
-                           ? kStatusStoredAsIs
-                           : kStatusConvert;
-  row[kColumnRomSize] = kSizeMark;
+  const bool storedAsIs =
+      StoresUnchanged(loaded.format, loaded.jpeg, static_cast<uint32_t>(w), static_cast<uint32_t>(h));
+  std::array<std::string, kColumnCount> row = {
+      path,
+      sizeText,
+      SizeText(w, h),
+      NewTargetSizeText(defaults, w, h),
+      std::string(FormatName(loaded.format)),
+      std::string(storedAsIs ? kStatusStoredAsIs : kStatusConvert),
+      std::string(kSizeMark),
+  };
 
   rows_.insert(rows_.begin() + static_cast<ptrdiff_t>(p), std::move(row));
   tables_.Insert(p, SettingsForNewPicture(defaults, static_cast<uint32_t>(w), static_cast<uint32_t>(h)));

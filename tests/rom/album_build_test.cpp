@@ -1,0 +1,179 @@
+#include "rom/album_build.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "convert/jpeg_encoder.h"
+#include "rom/rom_layout.h"
+#include "rom/rom_reader.h"
+#include "tests/rom/test_fixtures.h"
+
+namespace cartfolio {
+namespace {
+
+using testing::FileNames;
+using testing::ReadBytes;
+using testing::TempDir;
+
+class AlbumBuild : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::WriteStandInViewer(viewer);
+    testing::WriteJpeg(dir / "ok.jpg", 240, 160);
+    testing::WritePng(dir / "wide.png", 400, 300);
+    testing::WriteJpeg(dir / "big.jpg", 640, 480);
+    ASSERT_EQ(::mkdir(out.c_str(), 0755), 0);
+
+    AlbumEntry unchanged{dir / "ok.jpg", true, {}};
+    unchanged.settings.resizeMode = 4;  // ignored for a file stored as it is
+    AlbumEntry large{dir / "wide.png", false, {}};
+    large.settings.resizeMode = 4;
+    AlbumEntry screen{dir / "big.jpg", false, {}};
+    screen.settings.quality = 60;
+    entries = {unchanged, large, screen};
+  }
+
+  AlbumBuildRequest Request(const std::string& outputPath) {
+    AlbumBuildRequest r;
+    r.rows = entries.size();
+    r.entryAt = [this](size_t i) { return entries.at(i); };
+    r.viewerPath = viewer;
+    r.outputPath = outputPath;
+    return r;
+  }
+
+  TempDir dir;
+  std::string viewer = dir / "main.bin";
+  std::string out = dir / "out";
+  std::vector<AlbumEntry> entries;
+};
+
+std::vector<uint8_t> Slice(const std::vector<uint8_t>& image, size_t offset, size_t length) {
+  return std::vector<uint8_t>(image.begin() + static_cast<ptrdiff_t>(0xC000 + offset),
+                              image.begin() + static_cast<ptrdiff_t>(0xC000 + offset + length));
+}
+
+TEST_F(AlbumBuild, WritesEveryRowInListOrderAndNothingElse) {
+  std::vector<std::string> statuses;
+  AlbumBuildRequest request = Request(out + "/album");
+  request.progress = [&](const BuildProgress& p) { statuses.push_back(p.statusText); };
+  const AlbumBuildResult result = BuildAlbum(request);
+  ASSERT_TRUE(result.ok) << result.error;
+
+  EXPECT_EQ(result.outputPath, out + "/album.gba");
+  EXPECT_EQ(FileNames(out), std::set<std::string>{"album.gba"});
+  EXPECT_EQ(statuses, (std::vector<std::string>{"创建 GBA Rom中 [0%].  正在转换: " + entries[0].path,
+                                                "创建 GBA Rom中 [33%].  正在转换: " + entries[1].path,
+                                                "创建 GBA Rom中 [66%].  正在转换: " + entries[2].path, "写入 Rom..."}));
+
+  const auto image = ReadBytes(result.outputPath);
+  RomContents contents;
+  std::string error;
+  ASSERT_TRUE(ReadRomImage(image, contents, error)) << error;
+  ASSERT_EQ(contents.pictures.size(), 3u);
+  EXPECT_FALSE(contents.pictures[0].largeFrame);
+  EXPECT_TRUE(contents.pictures[1].largeFrame);
+  EXPECT_FALSE(contents.pictures[2].largeFrame);
+
+  int64_t sum = 0;
+  for (size_t i = 0; i < 3; ++i) {
+    std::vector<uint8_t> picture, thumbnail;
+    if (entries[i].storeUnchanged) {
+      picture = ReadBytes(entries[i].path);
+    } else {
+      ASSERT_TRUE(MakePictureJpeg(entries[i].path, entries[i].settings, picture, error)) << error;
+    }
+    ASSERT_TRUE(MakeThumbnailJpeg(entries[i].path, entries[i].settings, thumbnail, error)) << error;
+    const auto& info = contents.pictures[i];
+    EXPECT_EQ(Slice(image, info.offset, info.length), picture) << "picture " << i;
+    EXPECT_EQ(Slice(image, info.thumbnailOffset, info.thumbnailLength),
+              std::vector<uint8_t>(thumbnail.begin() + 611, thumbnail.end()))
+        << "thumbnail " << i;
+    EXPECT_EQ(result.romSizes[i], static_cast<int64_t>(picture.size() + thumbnail.size()) - 611);
+    sum += result.romSizes[i];
+  }
+  EXPECT_EQ(image.size(), static_cast<size_t>(57344 + sum));
+  EXPECT_EQ(result.imageBytes, image.size());
+}
+
+TEST_F(AlbumBuild, SameListTwiceGivesIdenticalBytes) {
+  ASSERT_TRUE(BuildAlbum(Request(out + "/a.gba")).ok);
+  ASSERT_TRUE(BuildAlbum(Request(out + "/b.gba")).ok);
+  EXPECT_EQ(ReadBytes(out + "/a.gba"), ReadBytes(out + "/b.gba"));
+}
+
+TEST_F(AlbumBuild, RowIsReadWhenTheBuildReachesIt) {
+  AlbumBuildRequest request = Request(out + "/album.gba");
+  // A setting changed while row 0 converts applies to row 2.
+  request.progress = [this](const BuildProgress& p) {
+    if (p.row == 0) entries[2].settings.resizeMode = 3;
+  };
+  const AlbumBuildResult result = BuildAlbum(request);
+  ASSERT_TRUE(result.ok) << result.error;
+  RomContents contents;
+  std::string error;
+  ASSERT_TRUE(ReadRomImage(ReadBytes(result.outputPath), contents, error)) << error;
+  EXPECT_TRUE(contents.pictures[2].largeFrame);
+}
+
+TEST(RomOutputPath, AppendsGbaUnlessTheNameEndsInExactlyThat) {
+  EXPECT_EQ(RomOutputPath("/roms/album"), "/roms/album.gba");
+  EXPECT_EQ(RomOutputPath("/roms/album.gba"), "/roms/album.gba");
+  EXPECT_EQ(RomOutputPath("/roms/album.GBA"), "/roms/album.GBA.gba");
+}
+
+TEST_F(AlbumBuild, FailureLeavesTheOutputFolderAsItWas) {
+  const std::string target = out + "/album.gba";
+  const std::vector<uint8_t> previous = {'o', 'l', 'd', ' ', 'r', 'o', 'm'};
+  testing::WriteBytes(target, previous);
+  testing::WriteStandInViewer(dir / "huge.bin", kViewerAreaBytes + 1);
+  testing::WriteBytes(dir / "corrupt.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H'});
+  // A file once stored as it is, now far larger than a cartridge (sparse).
+  {
+    const int fd = ::open((dir / "giant.jpg").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 40 << 20), 0);
+    ::close(fd);
+  }
+
+  const struct {
+    const char* what;
+    std::function<void(AlbumBuildRequest&, std::vector<AlbumEntry>&)> change;
+    std::string mentions;
+  } cases[] = {
+      {"viewer missing", [&](auto& r, auto&) { r.viewerPath = dir / "absent.bin"; }, dir / "absent.bin not found!"},
+      {"viewer too long", [&](auto& r, auto&) { r.viewerPath = dir / "huge.bin"; }, "49152"},
+      {"picture gone", [&](auto&, auto& e) { e[1].path = dir / "gone.png"; }, dir / "gone.png"},
+      {"picture corrupt", [&](auto&, auto& e) { e[2].path = dir / "corrupt.png"; }, dir / "corrupt.png"},
+      {"unchanged file too large", [&](auto&, auto& e) { e[0].path = dir / "giant.jpg"; }, dir / "giant.jpg"},
+      {"password with a symbol",
+       [&](auto& r, auto&) {
+         r.options.passwordEnabled = true;
+         r.options.password = "AB-C";
+       },
+       "密码"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<AlbumEntry> saved = entries;
+    AlbumBuildRequest request = Request(target);
+    c.change(request, entries);
+    const AlbumBuildResult result = BuildAlbum(request);
+    entries = saved;
+    EXPECT_FALSE(result.ok) << c.what;
+    EXPECT_NE(result.error.find(c.mentions), std::string::npos) << c.what << ": " << result.error;
+    EXPECT_EQ(FileNames(out), std::set<std::string>{"album.gba"}) << c.what;
+    EXPECT_EQ(ReadBytes(target), previous) << c.what;
+  }
+}
+
+TEST_F(AlbumBuild, UnwritableFolderGivesAMessageAndNoFile) {
+  const AlbumBuildResult result = BuildAlbum(Request(dir / "no-such-folder/album"));
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("no-such-folder"), std::string::npos) << result.error;
+  EXPECT_FALSE(testing::FileExists(dir / "no-such-folder"));
+}
+
+}  // namespace
+}  // namespace cartfolio

@@ -1,0 +1,128 @@
+#include "rom/rom_reader.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+#include "convert/jpeg_encoder.h"
+#include "rom/rom_layout.h"
+#include "tests/rom/test_fixtures.h"
+
+namespace cartfolio {
+namespace {
+
+// A minimal stream with a frame header of the given size.
+std::vector<uint8_t> StreamWithFrame(int width, int height, size_t length) {
+  std::vector<uint8_t> s = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xC0, 0x00, 0x11, 0x08,
+                            static_cast<uint8_t>(height >> 8), static_cast<uint8_t>(height),
+                            static_cast<uint8_t>(width >> 8), static_cast<uint8_t>(width)};
+  s.resize(length, 0x55);
+  return s;
+}
+
+RomPicture AlbumPicture(int width, int height, size_t length, bool large) {
+  RomPicture p;
+  p.picture = StreamWithFrame(width, height, length);
+  p.thumbnail.assign(700, 0x33);
+  p.thumbnail[611] = 0x00;
+  p.thumbnail[612] = 0x0C;
+  p.largeFrame = large;
+  return p;
+}
+
+std::vector<uint8_t> Album(RomOptions options = {}) {
+  const std::vector<RomPicture> pictures = {AlbumPicture(240, 160, 5000, false), AlbumPicture(432, 288, 9000, true),
+                                            AlbumPicture(64, 48, 300, false)};
+  std::string error;
+  auto image = ComposeRomImage(testing::StandInViewer(), options, pictures, error);
+  EXPECT_EQ(error, "");
+  return image;
+}
+
+TEST(RomReader, ReadsBackWhatTheLayoutWrote) {
+  RomOptions options;
+  options.title = "HOLIDAY";
+  options.passwordEnabled = true;
+  const auto image = Album(options);
+  RomContents contents;
+  std::string error;
+  ASSERT_TRUE(ReadRomImage(image, contents, error)) << error;
+  EXPECT_EQ(contents.title, "HOLIDAYITLE_");  // spaces keep the viewer's bytes
+  EXPECT_TRUE(contents.passwordSet);
+  EXPECT_TRUE(contents.headerComplementOk);
+  EXPECT_TRUE(contents.warnings.empty());
+  ASSERT_EQ(contents.pictures.size(), 3u);
+  const struct {
+    uint32_t offset, length;
+    bool large;
+    int w, h;
+  } expected[] = {{0x2000, 5000, false, 240, 160}, {0x2000 + 5000, 9000, true, 432, 288},
+                  {0x2000 + 14000, 300, false, 64, 48}};
+  for (size_t i = 0; i < 3; ++i) {
+    const auto& p = contents.pictures[i];
+    EXPECT_EQ(p.offset, expected[i].offset);
+    EXPECT_EQ(p.length, expected[i].length);
+    EXPECT_EQ(p.largeFrame, expected[i].large);
+    EXPECT_EQ(p.width, expected[i].w);
+    EXPECT_EQ(p.height, expected[i].h);
+    EXPECT_EQ(p.thumbnailLength, 89u);
+    EXPECT_EQ(p.thumbnailOffset, 0x2000u + 14300 + 89 * i);
+  }
+}
+
+void PutWord(std::vector<uint8_t>& image, size_t at, uint32_t v) {
+  for (int b = 0; b < 4; ++b) image[at + static_cast<size_t>(b)] = static_cast<uint8_t>(v >> (8 * b));
+}
+
+TEST(RomReader, TablesThatDisagreeWithTheFileAreRefused) {
+  const auto good = Album();
+  const struct {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> damage;
+  } cases[] = {
+      {"truncated by one byte", [](auto& im) { im.pop_back(); }},
+      {"one byte longer", [](auto& im) { im.push_back(0); }},
+      {"shorter than the tables", [](auto& im) { im.resize(0xDFFF); }},
+      {"absurd count", [](auto& im) { PutWord(im, 0xCFFC, 0xFFFFFFFF); }},
+      {"count larger than the pictures", [](auto& im) { PutWord(im, 0xCFFC, 4); }},
+      {"first picture moved", [](auto& im) { PutWord(im, 0xC000, 0x2001); }},
+      {"pictures out of order", [](auto& im) { PutWord(im, 0xC004, 0x1000); }},
+      {"thumbnails out of order", [](auto& im) { PutWord(im, 0xD008, 0x10); }},
+      {"thumbnail past the end", [](auto& im) { PutWord(im, 0xD008, 0x7FFFFFF0); }},
+  };
+  for (const auto& c : cases) {
+    auto image = good;
+    c.damage(image);
+    RomContents contents;
+    std::string error;
+    EXPECT_FALSE(ReadRomImage(image, contents, error)) << c.what;
+    EXPECT_NE(error, "") << c.what;
+  }
+}
+
+TEST(RomReader, RandomBytesNeverCrashTheReader) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 50; ++round) {
+    std::vector<uint8_t> image(0xE000 + static_cast<size_t>(random() % 4096));
+    for (auto& b : image) b = static_cast<uint8_t>(random());
+    // Plausible counts reach the per-picture checks.
+    PutWord(image, 0xCFFC, static_cast<uint32_t>(random() % 4));
+    RomContents contents;
+    std::string error;
+    ReadRomImage(image, contents, error);
+  }
+}
+
+TEST(RomReader, ThumbnailPrefixIsTheHeadOfEveryThumbnailStream) {
+  const auto prefix = ThumbnailPrefix();
+  ASSERT_EQ(prefix.size(), 611u);
+  EXPECT_EQ(prefix[609], 0xFF);
+  EXPECT_EQ(prefix[610], 0xDA);
+  Picture thumb = Picture::CreateTrueColor(kThumbnailWidth, kThumbnailHeight, Bgr{10, 200, 30});
+  std::vector<uint8_t> stream;
+  std::string error;
+  ASSERT_TRUE(EncodeJpeg(thumb, kThumbnailQuality, stream, error)) << error;
+  EXPECT_TRUE(std::equal(prefix.begin(), prefix.end(), stream.begin()));
+}
+
+}  // namespace
+}  // namespace cartfolio

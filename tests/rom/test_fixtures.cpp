@@ -1,0 +1,113 @@
+#include "tests/rom/test_fixtures.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "convert/png_writer.h"
+
+namespace cartfolio::testing {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "cartfolio-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+std::set<std::string> FileNames(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+bool FileExists(const std::string& path) { return fs::exists(path); }
+
+namespace {
+
+uint8_t Texture(int x, int y, int c) { return static_cast<uint8_t>((x * (3 + c) + y * (5 + 2 * c) + (x * y) % 17) & 0xFF); }
+
+}  // namespace
+
+void WriteJpeg(const std::string& path, int width, int height, const JpegOptions& o) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) throw std::runtime_error("cannot create " + path);
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr jerr{};
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, f);
+  cinfo.image_width = static_cast<JDIMENSION>(width);
+  cinfo.image_height = static_cast<JDIMENSION>(height);
+  cinfo.input_components = o.components;
+  cinfo.in_color_space = o.components == 1 ? JCS_GRAYSCALE : o.components == 4 ? JCS_CMYK : JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, o.quality, TRUE);
+  cinfo.comp_info[0].h_samp_factor = o.lumaH;
+  cinfo.comp_info[0].v_samp_factor = o.lumaV;
+  for (int c = 1; c < cinfo.num_components; ++c) {
+    cinfo.comp_info[c].h_samp_factor = c == 3 ? o.lumaH : o.chromaH;
+    cinfo.comp_info[c].v_samp_factor = c == 3 ? o.lumaV : o.chromaV;
+  }
+  if (o.progressive) jpeg_simple_progression(&cinfo);
+  cinfo.arith_code = o.arithmetic ? TRUE : FALSE;
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> row(static_cast<size_t>(width) * static_cast<size_t>(o.components));
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const int y = static_cast<int>(cinfo.next_scanline);
+    for (int x = 0; x < width; ++x) {
+      for (int c = 0; c < o.components; ++c) row[static_cast<size_t>(x * o.components + c)] = Texture(x, y, c);
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::fclose(f);
+}
+
+void WritePng(const std::string& path, int width, int height) {
+  Picture p = Picture::CreateTrueColor(width, height);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = p.Row(y);
+    for (int x = 0; x < width; ++x) {
+      for (int c = 0; c < 3; ++c) row[3 * x + c] = Texture(x, y, c);
+    }
+  }
+  std::string error;
+  if (!SavePng(p, path, error)) throw std::runtime_error(error);
+}
+
+std::vector<uint8_t> StandInViewer(size_t size) {
+  std::vector<uint8_t> viewer(size);
+  for (size_t i = 0; i < size; ++i) viewer[i] = static_cast<uint8_t>(i * 7 + 1);
+  const std::string title = "VIEWERTITLE_";
+  for (size_t k = 0; k < title.size() && 0xA0 + k < size; ++k) viewer[0xA0 + k] = static_cast<uint8_t>(title[k]);
+  return viewer;
+}
+
+void WriteStandInViewer(const std::string& path, size_t size) { WriteBytes(path, StandInViewer(size)); }
+
+}  // namespace cartfolio::testing

@@ -1,0 +1,50 @@
+// Files the ROM, list and CLI tests make for themselves: pictures of known
+// kinds, a stand-in viewer, and a scratch folder that cleans up after itself.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace cartfolio::testing {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// The names in a folder (not recursive), "." and ".." left out.
+std::set<std::string> FileNames(const std::string& dir);
+std::vector<uint8_t> ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+bool FileExists(const std::string& path);
+
+struct JpegOptions {
+  int quality = 80;
+  int components = 3;       // 1 grey, 3 YCbCr, 4 CMYK
+  int lumaH = 2, lumaV = 2; // sampling of the first component
+  int chromaH = 1, chromaV = 1;
+  bool progressive = false;
+  bool arithmetic = false;
+};
+
+// A textured picture written with libjpeg as asked.
+void WriteJpeg(const std::string& path, int width, int height, const JpegOptions& options = {});
+// A textured picture as PNG.
+void WritePng(const std::string& path, int width, int height);
+// A stand-in viewer of `size` bytes with a recognisable pattern and a
+// cartridge title field of "VIEWERTITLE_".
+std::vector<uint8_t> StandInViewer(size_t size = 4096);
+void WriteStandInViewer(const std::string& path, size_t size = 4096);
+
+}  // namespace cartfolio::testing
