@@ -11,6 +11,7 @@
 #include "thumbnail_prefix.h"
 
 namespace viewer_test {
+using namespace viewer_harness;
 namespace {
 
 struct Decoded {

@@ -9,7 +9,7 @@
 
 #include <jpeglib.h>
 
-namespace viewer_test {
+namespace viewer_harness {
 
 RgbImage MakeTestPicture(int width, int height, unsigned seed) {
   RgbImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
@@ -143,4 +143,4 @@ Difference Compare(const RgbImage& a, const RgbImage& b) {
   return d;
 }
 
-}  // namespace viewer_test
+}  // namespace viewer_harness

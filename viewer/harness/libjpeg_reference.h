@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace viewer_test {
+namespace viewer_harness {
 
 struct RgbImage {
   int width = 0;
@@ -41,4 +41,4 @@ struct Difference {
 };
 Difference Compare(const RgbImage& a, const RgbImage& b);
 
-}  // namespace viewer_test
+}  // namespace viewer_harness

@@ -1,0 +1,369 @@
+// The built viewer ROM in a headless emulator: albums made by the album build
+// from generated pictures, keys pressed, the screen read back and compared
+// with libjpeg's decode of the very streams the image holds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "album_fixture.h"
+#include "gba_emulator.h"
+#include "libjpeg_reference.h"
+#include "rom/rom_layout.h"
+#include "rom/rom_options.h"
+
+namespace viewer_test {
+namespace {
+
+using namespace viewer_harness;
+
+// Where the grid puts thumbnail slot s (three by three).
+constexpr int kGridX = 12, kGridY = 18, kPitchX = 76, kPitchY = 46;
+constexpr int kThumbWidth = 64, kThumbHeight = 40;
+constexpr uint16_t kBackground = 3 | 4 << 5 | 7 << 10;
+constexpr uint16_t kHighlight = 31 | 26 << 5 | 6 << 10;
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void SaveScreen(const Screen& screen, const std::string& name) {
+  std::filesystem::create_directories(VIEWER_SCREENSHOT_DIR);
+  SaveScreenPng(screen, std::string(VIEWER_SCREENSHOT_DIR) + "/" + name + ".png");
+}
+
+// Runs until the screen has not changed for a few frames (drawing done).
+Screen Settle(GbaEmulator& gba, int maxFrames = 400) {
+  Screen last = gba.CurrentScreen();
+  int still = 0;
+  for (int i = 0; i < maxFrames && still < 6; i++) {
+    gba.RunFrames(1);
+    Screen now = gba.CurrentScreen();
+    still = now == last ? still + 1 : 0;
+    last = std::move(now);
+  }
+  return last;
+}
+
+struct RegionDifference {
+  int largest = 0;   // in 5-bit steps
+  double mean = 0;
+};
+
+// Compares a screen area with a reference picture cut to 15-bit colour.
+RegionDifference CompareRegion(const Screen& screen, int x0, int y0, const RgbImage& reference,
+                               int refX = 0, int refY = 0, int w = -1, int h = -1) {
+  if (w < 0) w = reference.width;
+  if (h < 0) h = reference.height;
+  RegionDifference d;
+  double total = 0;
+  for (int y = 0; y < h; y++) {
+    for (int x = 0; x < w; x++) {
+      uint16_t shown = screen[static_cast<size_t>(y0 + y) * kScreenWidth + x0 + x];
+      const uint8_t* p = &reference.rgb[(static_cast<size_t>(refY + y) * reference.width + refX + x) * 3];
+      for (int k = 0; k < 3; k++) {
+        int diff = std::abs(((shown >> (5 * k)) & 31) - (p[k] >> 3));
+        d.largest = std::max(d.largest, diff);
+        total += diff;
+      }
+    }
+  }
+  d.mean = total / (3.0 * w * h);
+  return d;
+}
+
+// The fitted view: every screen pixel the mean of 2x2 source pixels.
+RgbImage ShrinkLikeViewer(const RgbImage& source, int w, int h) {
+  RgbImage out{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 3)};
+  uint32_t stepX = (static_cast<uint32_t>(source.width) << 16) / static_cast<uint32_t>(w);
+  uint32_t stepY = (static_cast<uint32_t>(source.height) << 16) / static_cast<uint32_t>(h);
+  for (int y = 0; y < h; y++) {
+    int sy = static_cast<int>((y * stepY) >> 16), sy1 = std::min(sy + 1, source.height - 1);
+    for (int x = 0; x < w; x++) {
+      int sx = static_cast<int>((x * stepX) >> 16), sx1 = std::min(sx + 1, source.width - 1);
+      for (int k = 0; k < 3; k++) {
+        auto at = [&](int px, int py) {
+          return source.rgb[(static_cast<size_t>(py) * source.width + px) * 3 + static_cast<size_t>(k)] >> 3;
+        };
+        int mean = (at(sx, sy) + at(sx1, sy) + at(sx, sy1) + at(sx1, sy1)) >> 2;
+        out.rgb[(static_cast<size_t>(y) * w + x) * 3 + static_cast<size_t>(k)] = static_cast<uint8_t>(mean << 3);
+      }
+    }
+  }
+  return out;
+}
+
+int CountColor(const Screen& screen, int x0, int y0, int w, int h, uint16_t color) {
+  int n = 0;
+  for (int y = y0; y < y0 + h; y++)
+    for (int x = x0; x < x0 + w; x++) n += screen[static_cast<size_t>(y) * kScreenWidth + x] == color;
+  return n;
+}
+
+bool CursorOnSlot(const Screen& screen, int slot) {
+  int x = kGridX + (slot % 3) * kPitchX - 3, y = kGridY + (slot / 3) * kPitchY - 3;
+  return CountColor(screen, x, y, kThumbWidth + 6, 2, kHighlight) == kThumbWidth + 6;
+}
+
+void ExpectThumbnailShown(const Screen& screen, const std::vector<uint8_t>& rom, int index, int slot) {
+  RegionDifference d = CompareRegion(screen, kGridX + (slot % 3) * kPitchX, kGridY + (slot / 3) * kPitchY,
+                                     DecodeWithLibjpeg(ThumbnailStream(rom, index)));
+  EXPECT_LE(d.largest, 1) << "thumbnail " << index;
+  EXPECT_LT(d.mean, 0.2) << "thumbnail " << index;
+}
+
+// An album with every kind of picture the build makes: 240x160 at quality 82,
+// 432x288 in the large frame, a source JPEG stored unchanged (other
+// sampling, restart markers), and enough small ones for a second page.
+constexpr int kPictureCount = 11;
+
+std::vector<uint8_t> BuildMixedAlbum(const cartfolio::RomOptions& options) {
+  AlbumFixture album;
+  album.AddConverted(MakeTestPicture(240, 160, 1), 0, 85);
+  album.AddConverted(MakeTestPicture(432, 288, 2), 3, 85);
+  JpegParams stored;
+  stored.quality = 90;
+  stored.lumaH = stored.lumaV = 1;
+  stored.restartInterval = 5;
+  album.AddStoredJpeg(MakeTestPicture(160, 112, 3), stored);
+  for (int i = 3; i < kPictureCount; i++) album.AddConverted(MakeTestPicture(96, 64, 10 + i), 0, 60);
+  return album.Build(VIEWER_MAIN_BIN, options);
+}
+
+cartfolio::RomOptions Titled(const std::string& title) {
+  cartfolio::RomOptions options;
+  options.title = title;
+  options.passwordEnabled = false;
+  return options;
+}
+
+class ViewerRom : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { rom_ = new std::vector<uint8_t>(BuildMixedAlbum(Titled("TRIP 2026"))); }
+  static void TearDownTestSuite() {
+    delete rom_;
+    rom_ = nullptr;
+  }
+  static std::vector<uint8_t>* rom_;
+};
+std::vector<uint8_t>* ViewerRom::rom_ = nullptr;
+
+TEST(MainBin, FitsItsAreaWithAValidHeader) {
+  std::vector<uint8_t> viewer = ReadFile(VIEWER_MAIN_BIN);
+  ASSERT_GE(viewer.size(), 0xC0u);
+  std::printf("[ figures  ] main.bin is %zu bytes\n", viewer.size());
+  EXPECT_LE(viewer.size(), cartfolio::kViewerAreaBytes);
+  EXPECT_EQ(viewer[0xBD], cartfolio::HeaderComplement(viewer.data()));
+  EXPECT_EQ(viewer[0xB2], 0x96);
+  EXPECT_TRUE(std::isupper(viewer[0xAC])) << "game code starts with a letter";
+  EXPECT_TRUE(std::all_of(viewer.begin() + 4, viewer.begin() + 0xA0, [](uint8_t b) { return b == 0; }))
+      << "logo area";
+}
+
+TEST_F(ViewerRom, GridShowsTheFirstPageOfThumbnails) {
+  GbaEmulator gba(*rom_);
+  Screen screen = Settle(gba);
+  SaveScreen(screen, "grid");
+  for (int slot = 0; slot < 9; slot++) ExpectThumbnailShown(screen, *rom_, slot, slot);
+  EXPECT_TRUE(CursorOnSlot(screen, 0));
+  // The title and the page number are drawn in the top line.
+  EXPECT_GT(CountColor(screen, 0, 0, 120, 14, 0x7FFF), 40);
+  EXPECT_GT(CountColor(screen, 120, 0, 120, 14, 0x7FFF) + CountColor(screen, 120, 0, 120, 14, 18 | 20 << 5 | 24 << 10), 20);
+
+  gba.Press(kKeyR);  // next page: the two remaining pictures
+  screen = Settle(gba);
+  ExpectThumbnailShown(screen, *rom_, 9, 0);
+  ExpectThumbnailShown(screen, *rom_, 10, 1);
+  EXPECT_EQ(CountColor(screen, kGridX + 2 * kPitchX, kGridY, kThumbWidth, kThumbHeight, kBackground),
+            kThumbWidth * kThumbHeight) << "no third picture on the last page";
+}
+
+TEST_F(ViewerRom, PictureViewShowsEachKindOfPicture) {
+  GbaEmulator gba(*rom_);
+  Settle(gba);
+  gba.Press(kKeyA);
+  Screen screen = Settle(gba);
+  SaveScreen(screen, "picture");
+  RegionDifference d = CompareRegion(screen, 0, 0, DecodeWithLibjpeg(PictureStream(*rom_, 0)));
+  EXPECT_LE(d.largest, 1);
+  EXPECT_LT(d.mean, 0.1);
+
+  // Next: the large picture, fitted to the whole screen.
+  ASSERT_TRUE(PictureIsLarge(*rom_, 1));
+  RgbImage large = DecodeWithLibjpeg(PictureStream(*rom_, 1));
+  ASSERT_EQ(large.width, 432);
+  gba.Press(kKeyRight);
+  screen = Settle(gba);
+  SaveScreen(screen, "large_fitted");
+  d = CompareRegion(screen, 0, 0, ShrinkLikeViewer(large, 240, 160));
+  EXPECT_LE(d.largest, 1);
+  EXPECT_LT(d.mean, 0.2);
+
+  // Next: the stored source JPEG (1x1 sampling, restarts), centred on black.
+  gba.Press(kKeyRight);
+  screen = Settle(gba);
+  RgbImage stored = DecodeWithLibjpeg(PictureStream(*rom_, 2));
+  ASSERT_EQ(stored.width, 160);
+  d = CompareRegion(screen, 40, 24, stored);
+  EXPECT_LE(d.largest, 1);
+  EXPECT_EQ(CountColor(screen, 0, 0, 240, 24, 0), 240 * 24) << "black above the picture";
+  EXPECT_EQ(CountColor(screen, 0, 0, 40, 160, 0), 40 * 160) << "black left of the picture";
+
+  // L goes back one; B returns to the grid with the cursor on the picture shown.
+  gba.Press(kKeyL);
+  gba.Press(kKeyRight);
+  gba.Press(kKeyB);
+  screen = Settle(gba);
+  EXPECT_TRUE(CursorOnSlot(screen, 2));
+}
+
+TEST_F(ViewerRom, SelectShowsTheLargePictureFullSizeAndTheDpadPans) {
+  GbaEmulator gba(*rom_);
+  Settle(gba);
+  gba.Press(kKeyRight);
+  gba.Press(kKeyA);
+  Settle(gba);
+  RgbImage large = DecodeWithLibjpeg(PictureStream(*rom_, 1));
+
+  gba.Press(kKeySelect);  // full size, starting in the middle
+  Screen screen = Settle(gba);
+  SaveScreen(screen, "large_full_size");
+  EXPECT_LE(CompareRegion(screen, 0, 0, large, 96, 64, 240, 160).largest, 1);
+
+  gba.RunFrames(60, kKeyRight | kKeyDown);  // pan to the bottom-right corner
+  screen = Settle(gba);
+  EXPECT_LE(CompareRegion(screen, 0, 0, large, 192, 128, 240, 160).largest, 1);
+  gba.RunFrames(10, kKeyLeft);  // 4 pixels a frame
+  screen = Settle(gba);
+  RegionDifference moved = CompareRegion(screen, 0, 0, large, 192 - 40, 128, 240, 160);
+  EXPECT_LE(moved.largest, 1);
+
+  gba.Press(kKeySelect);  // back to fitted
+  screen = Settle(gba);
+  EXPECT_LT(CompareRegion(screen, 0, 0, ShrinkLikeViewer(large, 240, 160)).mean, 0.2);
+}
+
+TEST_F(ViewerRom, SlideshowAdvancesUntilAKeyIsPressed) {
+  GbaEmulator gba(*rom_);
+  Settle(gba);
+  gba.Press(kKeyA);
+  Settle(gba);
+  gba.Press(kKeyStart);
+  gba.RunFrames(240);
+  Screen screen = Settle(gba);
+  EXPECT_LT(CompareRegion(screen, 0, 0, ShrinkLikeViewer(DecodeWithLibjpeg(PictureStream(*rom_, 1)), 240, 160)).mean, 0.2)
+      << "the second picture after a few seconds";
+  gba.Press(kKeyA);  // stops the show
+  gba.RunFrames(400);
+  Screen later = gba.CurrentScreen();
+  EXPECT_EQ(later, screen);
+}
+
+// Moves the keypad cursor from one character to another, then types it.
+void TypeOnKeypad(GbaEmulator& gba, int& cursor, char c) {
+  static const std::string keys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  int target = static_cast<int>(keys.find(c));
+  while (cursor % 6 != target % 6) {
+    gba.Press(kKeyRight);
+    cursor = cursor / 6 * 6 + (cursor % 6 + 1) % 6;
+  }
+  while (cursor / 6 != target / 6) {
+    gba.Press(kKeyDown);
+    cursor = (cursor / 6 + 1) % 6 * 6 + cursor % 6;
+  }
+  gba.Press(kKeyA);
+}
+
+TEST(ViewerPassword, RefusesAWrongCodeAndAdmitsTheRightOne) {
+  cartfolio::RomOptions options = Titled("SECRET");
+  options.passwordEnabled = true;
+  options.password = "B7Z";
+  AlbumFixture album;
+  album.AddConverted(MakeTestPicture(96, 64, 4), 0, 60);
+  std::vector<uint8_t> rom = album.Build(VIEWER_MAIN_BIN, options);
+
+  GbaEmulator gba(rom);
+  Screen keypad = Settle(gba);
+  SaveScreen(keypad, "keypad");
+  int cursor = 0;
+  TypeOnKeypad(gba, cursor, 'B');
+  TypeOnKeypad(gba, cursor, '7');
+  gba.Press(kKeyStart);
+  gba.RunFrames(10);
+  EXPECT_NE(gba.CurrentScreen(), keypad) << "the refusal is shown";
+  Screen after = Settle(gba, 200);
+  SaveScreen(after, "keypad_after_wrong_code");
+  // Back to an empty entry; only the cursor has moved (to '7').
+  EXPECT_EQ(CountColor(after, 61, 25, 118, 13, 0), 118 * 13) << "entry is empty again";
+
+  TypeOnKeypad(gba, cursor, 'B');
+  TypeOnKeypad(gba, cursor, '7');
+  TypeOnKeypad(gba, cursor, 'Z');
+  gba.Press(kKeyStart);
+  Screen grid = Settle(gba);
+  ExpectThumbnailShown(grid, rom, 0, 0);
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(std::vector<uint8_t>&)> damage;
+  bool opensGrid;  // the grid still comes up
+};
+
+class DamagedAlbum : public ViewerRom, public ::testing::WithParamInterface<DamageCase> {};
+
+// Whatever the tables say, the viewer shows a message or a placeholder and
+// keeps answering keys.
+TEST_P(DamagedAlbum, ShowsAMessageAndKeepsWorking) {
+  std::vector<uint8_t> rom = *rom_;
+  GetParam().damage(rom);
+  GbaEmulator gba(rom);
+  Screen screen = Settle(gba);
+  if (!GetParam().opensGrid) {
+    SaveScreen(screen, std::string("damaged_") + GetParam().name);
+    EXPECT_GT(CountColor(screen, 0, 60, 240, 40, 0x7FFF), 50) << "a message line";
+    EXPECT_EQ(CountColor(screen, 0, 0, 240, 60, kBackground), 240 * 60);
+    return;
+  }
+  EXPECT_TRUE(CursorOnSlot(screen, 0));
+  gba.Press(kKeyA);  // picture 0, damaged in some cases
+  screen = Settle(gba);
+  gba.Press(kKeyB);
+  screen = Settle(gba);
+  EXPECT_TRUE(CursorOnSlot(screen, 0)) << "back on the grid";
+  ExpectThumbnailShown(screen, *rom_, 4, 4);  // an untouched picture
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, DamagedAlbum,
+    ::testing::Values(
+        DamageCase{"count_over_999", [](std::vector<uint8_t>& r) { WriteWord(r, 0xCFFC, 5000); }, false},
+        DamageCase{"no_pictures", [](std::vector<uint8_t>& r) { WriteWord(r, 0xCFFC, 0); }, false},
+        DamageCase{"picture_offset_outside_rom",
+                   [](std::vector<uint8_t>& r) { WriteWord(r, 0xC000, 0x7FFFFF00); }, true},
+        DamageCase{"picture_end_before_start",
+                   [](std::vector<uint8_t>& r) { WriteWord(r, 0xC004, 0x2000); }, true},
+        DamageCase{"picture_truncated",
+                   [](std::vector<uint8_t>& r) { WriteWord(r, 0xC004, ReadWord(r, 0xC000) + 3000); }, true},
+        DamageCase{"picture_scrambled",
+                   [](std::vector<uint8_t>& r) {
+                     for (size_t i = 0xE000 + 700; i < 0xE000 + 4000; i += 7) r[i] ^= 0x5A;
+                   },
+                   true},
+        DamageCase{"thumbnail_offsets_wild",
+                   [](std::vector<uint8_t>& r) {
+                     WriteWord(r, 0xD000, 0xFFFFFFF0);
+                     WriteWord(r, 0xD004, 0x10);
+                   },
+                   true}),
+    [](const ::testing::TestParamInfo<DamageCase>& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace viewer_test

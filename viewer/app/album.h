@@ -1,0 +1,34 @@
+/* What the album build put behind the viewer in the cartridge: the picture
+ * table at ROM 0xC000 (offsets from there, bit 31 marking a picture in the
+ * 432x288 frame, the count at 0xCFFC, the password codes at 0xCFC8), the
+ * thumbnail table at 0xD000 and the streams. Every offset is checked against
+ * the cartridge's address space before it is used. */
+#ifndef CARTFOLIO_VIEWER_ALBUM_H
+#define CARTFOLIO_VIEWER_ALBUM_H
+
+#include <stdint.h>
+
+#define ALBUM_MAX_PICTURES 999
+#define ALBUM_PASSWORD_BYTES 12
+#define ALBUM_TITLE_BYTES 12
+
+typedef struct album_stream {
+  const uint8_t *data;
+  uint32_t size;
+  int large;  /* converted in the 432x288 frame */
+} album_stream;
+
+/* Number of pictures, or -1 when the count cannot be right. */
+int album_count(void);
+
+/* 1 with the stream, 0 when the table entries are impossible. */
+int album_picture(int index, album_stream *out);
+int album_thumbnail(int index, album_stream *out);
+
+int album_has_password(void);
+int album_password_matches(const uint8_t typed[ALBUM_PASSWORD_BYTES]);
+
+/* The cartridge title as printable text (blank bytes dropped at the ends). */
+void album_title(char out[ALBUM_TITLE_BYTES + 1]);
+
+#endif

@@ -1,0 +1,107 @@
+/* The thumbnail grid: three rows of three, the title and the page number. */
+#include "album.h"
+#include "input.h"
+#include "jpeg_decoder.h"
+#include "screens.h"
+#include "text_format.h"
+#include "thumbnail_prefix.h"
+#include "video.h"
+
+#define GRID_COLUMNS 3
+#define GRID_ROWS 3
+#define PER_PAGE (GRID_COLUMNS * GRID_ROWS)
+#define THUMB_WIDTH 64
+#define THUMB_HEIGHT 40
+#define GRID_X 12
+#define GRID_Y 18
+#define PITCH_X 76
+#define PITCH_Y 46
+#define CURSOR_MARGIN 3
+
+extern jd_decoder viewer_decoder;
+
+static int cell_x(int slot) { return GRID_X + (slot % GRID_COLUMNS) * PITCH_X; }
+static int cell_y(int slot) { return GRID_Y + (slot / GRID_COLUMNS) * PITCH_Y; }
+
+static void draw_placeholder(int x, int y) {
+  video_fill_rect(x, y, THUMB_WIDTH, THUMB_HEIGHT, COLOR_PANEL);
+  video_text(x + THUMB_WIDTH / 2 - 2, y + THUMB_HEIGHT / 2 - 3, "?", COLOR_DIM, 1);
+}
+
+static void draw_thumbnail(int index, int slot) {
+  int x = cell_x(slot), y = cell_y(slot);
+  album_stream s;
+  jd_decoder *d = &viewer_decoder;
+  if (!album_thumbnail(index, &s) ||
+      jd_read_header(d, thumbnail_prefix, THUMBNAIL_PREFIX_SIZE, s.data, s.size) != JD_OK ||
+      d->width > THUMB_WIDTH || d->height > THUMB_HEIGHT) {
+    draw_placeholder(x, y);
+    return;
+  }
+  x += (THUMB_WIDTH - d->width) / 2;
+  y += (THUMB_HEIGHT - d->height) / 2;
+  if (jd_decode_rgb555(d, VRAM + y * SCREEN_WIDTH + x, SCREEN_WIDTH) != JD_OK)
+    draw_placeholder(cell_x(slot), cell_y(slot));
+}
+
+static void draw_cursor(int slot, uint16_t color) {
+  video_frame_rect(cell_x(slot) - CURSOR_MARGIN, cell_y(slot) - CURSOR_MARGIN,
+                   THUMB_WIDTH + 2 * CURSOR_MARGIN, THUMB_HEIGHT + 2 * CURSOR_MARGIN, 2, color);
+}
+
+static void draw_page(int page, int count) {
+  int pages = (count + PER_PAGE - 1) / PER_PAGE;
+  char title[ALBUM_TITLE_BYTES + 1];
+  album_title(title);
+  video_fill(COLOR_BACKGROUND);
+  video_text(4, 4, title[0] ? title : "Cartfolio", COLOR_WHITE, 1);
+  char label[24];
+  char *end = append_text(label, "Page ");
+  end = append_number(end, (unsigned)page + 1);
+  end = append_text(end, "/");
+  append_number(end, (unsigned)pages);
+  video_text(SCREEN_WIDTH - 4 - video_text_width(label, 1), 4, label, COLOR_DIM, 1);
+  for (int slot = 0; slot < PER_PAGE && page * PER_PAGE + slot < count; slot++)
+    draw_thumbnail(page * PER_PAGE + slot, slot);
+}
+
+static int clamp_index(int index, int count) {
+  return index < 0 ? 0 : index >= count ? count - 1 : index;
+}
+
+int grid_screen(int index) {
+  int count = album_count();
+  index = clamp_index(index, count);
+  int page = index / PER_PAGE;
+  draw_page(page, count);
+  draw_cursor(index % PER_PAGE, COLOR_HIGHLIGHT);
+  input_reset();
+
+  for (;;) {
+    input_next_frame();
+    uint16_t keys = input_repeated();
+    int next = index;
+    if (keys & KEY_LEFT) next -= 1;
+    if (keys & KEY_RIGHT) next += 1;
+    if (keys & KEY_UP) next -= GRID_COLUMNS;
+    if (keys & KEY_DOWN) next += GRID_COLUMNS;
+    if (input_pressed() & KEY_L) next = page > 0 ? index - PER_PAGE : index;
+    if (input_pressed() & KEY_R) {
+      int last_page = (count - 1) / PER_PAGE;
+      if (page < last_page) next = clamp_index(index + PER_PAGE, count);
+    }
+    /* A move off the grid's edge stays put rather than wrapping. */
+    if (next < 0 || next >= count) next = index;
+    if (next != index) {
+      if (next / PER_PAGE != page) {
+        page = next / PER_PAGE;
+        draw_page(page, count);
+      } else {
+        draw_cursor(index % PER_PAGE, COLOR_BACKGROUND);
+      }
+      index = next;
+      draw_cursor(index % PER_PAGE, COLOR_HIGHLIGHT);
+    }
+    if (input_pressed() & KEY_A) return index;
+  }
+}

@@ -1,0 +1,94 @@
+/* Password entry: a keypad of six rows of six characters. */
+#include <string.h>
+
+#include "album.h"
+#include "input.h"
+#include "rom/password_alphabet.h"
+#include "screens.h"
+#include "video.h"
+
+#define KEYPAD_COLUMNS 6
+#define KEYPAD_ROWS 6
+#define CELL_WIDTH 26
+#define CELL_HEIGHT 16
+#define CELL_PITCH_X 28
+#define CELL_PITCH_Y 18
+#define KEYPAD_X ((SCREEN_WIDTH - (KEYPAD_COLUMNS * CELL_PITCH_X - 2)) / 2)
+#define KEYPAD_Y 44
+#define ENTRY_X 60
+#define ENTRY_Y 24
+#define ENTRY_WIDTH 120
+#define ENTRY_HEIGHT 15
+#define WRONG_MESSAGE_FRAMES 90
+
+static const char keypad_chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+static void draw_cell(int cell, int selected) {
+  int x = KEYPAD_X + (cell % KEYPAD_COLUMNS) * CELL_PITCH_X;
+  int y = KEYPAD_Y + (cell / KEYPAD_COLUMNS) * CELL_PITCH_Y;
+  video_fill_rect(x, y, CELL_WIDTH, CELL_HEIGHT, selected ? COLOR_HIGHLIGHT : COLOR_PANEL);
+  char label[2] = {keypad_chars[cell], 0};
+  video_text(x + 8, y + 1, label, selected ? COLOR_BLACK : COLOR_WHITE, 2);
+}
+
+static void draw_entry(const char *typed, const char *message) {
+  video_fill_rect(ENTRY_X, ENTRY_Y, ENTRY_WIDTH, ENTRY_HEIGHT, COLOR_BLACK);
+  video_frame_rect(ENTRY_X, ENTRY_Y, ENTRY_WIDTH, ENTRY_HEIGHT, 1, COLOR_DIM);
+  if (message) video_text_centered(ENTRY_Y + 4, message, COLOR_ALERT, 1);
+  else video_text_centered(ENTRY_Y + 4, typed, COLOR_WHITE, 1);
+}
+
+static int move_cursor(int cell, uint16_t keys) {
+  int column = cell % KEYPAD_COLUMNS, row = cell / KEYPAD_COLUMNS;
+  if (keys & KEY_LEFT) column = (column + KEYPAD_COLUMNS - 1) % KEYPAD_COLUMNS;
+  if (keys & KEY_RIGHT) column = (column + 1) % KEYPAD_COLUMNS;
+  if (keys & KEY_UP) row = (row + KEYPAD_ROWS - 1) % KEYPAD_ROWS;
+  if (keys & KEY_DOWN) row = (row + 1) % KEYPAD_ROWS;
+  return row * KEYPAD_COLUMNS + column;
+}
+
+void password_screen(void) {
+  char typed[ALBUM_PASSWORD_BYTES + 1] = {0};
+  int length = 0;
+  int cursor = 0;
+
+  video_fill(COLOR_BACKGROUND);
+  video_text_centered(6, "Password", COLOR_WHITE, 2);
+  for (int cell = 0; cell < KEYPAD_COLUMNS * KEYPAD_ROWS; cell++) draw_cell(cell, cell == cursor);
+  draw_entry(typed, 0);
+  video_text_centered(152, "A type  B erase  START enter", COLOR_DIM, 1);
+  input_reset();
+
+  for (;;) {
+    input_next_frame();
+    uint16_t keys = input_repeated();
+    int moved = move_cursor(cursor, keys);
+    if (moved != cursor) {
+      draw_cell(cursor, 0);
+      draw_cell(moved, 1);
+      cursor = moved;
+    }
+    if ((input_pressed() & KEY_A) && length < ALBUM_PASSWORD_BYTES) {
+      typed[length++] = keypad_chars[cursor];
+      draw_entry(typed, 0);
+    }
+    if ((input_pressed() & KEY_B) && length > 0) {
+      typed[--length] = 0;
+      draw_entry(typed, 0);
+    }
+    if (input_pressed() & KEY_START) {
+      uint8_t codes[ALBUM_PASSWORD_BYTES] = {0};
+      for (int i = 0; i < length; i++) codes[i] = cartfolio_password_code(typed[i]);
+      if (length > 0 && album_password_matches(codes)) return;
+      draw_entry(typed, "Wrong password");
+      for (int frame = 0; frame < WRONG_MESSAGE_FRAMES; frame++) {
+        input_next_frame();
+        if (input_pressed()) break;
+      }
+      memset(typed, 0, sizeof typed);
+      length = 0;
+      draw_entry(typed, 0);
+      input_reset();
+    }
+  }
+}

@@ -1,0 +1,15 @@
+/* Shrinking a decoded picture to fit the screen. */
+#ifndef CARTFOLIO_VIEWER_PICTURE_SCALE_H
+#define CARTFOLIO_VIEWER_PICTURE_SCALE_H
+
+#include <stdint.h>
+
+/* Writes the w x h picture at source, shrunk to dest_w x dest_h (each no
+ * larger than the source), at dest with the given stride. Each output pixel
+ * is the mean of the 2x2 source pixels at its position, which for the
+ * 432x288 to 240x160 step (1.8 source pixels an output pixel) covers nearly
+ * all of the source. */
+void scale_picture(const uint16_t *source, int32_t w, int32_t h, uint16_t *dest,
+                            int32_t dest_stride, int32_t dest_w, int32_t dest_h);
+
+#endif

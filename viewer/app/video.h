@@ -1,0 +1,34 @@
+/* Drawing on the mode 3 bitmap screen: 240x160 pixels of 15 bits. */
+#ifndef CARTFOLIO_VIEWER_VIDEO_H
+#define CARTFOLIO_VIEWER_VIDEO_H
+
+#include <stdint.h>
+
+#include "hardware.h"
+
+#define COLOR_BLACK RGB15(0, 0, 0)
+#define COLOR_WHITE RGB15(31, 31, 31)
+#define COLOR_BACKGROUND RGB15(3, 4, 7)
+#define COLOR_PANEL RGB15(7, 9, 14)
+#define COLOR_HIGHLIGHT RGB15(31, 26, 6)
+#define COLOR_DIM RGB15(18, 20, 24)
+#define COLOR_ALERT RGB15(31, 9, 7)
+
+void video_init(void);
+void video_fill(uint16_t color);
+void video_fill_rect(int x, int y, int w, int h, uint16_t color);
+void video_frame_rect(int x, int y, int w, int h, int thickness, uint16_t color);
+
+/* Text in the viewer's font, each pixel drawn scale x scale. Returns the
+ * x after the last glyph. */
+int video_text(int x, int y, const char *text, uint16_t color, int scale);
+int video_text_width(const char *text, int scale);
+void video_text_centered(int y, const char *text, uint16_t color, int scale);
+
+/* A short message in the middle of a cleared screen. */
+void video_message(const char *line1, const char *line2);
+
+/* Copies a w x h window of a picture buffer to the screen at (x, y). */
+void video_copy(const uint16_t *source, int source_stride, int x, int y, int w, int h);
+
+#endif

@@ -1,0 +1,125 @@
+#include "album_fixture.h"
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+#include <png.h>
+
+#include "thumbnail_prefix.h"
+
+namespace viewer_harness {
+
+namespace fs = std::filesystem;
+
+AlbumFixture::AlbumFixture() {
+  std::random_device random;
+  folder_ = fs::temp_directory_path() / ("cartfolio-viewer-" + std::to_string(random()));
+  fs::create_directories(folder_);
+}
+
+AlbumFixture::~AlbumFixture() {
+  std::error_code ignored;
+  fs::remove_all(folder_, ignored);
+}
+
+void AlbumFixture::AddConverted(const RgbImage& image, int resizeMode, uint32_t quality) {
+  std::string path = (folder_ / ("picture" + std::to_string(entries_.size()) + ".png")).string();
+  if (!SaveRgbPng(image, path)) throw std::runtime_error("cannot write " + path);
+  cartfolio::AlbumEntry entry;
+  entry.path = path;
+  entry.settings.resizeMode = resizeMode;
+  entry.settings.quality = quality;
+  entries_.push_back(entry);
+}
+
+void AlbumFixture::AddStoredJpeg(const RgbImage& image, const JpegParams& params) {
+  std::string path = (folder_ / ("picture" + std::to_string(entries_.size()) + ".jpg")).string();
+  std::vector<uint8_t> jpeg = EncodeWithLibjpeg(image, params);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()),
+                                              static_cast<std::streamsize>(jpeg.size()));
+  cartfolio::AlbumEntry entry;
+  entry.path = path;
+  entry.storeUnchanged = true;
+  entries_.push_back(entry);
+}
+
+std::vector<uint8_t> AlbumFixture::Build(const std::string& viewerPath,
+                                         const cartfolio::RomOptions& options) {
+  cartfolio::AlbumBuildRequest request;
+  request.rows = entries_.size();
+  request.entryAt = [this](size_t row) { return entries_[row]; };
+  request.options = options;
+  request.viewerPath = viewerPath;
+  request.outputPath = (folder_ / "album.gba").string();
+  request.progress = [](const cartfolio::BuildProgress&) {};
+  cartfolio::AlbumBuildResult result = cartfolio::BuildAlbum(request);
+  if (!result.ok) throw std::runtime_error("album build failed: " + result.error);
+  std::ifstream in(result.outputPath, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+uint32_t ReadWord(const std::vector<uint8_t>& rom, size_t offset) {
+  return static_cast<uint32_t>(rom.at(offset) | rom.at(offset + 1) << 8 | rom.at(offset + 2) << 16 |
+                               rom.at(offset + 3) << 24);
+}
+
+void WriteWord(std::vector<uint8_t>& rom, size_t offset, uint32_t value) {
+  for (int i = 0; i < 4; i++) rom.at(offset + i) = static_cast<uint8_t>(value >> (8 * i));
+}
+
+namespace {
+
+constexpr size_t kPictureTable = 0xC000;
+constexpr size_t kThumbnailTable = 0xD000;
+constexpr uint32_t kLargeMark = 0x80000000u;
+
+std::vector<uint8_t> Slice(const std::vector<uint8_t>& rom, uint32_t start, uint32_t end) {
+  if (start > end || kPictureTable + end > rom.size()) throw std::runtime_error("bad table entry");
+  return std::vector<uint8_t>(rom.begin() + static_cast<std::ptrdiff_t>(kPictureTable + start),
+                              rom.begin() + static_cast<std::ptrdiff_t>(kPictureTable + end));
+}
+
+}  // namespace
+
+std::vector<uint8_t> PictureStream(const std::vector<uint8_t>& rom, int index) {
+  size_t at = kPictureTable + 4 * static_cast<size_t>(index);
+  return Slice(rom, ReadWord(rom, at) & ~kLargeMark, ReadWord(rom, at + 4) & ~kLargeMark);
+}
+
+bool PictureIsLarge(const std::vector<uint8_t>& rom, int index) {
+  return (ReadWord(rom, kPictureTable + 4 * static_cast<size_t>(index)) & kLargeMark) != 0;
+}
+
+std::vector<uint8_t> ThumbnailStream(const std::vector<uint8_t>& rom, int index) {
+  size_t at = kThumbnailTable + 4 * static_cast<size_t>(index);
+  std::vector<uint8_t> stream(thumbnail_prefix, thumbnail_prefix + THUMBNAIL_PREFIX_SIZE);
+  std::vector<uint8_t> data = Slice(rom, ReadWord(rom, at), ReadWord(rom, at + 4));
+  stream.insert(stream.end(), data.begin(), data.end());
+  return stream;
+}
+
+bool SaveRgbPng(const RgbImage& image, const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height),
+               8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < image.height; y++)
+    png_write_row(png, &image.rgb[static_cast<size_t>(y) * image.width * 3]);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0;
+}
+
+}  // namespace viewer_harness
