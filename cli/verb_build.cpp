@@ -1,0 +1,101 @@
+// cartfolio-cli build: the album build from a list file and pictures.
+#include <cstdio>
+#include <iostream>
+#include <unistd.h>
+
+#include "cli/album_args.h"
+#include "cli/verb_registry.h"
+#include "lists/album_source.h"
+#include "lists/size_figures.h"
+
+namespace cartfolio::cli {
+namespace {
+
+const std::string kUsage = std::string(
+                               "Usage: cartfolio-cli build -o OUT [--list FILE.sld] [PICTURE...] [--title T]\n"
+                               "                           [--password P] [--viewer main.bin] [settings flags]\n\n"
+                               "Builds a GBA ROM (\".gba\" is appended unless OUT ends in it). The rows of the list\n"
+                               "keep their saved settings and its header gives the defaults; a settings flag changes\n"
+                               "the defaults of the PICTUREs named after it. --title replaces the ROM title,\n"
+                               "--password switches the password on. The viewer is main.bin beside this program\n"
+                               "unless --viewer names another. On any failure nothing is written.\n\n") +
+                           kSettingsFlagsUsage;
+
+// One line redrawn in place on a terminal; plain status lines otherwise.
+class ProgressDisplay {
+ public:
+  ProgressDisplay() : terminal_(::isatty(STDERR_FILENO) == 1) {}
+  ~ProgressDisplay() { Finish(); }
+
+  void Show(const BuildProgress& p) {
+    if (!terminal_) {
+      std::cerr << p.statusText << "\n";
+      return;
+    }
+    constexpr int kWidth = 30;
+    const int filled = p.percent * kWidth / 100;
+    std::string name = p.writing ? std::string("writing ROM") : p.path.substr(p.path.rfind('/') + 1);
+    if (name.size() > 40) name = "..." + name.substr(name.size() - 37);
+    char head[64];
+    std::snprintf(head, sizeof head, "\r[%s%s] %3d%% ", std::string(static_cast<size_t>(filled), '#').c_str(),
+                  std::string(static_cast<size_t>(kWidth - filled), ' ').c_str(), p.percent);
+    std::cerr << head << name << "\x1b[K" << std::flush;
+    drawn_ = true;
+  }
+
+  void Finish() {
+    if (drawn_) std::cerr << "\r\x1b[K" << std::flush;
+    drawn_ = false;
+  }
+
+ private:
+  bool terminal_;
+  bool drawn_ = false;
+};
+
+int RunBuild(const std::vector<std::string>& args) {
+  AlbumArgsAccepted accepted;
+  accepted.output = accepted.list = accepted.title = accepted.password = accepted.viewer = true;
+  Album album;
+  try {
+    const AlbumArgs parsed = ParseAlbumArgs(args, accepted);
+    if (!parsed.output) throw UsageError("-o OUT is required");
+    std::vector<std::string> skipped;
+    AssembleAlbum(parsed, album, skipped);
+    if (!skipped.empty()) {
+      for (const auto& s : skipped) std::cerr << "cartfolio-cli build: " << s << "\n";
+      std::cerr << "cartfolio-cli build: the list names pictures that cannot be added; nothing was built\n";
+      return 1;
+    }
+    if (album.list.RowCount() == 0) throw UsageError("no pictures to build");
+
+    AlbumBuildRequest request = AlbumRequestFor(album.list, album.options);
+    request.outputPath = *parsed.output;
+    if (parsed.viewer) request.viewerPath = *parsed.viewer;
+    ProgressDisplay display;
+    request.progress = [&display](const BuildProgress& p) { display.Show(p); };
+    const AlbumBuildResult result = BuildAlbum(request);
+    display.Finish();
+    if (!result.ok) {
+      std::cerr << "cartfolio-cli build: " << result.error << "\n";
+      return 1;
+    }
+    int64_t sum = 0;
+    for (const int64_t s : result.romSizes) sum += s;
+    std::cout << result.outputPath << ": " << result.romSizes.size() << " pictures, " << result.imageBytes
+              << " bytes\n"
+              << SummaryText(result.romSizes.size(), sum) << "\n";
+    return 0;
+  } catch (const UsageError& e) {
+    std::cerr << "cartfolio-cli build: " << e.what() << "\n\n" << kUsage;
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "cartfolio-cli build: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+const RegisterVerb kRegister({"build", "build a GBA ROM from a picture list and pictures", kUsage, RunBuild});
+
+}  // namespace
+}  // namespace cartfolio::cli

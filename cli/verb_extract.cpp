@@ -1,0 +1,113 @@
+// cartfolio-cli extract: every picture and thumbnail of a ROM as JPEG files.
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "cli/verb_registry.h"
+#include "convert/picture_loader.h"
+#include "rom/rom_layout.h"
+#include "rom/rom_reader.h"
+
+namespace cartfolio::cli {
+namespace {
+
+const char* const kUsage =
+    "Usage: cartfolio-cli extract ROM.gba DIR\n\n"
+    "Writes every picture stream as DIR/picture_NNN.jpg and every thumbnail, with the prefix\n"
+    "the ROM leaves out put back, as DIR/thumbnail_NNN.jpg. DIR is created when missing;\n"
+    "existing files are never overwritten.\n";
+
+// Creates the file only when no file of that name exists.
+bool WriteNewFile(const std::string& path, const uint8_t* a, size_t aBytes, const uint8_t* b, size_t bBytes,
+                  std::string& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "cannot create " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  for (const auto& [data, bytes] : {std::pair{a, aBytes}, std::pair{b, bBytes}}) {
+    size_t done = 0;
+    while (done < bytes) {
+      const ssize_t n = ::write(fd, data + done, bytes - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        ::close(fd);
+        ::unlink(path.c_str());
+        return false;
+      }
+      done += static_cast<size_t>(n);
+    }
+  }
+  if (::close(fd) != 0) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    ::unlink(path.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string Numbered(const std::string& dir, const char* stem, size_t i) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%s_%03zu.jpg", stem, i + 1);
+  return dir + "/" + name;
+}
+
+int RunExtract(const std::vector<std::string>& args) {
+  if (args.size() != 2) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const std::string& path = args[0];
+  const std::string& dir = args[1];
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::cerr << "cartfolio-cli extract: cannot open " << path << "\n";
+    return 1;
+  }
+  if (static_cast<uint64_t>(st.st_size) > kMaxRomImageBytes) {
+    std::cerr << "cartfolio-cli extract: " << path << " is larger than a cartridge holds: not a picture ROM\n";
+    return 1;
+  }
+  std::vector<uint8_t> image;
+  std::string error;
+  if (!ReadWholeFile(path, image, error)) {
+    std::cerr << "cartfolio-cli extract: " << error << "\n";
+    return 1;
+  }
+  RomContents contents;
+  if (!ReadRomImage(image, contents, error)) {
+    std::cerr << "cartfolio-cli extract: " << path << ": " << error << "\n";
+    return 1;
+  }
+  const std::vector<uint8_t> prefix = ThumbnailPrefix();
+  if (prefix.empty()) {
+    std::cerr << "cartfolio-cli extract: cannot make the thumbnail prefix\n";
+    return 1;
+  }
+  if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
+    std::cerr << "cartfolio-cli extract: cannot create " << dir << ": " << std::strerror(errno) << "\n";
+    return 1;
+  }
+  const uint8_t* data = image.data() + kPictureTableRomOffset;
+  for (size_t i = 0; i < contents.pictures.size(); ++i) {
+    const RomPictureInfo& p = contents.pictures[i];
+    if (!WriteNewFile(Numbered(dir, "picture", i), data + p.offset, p.length, nullptr, 0, error) ||
+        !WriteNewFile(Numbered(dir, "thumbnail", i), prefix.data(), prefix.size(), data + p.thumbnailOffset,
+                      p.thumbnailLength, error)) {
+      std::cerr << "cartfolio-cli extract: " << error << "\n";
+      return 1;
+    }
+  }
+  std::cout << dir << ": " << contents.pictures.size() << " pictures and their thumbnails\n";
+  return 0;
+}
+
+const RegisterVerb kRegister({"extract", "write the pictures and thumbnails of a ROM as JPEG files", kUsage,
+                             RunExtract});
+
+}  // namespace
+}  // namespace cartfolio::cli

@@ -1,0 +1,66 @@
+// cartfolio-cli inspect: what a ROM image holds, checked against its tables.
+#include <cstdio>
+#include <iostream>
+#include <sys/stat.h>
+
+#include "cli/verb_registry.h"
+#include "convert/picture_loader.h"
+#include "rom/rom_layout.h"
+#include "rom/rom_reader.h"
+
+namespace cartfolio::cli {
+namespace {
+
+const char* const kUsage =
+    "Usage: cartfolio-cli inspect ROM.gba\n\n"
+    "Prints the ROM's title, whether a password is set, and for each picture its ROM offset,\n"
+    "stream length, large-frame mark, JPEG size and thumbnail length. Exits 1 and says what\n"
+    "is wrong when the tables and the file do not agree.\n";
+
+int RunInspect(const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const std::string& path = args[0];
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::cerr << "cartfolio-cli inspect: cannot open " << path << "\n";
+    return 1;
+  }
+  if (static_cast<uint64_t>(st.st_size) > kMaxRomImageBytes) {
+    std::cerr << "cartfolio-cli inspect: " << path << " is larger than a cartridge holds: not a picture ROM\n";
+    return 1;
+  }
+  std::vector<uint8_t> image;
+  std::string error;
+  if (!ReadWholeFile(path, image, error)) {
+    std::cerr << "cartfolio-cli inspect: " << error << "\n";
+    return 1;
+  }
+  RomContents contents;
+  if (!ReadRomImage(image, contents, error)) {
+    std::cerr << "cartfolio-cli inspect: " << path << ": " << error << "\n";
+    return 1;
+  }
+  std::cout << "title:    \"" << contents.title << "\"\n"
+            << "password: " << (contents.passwordSet ? "set" : "none") << "\n"
+            << "pictures: " << contents.pictures.size() << "\n";
+  if (!contents.pictures.empty()) std::cout << "     #  rom offset    length  large  jpeg size  thumbnail\n";
+  for (size_t i = 0; i < contents.pictures.size(); ++i) {
+    const RomPictureInfo& p = contents.pictures[i];
+    const std::string size = p.width > 0 ? std::to_string(p.width) + "x" + std::to_string(p.height) : "?";
+    char line[160];
+    std::snprintf(line, sizeof line, "%6zu  0x%08X  %8u  %-5s  %-9s  %9u\n", i + 1,
+                  static_cast<unsigned>(kPictureTableRomOffset + p.offset), p.length, p.largeFrame ? "yes" : "no",
+                  size.c_str(), p.thumbnailLength);
+    std::cout << line;
+  }
+  for (const auto& w : contents.warnings) std::cout << "warning: " << w << "\n";
+  return 0;
+}
+
+const RegisterVerb kRegister({"inspect", "show the title, password and pictures of a ROM", kUsage, RunInspect});
+
+}  // namespace
+}  // namespace cartfolio::cli
