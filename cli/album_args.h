@@ -3,6 +3,7 @@
 // pictures named after them. Header-only: only verb_*.cpp files are built.
 #pragma once
 
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -116,7 +117,12 @@ inline void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::
     }
   }
   for (const auto& picture : args.pictures) {
-    const AddResult added = album.list.AppendPicture(picture.path, picture.defaults);
+    // The list keeps full paths, as the window's file dialog gives them, so
+    // that a saved list does not depend on the folder it is used from.
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(picture.path, ec);
+    const std::string path = ec ? picture.path : full.lexically_normal().string();
+    const AddResult added = album.list.AppendPicture(path, picture.defaults);
     if (!added.added) throw std::runtime_error(picture.path + ": " + added.error);
     if (picture.crop) {
       PictureSettings s = album.list.Settings(added.row);

@@ -43,7 +43,17 @@ int RunInspect(const std::vector<std::string>& args) {
     std::cerr << "cartfolio-cli inspect: " << path << ": " << error << "\n";
     return 1;
   }
-  std::cout << "title:    \"" << contents.title << "\"\n"
+  std::string title;
+  for (const char c : contents.title) {
+    if (c >= 0x20 && c < 0x7F) {
+      title += c;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
+      title += hex;
+    }
+  }
+  std::cout << "title:    \"" << title << "\"\n"
             << "password: " << (contents.passwordSet ? "set" : "none") << "\n"
             << "pictures: " << contents.pictures.size() << "\n";
   if (!contents.pictures.empty()) std::cout << "     #  rom offset    length  large  jpeg size  thumbnail\n";

@@ -1,0 +1,188 @@
+// The album verbs of cartfolio-cli, run as the user runs them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "convert/picture_loader.h"
+#include "rom/rom_reader.h"
+#include "tests/rom/test_fixtures.h"
+
+namespace cartfolio {
+namespace {
+
+using testing::FileNames;
+using testing::ReadBytes;
+using testing::TempDir;
+
+struct CliRun {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) {
+    if (c == '\'') {
+      q.append("'\\''");
+    } else {
+      q.push_back(c);
+    }
+  }
+  return q + "'";
+}
+
+// Runs the program with stdout and stderr going to files (not a terminal).
+CliRun Cli(const TempDir& dir, const std::vector<std::string>& args) {
+  std::string command = Quote(CARTFOLIO_CLI);
+  for (const auto& a : args) command.append(" ").append(Quote(a));
+  command.append(" >").append(Quote(dir / ".stdout")).append(" 2>").append(Quote(dir / ".stderr"));
+  const int status = std::system(command.c_str());
+  CliRun r;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const auto out = ReadBytes(dir / ".stdout");
+  const auto err = ReadBytes(dir / ".stderr");
+  r.out.assign(out.begin(), out.end());
+  r.err.assign(err.begin(), err.end());
+  std::remove((dir / ".stdout").c_str());
+  std::remove((dir / ".stderr").c_str());
+  return r;
+}
+
+class CliAlbum : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::WriteStandInViewer(viewer);
+    testing::WritePng(a, 320, 240);
+    testing::WriteJpeg(b, 240, 160);
+    testing::WritePng(c, 120, 300);
+  }
+  std::vector<uint8_t> Slice(const std::vector<uint8_t>& image, uint32_t offset, uint32_t length) {
+    return std::vector<uint8_t>(image.begin() + 0xC000 + offset, image.begin() + 0xC000 + offset + length);
+  }
+
+  TempDir dir;
+  std::string viewer = dir / "main.bin";
+  std::string a = dir / "a.png", b = dir / "b.jpg", c = dir / "c.png";
+};
+
+TEST_F(CliAlbum, BuildInspectAndExtractAgree) {
+  const CliRun build = Cli(dir, {"build", "-o", dir / "album", "--viewer", viewer, a, "--resize-mode", "4", b, c,
+                              "--title", "my trip", "--password", "abc1"});
+  ASSERT_EQ(build.code, 0) << build.err;
+  EXPECT_NE(build.err.find("写入 Rom..."), std::string::npos);
+  const auto image = ReadBytes(dir / "album.gba");
+  EXPECT_NE(build.out.find("ROM总容量: " + std::to_string(image.size()) + " 字节"), std::string::npos) << build.out;
+
+  RomContents contents;
+  std::string error;
+  ASSERT_TRUE(ReadRomImage(image, contents, error)) << error;
+  ASSERT_EQ(contents.pictures.size(), 3u);
+  EXPECT_FALSE(contents.pictures[0].largeFrame);
+  EXPECT_FALSE(contents.pictures[1].largeFrame);  // stored as it is
+  EXPECT_TRUE(contents.pictures[2].largeFrame);
+  EXPECT_EQ(Slice(image, contents.pictures[1].offset, contents.pictures[1].length), ReadBytes(b));
+  EXPECT_EQ(std::vector<uint8_t>(image.begin() + 0xCFC8, image.begin() + 0xCFCC),
+            (std::vector<uint8_t>{1, 2, 3, 28}));
+
+  const CliRun inspect = Cli(dir, {"inspect", dir / "album.gba"});
+  ASSERT_EQ(inspect.code, 0) << inspect.err;
+  EXPECT_NE(inspect.out.find("title:    \"MYETRIPITLE_\""), std::string::npos) << inspect.out;
+  EXPECT_NE(inspect.out.find("password: set"), std::string::npos);
+  EXPECT_NE(inspect.out.find("pictures: 3"), std::string::npos);
+  EXPECT_NE(inspect.out.find("240x160"), std::string::npos);
+
+  const CliRun extract = Cli(dir, {"extract", dir / "album.gba", dir / "x"});
+  ASSERT_EQ(extract.code, 0) << extract.err;
+  EXPECT_EQ(FileNames(dir / "x"), (std::set<std::string>{"picture_001.jpg", "picture_002.jpg", "picture_003.jpg",
+                                                         "thumbnail_001.jpg", "thumbnail_002.jpg",
+                                                         "thumbnail_003.jpg"}));
+  EXPECT_EQ(ReadBytes(dir / "x/picture_002.jpg"), ReadBytes(b));
+  for (const char* name : {"thumbnail_001.jpg", "thumbnail_003.jpg"}) {
+    const LoadResult thumb = LoadPictureFile(dir / "x" + "/" + name);
+    ASSERT_TRUE(thumb.ok()) << name << ": " << thumb.error;
+    EXPECT_EQ(thumb.picture.Width(), 64);
+    EXPECT_EQ(thumb.picture.Height(), 40);
+  }
+  // A second extraction into the same folder overwrites nothing.
+  const auto before = ReadBytes(dir / "x/picture_001.jpg");
+  EXPECT_EQ(Cli(dir, {"extract", dir / "album.gba", dir / "x"}).code, 1);
+  EXPECT_EQ(ReadBytes(dir / "x/picture_001.jpg"), before);
+}
+
+TEST_F(CliAlbum, ListFileAndFlagsGiveTheSameRomAsThePictures) {
+  ASSERT_EQ(Cli(dir, {"save-list", "-o", dir / "album", a, "--quality", "50", "--rotate", "0", c}).code, 0);
+  ASSERT_EQ(Cli(dir, {"build", "-o", dir / "from-list", "--viewer", viewer, "--list", dir / "album.sld"}).code, 0);
+  ASSERT_EQ(Cli(dir, {"build", "-o", dir / "direct", "--viewer", viewer, a, "--quality", "50", "--rotate", "0", c})
+                .code,
+            0);
+  EXPECT_EQ(ReadBytes(dir / "from-list.gba"), ReadBytes(dir / "direct.gba"));
+
+  // The list's header defaults apply to pictures named on the command line.
+  ASSERT_EQ(Cli(dir, {"build", "-o", dir / "more", "--viewer", viewer, "--list", dir / "album.sld", c}).code, 0);
+  ASSERT_EQ(Cli(dir, {"build", "-o", dir / "more-direct", "--viewer", viewer, a, "--quality", "50", "--rotate", "0",
+                      c, c})
+                .code,
+            0);
+  EXPECT_EQ(ReadBytes(dir / "more.gba"), ReadBytes(dir / "more-direct.gba"));
+}
+
+TEST_F(CliAlbum, SizesMatchTheBuiltRom) {
+  const CliRun sizes = Cli(dir, {"sizes", a, "--resize-mode", "4", b, c});
+  ASSERT_EQ(sizes.code, 0) << sizes.err;
+  ASSERT_EQ(Cli(dir, {"build", "-o", dir / "album", "--viewer", viewer, a, "--resize-mode", "4", b, c}).code, 0);
+  const size_t total = ReadBytes(dir / "album.gba").size();
+  EXPECT_NE(sizes.out.find("准备中.  3 幅图片需要转换  图片平均大小: "), std::string::npos) << sizes.out;
+  EXPECT_NE(sizes.out.find("ROM总容量: " + std::to_string(total) + " 字节"), std::string::npos) << sizes.out;
+  EXPECT_NE(sizes.out.find("\t" + b + "\n"), std::string::npos) << sizes.out;
+}
+
+TEST_F(CliAlbum, FailedBuildsSayWhyAndLeaveTheFolderAsItWas) {
+  const std::string out = dir / "out";
+  std::filesystem::create_directory(out);
+  testing::WriteBytes(out + "/album.gba", {'o', 'l', 'd'});
+  testing::WriteBytes(dir / "broken.sld", {'1', '\n'});
+  ASSERT_EQ(Cli(dir, {"save-list", "-o", dir / "gone", a, c}).code, 0);
+  std::filesystem::remove(c);
+
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    std::string mentions;
+  } cases[] = {
+      {{a, dir / "missing.png"}, 1, dir / "missing.png"},
+      {{"--list", dir / "gone.sld"}, 1, c},
+      {{"--list", dir / "broken.sld"}, 1, "broken.sld"},
+      {{"--viewer", dir / "absent.bin", a}, 1, "absent.bin not found!"},
+      {{a, "--password", "AB-C"}, 2, "错误: 密码只能使用 字母[A-Z] 和 数字[0-9]"},
+      {{a, "--quality", "100"}, 2, "--quality"},
+      {{}, 2, "no pictures"},
+  };
+  for (const auto& t : cases) {
+    std::vector<std::string> args = {"build", "-o", out + "/album", "--viewer", viewer};
+    args.insert(args.end(), t.args.begin(), t.args.end());
+    const CliRun r = Cli(dir, args);
+    EXPECT_EQ(r.code, t.code) << t.mentions << "\n" << r.err;
+    EXPECT_NE(r.err.find(t.mentions), std::string::npos) << r.err;
+    EXPECT_EQ(FileNames(out), std::set<std::string>{"album.gba"}) << t.mentions;
+    EXPECT_EQ(ReadBytes(out + "/album.gba"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  }
+}
+
+TEST_F(CliAlbum, InspectRefusesWhatIsNotAPictureRom) {
+  ASSERT_EQ(Cli(dir, {"build", "-o", dir / "album", "--viewer", viewer, a, b}).code, 0);
+  auto truncated = ReadBytes(dir / "album.gba");
+  truncated.resize(truncated.size() - 10);
+  testing::WriteBytes(dir / "truncated.gba", truncated);
+  for (const std::string& path : {dir / "truncated.gba", a, dir / "absent.gba"}) {
+    const CliRun r = Cli(dir, {"inspect", path});
+    EXPECT_EQ(r.code, 1) << path;
+    EXPECT_NE(r.err, "") << path;
+    EXPECT_EQ(Cli(dir, {"extract", path, dir / "x"}).code, 1) << path;
+  }
+  EXPECT_FALSE(testing::FileExists(dir / "x"));
+}
+
+}  // namespace
+}  // namespace cartfolio
