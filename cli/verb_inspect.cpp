@@ -14,7 +14,8 @@ namespace {
 const char* const kUsage =
     "Usage: cartfolio-cli inspect ROM.gba\n\n"
     "Prints the ROM's title, whether a password is set, and for each picture its ROM offset,\n"
-    "stream length, large-frame mark, JPEG size and thumbnail length. Exits 1 and says what\n"
+    "stream length, large-frame mark, JPEG size and thumbnail bytes in the ROM (its stream\n"
+    "less the 611-byte prefix every thumbnail shares). Exits 1 and says what\n"
     "is wrong when the tables and the file do not agree.\n";
 
 int RunInspect(const std::vector<std::string>& args) {

@@ -1,0 +1,52 @@
+#include "rom/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/rom/test_fixtures.h"
+
+namespace cartfolio {
+namespace {
+
+using testing::FileNames;
+using testing::ReadBytes;
+using testing::TempDir;
+
+const std::vector<uint8_t> kOld = {'o', 'l', 'd'};
+const std::vector<uint8_t> kNew = {'n', 'e', 'w', '!'};
+
+TEST(AtomicFileWriter, TargetChangesOnlyOnCommit) {
+  TempDir dir;
+  const std::string target = dir / "album.gba";
+  testing::WriteBytes(target, kOld);
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  std::string error;
+  {
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(target, error)) << error;
+    ASSERT_TRUE(writer.Write(kNew, error)) << error;
+    EXPECT_EQ(FileNames(dir.path()).size(), 2u);  // the target and the temporary file
+    EXPECT_EQ(ReadBytes(target), kOld);
+    // Abandoned without Commit, as on every failure path.
+  }
+  EXPECT_EQ(FileNames(dir.path()), std::set<std::string>{"album.gba"});
+  EXPECT_EQ(ReadBytes(target), kOld);
+
+  ASSERT_TRUE(ReplaceFileAtomically(target, kNew, error)) << error;
+  EXPECT_EQ(FileNames(dir.path()), std::set<std::string>{"album.gba"});
+  EXPECT_EQ(ReadBytes(target), kNew);
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);  // the replaced file's permissions stay
+}
+
+TEST(AtomicFileWriter, RefusesAFolderAsTarget) {
+  TempDir dir;
+  std::string error;
+  EXPECT_FALSE(ReplaceFileAtomically(dir.path(), kNew, error));
+  EXPECT_NE(error, "");
+  EXPECT_TRUE(FileNames(dir.path()).empty());
+}
+
+}  // namespace
+}  // namespace cartfolio
