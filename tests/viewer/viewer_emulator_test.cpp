@@ -39,17 +39,26 @@ void SaveScreen(const Screen& screen, const std::string& name) {
   SaveScreenPng(screen, std::string(VIEWER_SCREENSHOT_DIR) + "/" + name + ".png");
 }
 
-// Runs until the screen has not changed for a few frames (drawing done).
-Screen Settle(GbaEmulator& gba, int maxFrames = 400) {
+// Runs until the screen has not changed for a second: drawing is done. (A
+// large picture decodes off screen for well under that.)
+Screen Settle(GbaEmulator& gba, int maxFrames = 900) {
+  constexpr int kStillFrames = 60;
   Screen last = gba.CurrentScreen();
   int still = 0;
-  for (int i = 0; i < maxFrames && still < 6; i++) {
+  for (int i = 0; i < maxFrames && still < kStillFrames; i++) {
     gba.RunFrames(1);
     Screen now = gba.CurrentScreen();
     still = now == last ? still + 1 : 0;
     last = std::move(now);
   }
   return last;
+}
+
+// The emulated boot shows a blank screen for some frames before the viewer
+// starts drawing.
+Screen Boot(GbaEmulator& gba) {
+  gba.RunFrames(20);
+  return Settle(gba);
 }
 
 struct RegionDifference {
@@ -109,7 +118,7 @@ int CountColor(const Screen& screen, int x0, int y0, int w, int h, uint16_t colo
 
 bool CursorOnSlot(const Screen& screen, int slot) {
   int x = kGridX + (slot % 3) * kPitchX - 3, y = kGridY + (slot / 3) * kPitchY - 3;
-  return CountColor(screen, x, y, kThumbWidth + 6, 2, kHighlight) == kThumbWidth + 6;
+  return CountColor(screen, x, y, kThumbWidth + 6, 2, kHighlight) == 2 * (kThumbWidth + 6);
 }
 
 void ExpectThumbnailShown(const Screen& screen, const std::vector<uint8_t>& rom, int index, int slot) {
@@ -169,7 +178,7 @@ TEST(MainBin, FitsItsAreaWithAValidHeader) {
 
 TEST_F(ViewerRom, GridShowsTheFirstPageOfThumbnails) {
   GbaEmulator gba(*rom_);
-  Screen screen = Settle(gba);
+  Screen screen = Boot(gba);
   SaveScreen(screen, "grid");
   for (int slot = 0; slot < 9; slot++) ExpectThumbnailShown(screen, *rom_, slot, slot);
   EXPECT_TRUE(CursorOnSlot(screen, 0));
@@ -187,7 +196,7 @@ TEST_F(ViewerRom, GridShowsTheFirstPageOfThumbnails) {
 
 TEST_F(ViewerRom, PictureViewShowsEachKindOfPicture) {
   GbaEmulator gba(*rom_);
-  Settle(gba);
+  Boot(gba);
   gba.Press(kKeyA);
   Screen screen = Settle(gba);
   SaveScreen(screen, "picture");
@@ -218,7 +227,9 @@ TEST_F(ViewerRom, PictureViewShowsEachKindOfPicture) {
 
   // L goes back one; B returns to the grid with the cursor on the picture shown.
   gba.Press(kKeyL);
+  Settle(gba);  // keys pressed while a picture decodes are not seen
   gba.Press(kKeyRight);
+  Settle(gba);
   gba.Press(kKeyB);
   screen = Settle(gba);
   EXPECT_TRUE(CursorOnSlot(screen, 2));
@@ -226,7 +237,7 @@ TEST_F(ViewerRom, PictureViewShowsEachKindOfPicture) {
 
 TEST_F(ViewerRom, SelectShowsTheLargePictureFullSizeAndTheDpadPans) {
   GbaEmulator gba(*rom_);
-  Settle(gba);
+  Boot(gba);
   gba.Press(kKeyRight);
   gba.Press(kKeyA);
   Settle(gba);
@@ -252,7 +263,7 @@ TEST_F(ViewerRom, SelectShowsTheLargePictureFullSizeAndTheDpadPans) {
 
 TEST_F(ViewerRom, SlideshowAdvancesUntilAKeyIsPressed) {
   GbaEmulator gba(*rom_);
-  Settle(gba);
+  Boot(gba);
   gba.Press(kKeyA);
   Settle(gba);
   gba.Press(kKeyStart);
@@ -290,7 +301,7 @@ TEST(ViewerPassword, RefusesAWrongCodeAndAdmitsTheRightOne) {
   std::vector<uint8_t> rom = album.Build(VIEWER_MAIN_BIN, options);
 
   GbaEmulator gba(rom);
-  Screen keypad = Settle(gba);
+  Screen keypad = Boot(gba);
   SaveScreen(keypad, "keypad");
   int cursor = 0;
   TypeOnKeypad(gba, cursor, 'B');
@@ -298,7 +309,8 @@ TEST(ViewerPassword, RefusesAWrongCodeAndAdmitsTheRightOne) {
   gba.Press(kKeyStart);
   gba.RunFrames(10);
   EXPECT_NE(gba.CurrentScreen(), keypad) << "the refusal is shown";
-  Screen after = Settle(gba, 200);
+  gba.RunFrames(100);  // the refusal stays up for a moment
+  Screen after = Settle(gba);
   SaveScreen(after, "keypad_after_wrong_code");
   // Back to an empty entry; only the cursor has moved (to '7').
   EXPECT_EQ(CountColor(after, 61, 25, 118, 13, 0), 118 * 13) << "entry is empty again";
@@ -325,7 +337,7 @@ TEST_P(DamagedAlbum, ShowsAMessageAndKeepsWorking) {
   std::vector<uint8_t> rom = *rom_;
   GetParam().damage(rom);
   GbaEmulator gba(rom);
-  Screen screen = Settle(gba);
+  Screen screen = Boot(gba);
   if (!GetParam().opensGrid) {
     SaveScreen(screen, std::string("damaged_") + GetParam().name);
     EXPECT_GT(CountColor(screen, 0, 60, 240, 40, 0x7FFF), 50) << "a message line";
@@ -335,6 +347,7 @@ TEST_P(DamagedAlbum, ShowsAMessageAndKeepsWorking) {
   EXPECT_TRUE(CursorOnSlot(screen, 0));
   gba.Press(kKeyA);  // picture 0, damaged in some cases
   screen = Settle(gba);
+  SaveScreen(screen, std::string("damaged_") + GetParam().name);
   gba.Press(kKeyB);
   screen = Settle(gba);
   EXPECT_TRUE(CursorOnSlot(screen, 0)) << "back on the grid";

@@ -79,9 +79,10 @@ static void show(view *v, int index) {
   }
   v->width = d->width;
   v->height = d->height;
+  /* Black at once, so the key press shows even while a large picture decodes. */
+  video_fill(COLOR_BLACK);
   if (v->width <= SCREEN_WIDTH && v->height <= SCREEN_HEIGHT) {
-    /* Fits: decode straight onto the black screen, centred. */
-    video_fill(COLOR_BLACK);
+    /* Fits: decode straight onto the screen, centred. */
     int x = (SCREEN_WIDTH - v->width) / 2, y = (SCREEN_HEIGHT - v->height) / 2;
     status = jd_decode_rgb555(d, VRAM + y * SCREEN_WIDTH + x, SCREEN_WIDTH);
     if (status != JD_OK) fail(v, failure_text(status));
