@@ -3,13 +3,15 @@
 // Sizing a picture (picture stream plus thumbnail stream, as the conversion
 // queue does) should cost at most 1.3 times decoding the file with bare
 // libjpeg-turbo; area-averaging 4000x3000 to 240x160 at most a quarter of it.
+#include <cstddef>
+#include <cstdio>
+// jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 #include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -118,6 +120,7 @@ int main() {
 
   const std::vector<uint8_t> jpegFile = ReadAll(jpegPath);
   const double decodeMs = BestMs(runs, [&] { BareJpegDecode(jpegFile); });
+  const double loadMs = BestMs(runs, [&] { cartfolio::LoadPictureFile(jpegPath); });
   std::vector<uint8_t> pictureStream, thumbStream;
   const double pairMs = BestMs(runs, [&] {
     cartfolio::MakePictureAndThumbnailJpeg(jpegPath, settings, &pictureStream, thumbStream, error);
@@ -135,6 +138,7 @@ int main() {
 
   std::printf("\n12-megapixel JPEG (%zu bytes):\n", jpegFile.size());
   std::printf("  %-46s %9.1f ms\n", "bare libjpeg-turbo decode", decodeMs);
+  Row("our loader (read the file, decode)", loadMs, decodeMs, 0);
   Row("sizing: one load, both streams", pairMs, decodeMs, 1.3);
   Row("sizing: picture and thumbnail converted twice", twiceMs, decodeMs, 0);
   Row("area averaging 4000x3000 to 240x160", areaMs, decodeMs, 0.25);

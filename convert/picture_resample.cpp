@@ -174,14 +174,32 @@ Picture ResampleArea(const Picture& src, int newW, int newH, const std::vector<S
   Picture out = Picture::CreateTrueColor(newW, newH);
   const size_t rowBytes = src.RowBytes();
   std::vector<Acc> acc(rowBytes);
+  std::vector<uint16_t> full(rowBytes);
   for (int y = 0; y < newH; ++y) {
     const Span& sy = ys[static_cast<size_t>(y)];
     std::fill(acc.begin(), acc.end(), Acc{0});
+    // Most rows of a span are covered whole: sum those in 16 bits first, a
+    // plain widening add, and weigh the sum once. Only the partly covered
+    // rows at the span's ends need a multiply per byte.
+    size_t fullRows = 0;
+    for (uint32_t w : sy.weights) fullRows += w == kCoverageUnit;
+    const bool useWide = fullRows > 65535 / 255;
+    if (!useWide && fullRows > 1) std::fill(full.begin(), full.end(), uint16_t{0});
     for (size_t j = 0; j < sy.weights.size(); ++j) {
       const uint8_t* s = src.Row(sy.first + static_cast<int>(j));
       const Acc w = sy.weights[j];
       Acc* a = acc.data();
-      for (size_t i = 0; i < rowBytes; ++i) a[i] += w * s[i];
+      if (w == kCoverageUnit && !useWide && fullRows > 1) {
+        uint16_t* f = full.data();
+        for (size_t i = 0; i < rowBytes; ++i) f[i] = static_cast<uint16_t>(f[i] + s[i]);
+      } else {
+        for (size_t i = 0; i < rowBytes; ++i) a[i] += w * s[i];
+      }
+    }
+    if (!useWide && fullRows > 1) {
+      Acc* a = acc.data();
+      const uint16_t* f = full.data();
+      for (size_t i = 0; i < rowBytes; ++i) a[i] += static_cast<Acc>(kCoverageUnit) * f[i];
     }
     uint8_t* d = out.Row(y);
     for (int x = 0; x < newW; ++x) {
