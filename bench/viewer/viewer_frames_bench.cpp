@@ -3,6 +3,7 @@
 // picture still changed. The console has no clock we could trust more, and
 // the frame is what a user sees.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,9 @@ int main() {
   cartfolio::RomOptions options;
   options.title = "BENCH";
   options.passwordEnabled = false;
-  std::vector<uint8_t> rom = album.Build(VIEWER_MAIN_BIN, options);
+  // CARTFOLIO_VIEWER_BIN measures another build of the viewer.
+  const char* viewer = std::getenv("CARTFOLIO_VIEWER_BIN");
+  std::vector<uint8_t> rom = album.Build(viewer ? viewer : VIEWER_MAIN_BIN, options);
   std::printf("ROM image: %zu bytes, picture 0 stream %zu bytes, picture 1 stream %zu bytes\n", rom.size(),
               PictureStream(rom, 0).size(), PictureStream(rom, 1).size());
 

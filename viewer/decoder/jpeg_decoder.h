@@ -22,9 +22,18 @@ typedef enum jd_status {
   JD_UNSUPPORTED  /* valid JPEG outside what the viewer decodes */
 } jd_status;
 
+#define JD_FAST_BITS 9
+
 typedef struct jd_huffman {
   /* Codes up to 9 bits: (length << 8) | symbol, 0 for longer codes. */
-  uint16_t fast[512];
+  uint16_t fast[1 << JD_FAST_BITS];
+  /* AC tables only: a code and its value bits together within 9 bits,
+   * (value << 8) | (run << 4) | total length; 0 when they do not fit. */
+  int16_t fast_ac[1 << JD_FAST_BITS];
+  /* The table as defined, to skip rebuilding an identical one (every
+   * picture of an album carries the same standard tables). */
+  uint8_t counts[17];
+  uint8_t in_use;   /* defined by the stream being decoded */
   /* Longer codes, canonical order: the largest code of each length (-1 when
    * there is none) and the offset from a code to its index in values[]. */
   int32_t maxcode[18];
@@ -59,17 +68,22 @@ typedef struct jd_decoder {
   int32_t restart_interval;
   jd_component components[3];
   uint8_t scan_order[3];
-
-  /* Quantisation tables in zig-zag order, premultiplied by the IDCT's
-   * scale factors. */
-  int32_t quant[4][64];
   uint8_t quant_defined;
-  jd_huffman dc[2], ac[2];
 
   int32_t block[64];
   uint8_t luma[256];
   uint8_t cb[64], cr[64];
+
+  /* Everything from here on survives from one stream to the next. */
+
+  /* Quantisation tables in zig-zag order, premultiplied by the IDCT's
+   * scale factors. */
+  int32_t quant[4][64];
+  jd_huffman dc[2], ac[2];
 } jd_decoder;
+
+/* Prepares a decoder for its first stream (zero-initialised memory will do). */
+void jd_init(jd_decoder *d);
 
 /* Parses the markers up to the start of the scan; fills width and height. */
 jd_status jd_read_header(jd_decoder *d, const uint8_t *prefix, uint32_t prefix_size,

@@ -34,55 +34,100 @@ HOT_CODE static void refill(jd_decoder *d) {
   d->bit_count = count;
 }
 
-/* Next Huffman symbol, or -1 when the bits match no code of the table. */
-ALWAYS_INLINE int32_t decode_symbol(jd_decoder *d, const jd_huffman *h) {
-  if (d->bit_count < 16) refill(d);
-  uint32_t entry = h->fast[d->bits >> 23];
-  if (entry) {
-    uint32_t length = entry >> 8;
-    d->bits <<= length;
-    d->bit_count -= (int32_t)length;
-    return (int32_t)(entry & 0xFF);
-  }
-  for (int32_t length = 10; length <= 16; length++) {
-    int32_t code = (int32_t)(d->bits >> (32 - length));
-    if (code <= h->maxcode[length]) {
-      d->bits <<= length;
-      d->bit_count -= length;
-      return h->values[(code + h->valoffset[length]) & 0xFF];
+/* The bit buffer lives in registers while a block decodes; it goes back to
+ * the decoder only around a refill. */
+#define ENSURE_BITS(n)          \
+  do {                          \
+    if (count < (n)) {          \
+      d->bits = bits;           \
+      d->bit_count = count;     \
+      refill(d);                \
+      bits = d->bits;           \
+      count = d->bit_count;     \
+    }                           \
+  } while (0)
+
+#define DROP_BITS(n) \
+  do {               \
+    bits <<= (n);    \
+    count -= (n);    \
+  } while (0)
+
+/* Symbol of a code longer than the lookahead, or -1 when the bits match no
+ * code of the table. */
+ALWAYS_INLINE int32_t slow_symbol(const jd_huffman *h, uint32_t bits, int32_t *length) {
+  for (int32_t l = JD_FAST_BITS + 1; l <= 16; l++) {
+    int32_t code = (int32_t)(bits >> (32 - l));
+    if (code <= h->maxcode[l]) {
+      *length = l;
+      return h->values[(code + h->valoffset[l]) & 0xFF];
     }
   }
   return -1;
 }
 
-/* Reads `size` bits (1..15) as a signed coefficient value (T.81 F.2.2.1). */
-ALWAYS_INLINE int32_t receive_extend(jd_decoder *d, int32_t size) {
-  if (d->bit_count < size) refill(d);
-  uint32_t raw = d->bits >> (32 - size);
-  d->bits <<= size;
-  d->bit_count -= size;
-  if (raw < (1u << (size - 1))) return (int32_t)raw - (int32_t)((1u << size) - 1);
-  return (int32_t)raw;
+ALWAYS_INLINE int32_t extend(uint32_t raw, int32_t size) {
+  return raw < (1u << (size - 1)) ? (int32_t)raw - (int32_t)((1u << size) - 1) : (int32_t)raw;
 }
 
 HOT_CODE int32_t jd_decode_block(jd_decoder *d, jd_component *c) {
   const int32_t *q = d->quant[c->quant];
   int32_t *block = d->block;
+  uint32_t bits = d->bits;
+  int32_t count = d->bit_count;
 
-  int32_t s = decode_symbol(d, &d->dc[c->dc_table]);
+  /* DC: a size category, then that many bits of difference. */
+  const jd_huffman *dc = &d->dc[c->dc_table];
+  ENSURE_BITS(16);
+  int32_t length;
+  int32_t s;
+  uint32_t entry = dc->fast[bits >> (32 - JD_FAST_BITS)];
+  if (entry) {
+    length = (int32_t)(entry >> 8);
+    s = (int32_t)(entry & 0xFF);
+  } else {
+    s = slow_symbol(dc, bits, &length);
+  }
   if (s < 0 || s > 11) return -1;
-  int32_t dc = c->dc_pred;
-  if (s) dc += receive_extend(d, s);
+  DROP_BITS(length);
+  int32_t value = c->dc_pred;
+  if (s) {
+    ENSURE_BITS(s);
+    value += extend(bits >> (32 - s), s);
+    DROP_BITS(s);
+  }
   /* Corrupt data could otherwise let the predictor grow without bound. */
-  if (dc < -2048 || dc > 2047) return -1;
-  c->dc_pred = dc;
-  block[0] = dc * q[0];
+  if (value < -2048 || value > 2047) return -1;
+  c->dc_pred = value;
+  block[0] = value * q[0];
 
   const jd_huffman *ac = &d->ac[c->ac_table];
   int32_t last = 0;
+  uint32_t columns = 1;
   for (int32_t k = 1; k < 64;) {
-    int32_t rs = decode_symbol(d, ac);
-    if (rs < 0) return -1;
+    ENSURE_BITS(16);
+    int32_t packed = ac->fast_ac[bits >> (32 - JD_FAST_BITS)];
+    if (packed) {
+      /* Code and value bits in one lookup. */
+      k += (packed >> 4) & 15;
+      DROP_BITS(packed & 15);
+      if (k > 63) return -1;
+      uint32_t at = jd_zigzag[k];
+      block[at] = (packed >> 8) * q[k];
+      columns |= 1u << (at & 7);
+      last = k++;
+      continue;
+    }
+    entry = ac->fast[bits >> (32 - JD_FAST_BITS)];
+    int32_t rs;
+    if (entry) {
+      length = (int32_t)(entry >> 8);
+      rs = (int32_t)(entry & 0xFF);
+    } else {
+      rs = slow_symbol(ac, bits, &length);
+      if (rs < 0) return -1;
+    }
+    DROP_BITS(length);
     int32_t run = rs >> 4;
     int32_t size = rs & 15;
     if (size == 0) {
@@ -92,9 +137,14 @@ HOT_CODE int32_t jd_decode_block(jd_decoder *d, jd_component *c) {
     }
     k += run;
     if (k > 63) return -1;
-    block[jd_zigzag[k]] = receive_extend(d, size) * q[k];
-    last = k;
-    k++;
+    ENSURE_BITS(size);
+    uint32_t at = jd_zigzag[k];
+    block[at] = extend(bits >> (32 - size), size) * q[k];
+    columns |= 1u << (at & 7);
+    DROP_BITS(size);
+    last = k++;
   }
-  return last;
+  d->bits = bits;
+  d->bit_count = count;
+  return last << 8 | (int32_t)columns;
 }

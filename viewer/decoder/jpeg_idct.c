@@ -1,6 +1,9 @@
 /* Inverse DCT: the factorisation of Arai, Agui and Nakajima, whose scale
  * factors are folded into the quantisation tables, so each 1-D pass needs only
- * five multiplications. Integer arithmetic with 10-bit constants. */
+ * five multiplications. Integer arithmetic with 10-bit constants. Columns
+ * that hold no coefficient are skipped, and rows of a block whose
+ * coefficients all lie in the left half use a transform with those inputs
+ * known to be zero. */
 #include "jpeg_internal.h"
 
 #define FIX_BITS 10
@@ -15,15 +18,49 @@
 #define OUT_SHIFT (JD_COEF_BITS + 3)
 #define OUT_BIAS ((1 << (OUT_SHIFT - 1)) + (128 << OUT_SHIFT))
 
+/* Index of the highest set bit of a column mask. */
+HOT_CONST static const uint8_t highest_column[256] = {
+#define R2(n) n, n
+#define R4(n) R2(n), R2(n)
+#define R8(n) R4(n), R4(n)
+#define R16(n) R8(n), R8(n)
+#define R32(n) R16(n), R16(n)
+#define R64(n) R32(n), R32(n)
+    0, 0, 1, 1, R4(2), R8(3), R16(4), R32(5), R64(6), R64(7), R64(7)};
+
 ALWAYS_INLINE uint32_t clamp_sample(int32_t v) {
   v = (v + OUT_BIAS) >> OUT_SHIFT;
   if ((uint32_t)v > 255) v = v < 0 ? 0 : 255;
   return (uint32_t)v;
 }
 
-HOT_CODE void jd_idct(int32_t *block, int32_t last, uint8_t *out, int32_t stride) {
-  if (last == 0) {
-    /* Flat block, the most common kind in smooth areas. */
+/* One row of the second pass; with `half` the inputs 4..7 are zero. */
+ALWAYS_INLINE void idct_row(const int32_t *w, uint8_t *out, int half) {
+  int32_t w4 = half ? 0 : w[4], w5 = half ? 0 : w[5];
+  int32_t w6 = half ? 0 : w[6], w7 = half ? 0 : w[7];
+  int32_t t10 = w[0] + w4, t11 = w[0] - w4;
+  int32_t t13 = w[2] + w6;
+  int32_t t12 = MUL(w[2] - w6, FIX_SQRT2) - t13;
+  int32_t e0 = t10 + t13, e3 = t10 - t13, e1 = t11 + t12, e2 = t11 - t12;
+
+  int32_t z13 = w5 + w[3], z10 = w5 - w[3];
+  int32_t z11 = w[1] + w7, z12 = w[1] - w7;
+  int32_t o7 = z11 + z13;
+  int32_t o11 = MUL(z11 - z13, FIX_SQRT2);
+  int32_t z5 = MUL(z10 + z12, FIX_1_847);
+  int32_t o10 = MUL(z12, FIX_1_082) - z5;
+  int32_t o12 = z5 - MUL(z10, FIX_2_613);
+  int32_t o6 = o12 - o7, o5 = o11 - o6, o4 = o10 + o5;
+
+  ((uint32_t *)out)[0] = clamp_sample(e0 + o7) | clamp_sample(e1 + o6) << 8 |
+                         clamp_sample(e2 + o5) << 16 | clamp_sample(e3 - o4) << 24;
+  ((uint32_t *)out)[1] = clamp_sample(e3 + o4) | clamp_sample(e2 - o5) << 8 |
+                         clamp_sample(e1 - o6) << 16 | clamp_sample(e0 - o7) << 24;
+}
+
+HOT_CODE void jd_idct(int32_t *block, int32_t shape, uint8_t *out, int32_t stride) {
+  if ((shape >> 8) == 0) {
+    /* Only DC: a flat block, the most common kind in smooth areas. */
     uint32_t fill = clamp_sample(block[0]) * 0x01010101u;
     block[0] = 0;
     for (int32_t r = 0; r < 8; r++, out += stride) {
@@ -32,9 +69,10 @@ HOT_CODE void jd_idct(int32_t *block, int32_t last, uint8_t *out, int32_t stride
     }
     return;
   }
+  int32_t last_column = highest_column[shape & 0xFF];
 
   int32_t work[64];
-  for (int32_t c = 0; c < 8; c++) {
+  for (int32_t c = 0; c <= last_column; c++) {
     int32_t *in = block + c;
     int32_t *w = work + c;
     if ((in[8] | in[16] | in[24] | in[32] | in[40] | in[48] | in[56]) == 0) {
@@ -64,25 +102,22 @@ HOT_CODE void jd_idct(int32_t *block, int32_t last, uint8_t *out, int32_t stride
     in[0] = in[8] = in[16] = in[24] = in[32] = in[40] = in[48] = in[56] = 0;
   }
 
-  for (int32_t r = 0; r < 8; r++, out += stride) {
-    const int32_t *w = work + r * 8;
-    int32_t t10 = w[0] + w[4], t11 = w[0] - w[4];
-    int32_t t13 = w[2] + w[6];
-    int32_t t12 = MUL(w[2] - w[6], FIX_SQRT2) - t13;
-    int32_t e0 = t10 + t13, e3 = t10 - t13, e1 = t11 + t12, e2 = t11 - t12;
-
-    int32_t z13 = w[5] + w[3], z10 = w[5] - w[3];
-    int32_t z11 = w[1] + w[7], z12 = w[1] - w[7];
-    int32_t o7 = z11 + z13;
-    int32_t o11 = MUL(z11 - z13, FIX_SQRT2);
-    int32_t z5 = MUL(z10 + z12, FIX_1_847);
-    int32_t o10 = MUL(z12, FIX_1_082) - z5;
-    int32_t o12 = z5 - MUL(z10, FIX_2_613);
-    int32_t o6 = o12 - o7, o5 = o11 - o6, o4 = o10 + o5;
-
-    ((uint32_t *)out)[0] = clamp_sample(e0 + o7) | clamp_sample(e1 + o6) << 8 |
-                           clamp_sample(e2 + o5) << 16 | clamp_sample(e3 - o4) << 24;
-    ((uint32_t *)out)[1] = clamp_sample(e3 + o4) | clamp_sample(e2 - o5) << 8 |
-                           clamp_sample(e1 - o6) << 16 | clamp_sample(e0 - o7) << 24;
+  if (last_column == 0) {
+    /* Vertical detail only: every row is flat. */
+    for (int32_t r = 0; r < 8; r++, out += stride) {
+      uint32_t fill = clamp_sample(work[r * 8]) * 0x01010101u;
+      ((uint32_t *)out)[0] = fill;
+      ((uint32_t *)out)[1] = fill;
+    }
+    return;
+  }
+  /* Columns without coefficients that the row transform reads are zero. */
+  int32_t row_inputs = last_column < 4 ? 4 : 8;
+  for (int32_t c = last_column + 1; c < row_inputs; c++)
+    for (int32_t r = 0; r < 64; r += 8) work[c + r] = 0;
+  if (row_inputs == 4) {
+    for (int32_t r = 0; r < 8; r++, out += stride) idct_row(work + r * 8, out, 1);
+  } else {
+    for (int32_t r = 0; r < 8; r++, out += stride) idct_row(work + r * 8, out, 0);
   }
 }

@@ -10,19 +10,21 @@
 extern const uint8_t jd_zigzag[64];
 
 /* Decodes one block's coefficients, dequantised, into d->block (natural
- * order, which must be all zero on entry). Returns the zig-zag index of the
- * last coefficient written (0 for a block with only DC), or -1 on a bad code. */
+ * order, which must be all zero on entry). Returns the block's shape: the
+ * zig-zag index of the last coefficient written (0 for a block with only DC)
+ * times 256, plus a mask of the columns holding coefficients; or -1 on a bad
+ * code. */
 HOT_CALL int32_t jd_decode_block(jd_decoder *d, jd_component *c);
 
 /* Inverse DCT of d->block into 8x8 samples at out (row stride in bytes);
- * clears the block for the next one. last is jd_decode_block's result. */
-HOT_CALL void jd_idct(int32_t *block, int32_t last, uint8_t *out, int32_t stride);
+ * clears the block for the next one. shape is jd_decode_block's result. */
+HOT_CALL void jd_idct(int32_t *block, int32_t shape, uint8_t *out, int32_t stride);
 
 /* Colour conversion of one whole MCU into 15-bit pixels. */
 HOT_CALL void jd_mcu_to_rgb555(const jd_decoder *d, uint16_t *dest, int32_t stride);
 
 /* Colour conversion of the top-left w x h pixels of the MCU (edge MCUs). */
-void jd_mcu_part_to_rgb555(const jd_decoder *d, uint16_t *dest, int32_t stride,
+HOT_CALL void jd_mcu_part_to_rgb555(const jd_decoder *d, uint16_t *dest, int32_t stride,
                              int32_t w, int32_t h);
 void jd_mcu_part_to_rgb888(const jd_decoder *d, uint8_t *dest, int32_t stride,
                              int32_t w, int32_t h);

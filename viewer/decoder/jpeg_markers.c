@@ -3,9 +3,11 @@
  * single pixel is written. */
 #include "jpeg_internal.h"
 
+#include <stddef.h>
 #include <string.h>
 
-const uint8_t jd_zigzag[64] = {
+/* Read for every coefficient, so it sits in IWRAM with the loop. */
+HOT_CONST const uint8_t jd_zigzag[64] = {
     0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
     12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
     35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
@@ -67,8 +69,30 @@ static jd_status read_quant_tables(reader *r, int32_t length) {
   return length == 0 ? JD_OK : JD_CORRUPT;
 }
 
+/* Value bits of a coefficient of `size` bits, made signed (T.81 F.2.2.1). */
+static int32_t extend(uint32_t raw, int32_t size) {
+  return raw < (1u << (size - 1)) ? (int32_t)raw - (int32_t)((1u << size) - 1) : (int32_t)raw;
+}
+
+/* For AC codes that leave room for their value bits in the lookahead, the
+ * whole coefficient in one lookup. */
+static void build_fast_ac(jd_huffman *h) {
+  for (int32_t i = 0; i < (1 << JD_FAST_BITS); i++) {
+    uint32_t entry = h->fast[i];
+    h->fast_ac[i] = 0;
+    if (!entry) continue;
+    int32_t length = (int32_t)(entry >> 8);
+    int32_t run = (int32_t)(entry >> 4) & 15, size = (int32_t)entry & 15;
+    /* Values of up to 7 bits keep (value << 8) within 16 bits. */
+    if (size == 0 || size > 7 || length + size > JD_FAST_BITS) continue;
+    uint32_t raw = ((uint32_t)i >> (JD_FAST_BITS - length - size)) & ((1u << size) - 1);
+    h->fast_ac[i] = (int16_t)(extend(raw, size) * 256 + run * 16 + length + size);
+  }
+}
+
 /* Canonical code assignment (T.81 C.2) into the lookup forms. */
-static jd_status build_huffman(jd_huffman *h, const uint8_t counts[17]) {
+static jd_status build_huffman(jd_huffman *h, const uint8_t counts[17], int is_ac) {
+  h->defined = 0;
   memset(h->fast, 0, sizeof h->fast);
   int32_t code = 0, index = 0;
   for (int32_t length = 1; length <= 16; length++) {
@@ -76,8 +100,8 @@ static jd_status build_huffman(jd_huffman *h, const uint8_t counts[17]) {
     for (int32_t i = 0; i < counts[length]; i++, code++, index++) {
       /* Codes of a length must fit in that many bits; all-ones is reserved. */
       if (code >= (1 << length) - (length == 16 ? 1 : 0)) return JD_CORRUPT;
-      if (length <= 9) {
-        int32_t spread = 9 - length;
+      if (length <= JD_FAST_BITS) {
+        int32_t spread = JD_FAST_BITS - length;
         uint16_t entry = (uint16_t)(length << 8 | h->values[index]);
         for (int32_t j = 0; j < (1 << spread); j++) h->fast[(code << spread) + j] = entry;
       }
@@ -86,8 +110,10 @@ static jd_status build_huffman(jd_huffman *h, const uint8_t counts[17]) {
     code <<= 1;
   }
   /* Codes up to 9 bits never reach the slow search. */
-  for (int32_t length = 1; length <= 9; length++) h->maxcode[length] = -1;
+  for (int32_t length = 1; length <= JD_FAST_BITS; length++) h->maxcode[length] = -1;
   h->maxcode[17] = -1;
+  if (is_ac) build_fast_ac(h);
+  memcpy(h->counts, counts, sizeof h->counts);
   h->defined = 1;
   return JD_OK;
 }
@@ -107,10 +133,16 @@ static jd_status read_huffman_tables(reader *r, int32_t length) {
     }
     if (total > 256) return JD_CORRUPT;
     jd_huffman *h = tc ? &d->ac[th] : &d->dc[th];
-    for (int32_t i = 0; i < total; i++) h->values[i] = (uint8_t)read_byte(r);
+    uint8_t values[256];
+    for (int32_t i = 0; i < total; i++) values[i] = (uint8_t)read_byte(r);
     if (r->failed) return JD_TRUNCATED;
-    jd_status s = build_huffman(h, counts);
-    if (s != JD_OK) return s;
+    if (!(h->defined && memcmp(h->counts, counts, sizeof counts) == 0 &&
+          memcmp(h->values, values, (size_t)total) == 0)) {
+      memcpy(h->values, values, (size_t)total);
+      jd_status s = build_huffman(h, counts, tc == 1);
+      if (s != JD_OK) return s;
+    }
+    h->in_use = 1;
     length -= 17 + total;
   }
   return length == 0 ? JD_OK : JD_CORRUPT;
@@ -174,7 +206,7 @@ static jd_status read_scan(reader *r, int32_t length) {
     c->dc_table = (uint8_t)(tables >> 4);
     c->ac_table = (uint8_t)(tables & 15);
     if (c->dc_table > 1 || c->ac_table > 1) return JD_UNSUPPORTED;
-    if (!d->dc[c->dc_table].defined || !d->ac[c->ac_table].defined) return JD_CORRUPT;
+    if (!d->dc[c->dc_table].in_use || !d->ac[c->ac_table].in_use) return JD_CORRUPT;
     if (!(d->quant_defined & (1u << c->quant))) return JD_CORRUPT;
     c->dc_pred = 0;
     d->scan_order[i] = (uint8_t)found;
@@ -185,9 +217,16 @@ static jd_status read_scan(reader *r, int32_t length) {
   return JD_OK;
 }
 
+void jd_init(jd_decoder *d) {
+  memset(d, 0, sizeof *d);
+}
+
 jd_status jd_read_header(jd_decoder *d, const uint8_t *prefix, uint32_t prefix_size,
                              const uint8_t *data, uint32_t data_size) {
-  memset(d, 0, sizeof *d);
+  /* The tables stay: rebuilding identical ones for every thumbnail would
+   * cost more than decoding it. */
+  memset(d, 0, offsetof(jd_decoder, quant));
+  for (int32_t i = 0; i < 2; i++) d->dc[i].in_use = d->ac[i].in_use = 0;
   if (prefix && prefix_size) {
     d->pos = prefix;
     d->end = prefix + prefix_size;

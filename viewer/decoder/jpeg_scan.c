@@ -32,15 +32,15 @@ static jd_status decode_mcu(jd_decoder *d) {
       int32_t stride = d->mcu_width;
       for (int32_t by = 0; by < c->v; by++) {
         for (int32_t bx = 0; bx < c->h; bx++) {
-          int32_t last = jd_decode_block(d, c);
-          if (last < 0) return JD_CORRUPT;
-          jd_idct(d->block, last, d->luma + by * 8 * stride + bx * 8, stride);
+          int32_t shape = jd_decode_block(d, c);
+          if (shape < 0) return JD_CORRUPT;
+          jd_idct(d->block, shape, d->luma + by * 8 * stride + bx * 8, stride);
         }
       }
     } else {
-      int32_t last = jd_decode_block(d, c);
-      if (last < 0) return JD_CORRUPT;
-      jd_idct(d->block, last, index == 1 ? d->cb : d->cr, 8);
+      int32_t shape = jd_decode_block(d, c);
+      if (shape < 0) return JD_CORRUPT;
+      jd_idct(d->block, shape, index == 1 ? d->cb : d->cr, 8);
     }
   }
   /* Bits fed in place of a marker or past the end were used: the data

@@ -31,7 +31,7 @@ SECTIONS {
   .iwram : {
     __iwram_start = .;
     *(.iwram_code .iwram_code.*)
-    *(.iwram_data .iwram_data.*)
+    *(.iwram_rodata .iwram_rodata.*)
     *(.data .data.*)
     . = ALIGN(4);
     __iwram_end = .;

@@ -68,6 +68,10 @@ void GbaEmulator::Type(const std::vector<uint16_t>& presses) {
   for (uint16_t keys : presses) Press(keys);
 }
 
+uint32_t GbaEmulator::ReadWord(uint32_t address) const {
+  return core_->core->busRead32(core_->core, address);
+}
+
 Screen GbaEmulator::CurrentScreen() const {
   Screen screen(video_.size());
   for (size_t i = 0; i < video_.size(); i++) {

@@ -46,6 +46,8 @@ class GbaEmulator {
   void Type(const std::vector<uint16_t>& presses);
 
   Screen CurrentScreen() const;
+  // A word of the console's memory as the CPU would read it.
+  uint32_t ReadWord(uint32_t address) const;
   uint64_t Frame() const { return frame_; }
 
  private:
