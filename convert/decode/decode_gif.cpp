@@ -1,0 +1,190 @@
+// GIF with giflib: the first frame on the logical screen, as a palette
+// picture; the frame's transparent index is recorded as the transparent colour.
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "convert/decode/decoders.h"
+
+namespace cartfolio::decode {
+
+namespace {
+
+struct GifSource {
+  const uint8_t* data;
+  size_t size;
+  size_t pos;
+};
+
+int ReadFn(GifFileType* gif, GifByteType* out, int length) {
+  auto* src = static_cast<GifSource*>(gif->UserData);
+  if (length <= 0) return 0;
+  const size_t n = std::min(static_cast<size_t>(length), src->size - src->pos);
+  std::memcpy(out, src->data + src->pos, n);
+  src->pos += n;
+  return static_cast<int>(n);
+}
+
+struct GifCloser {
+  GifFileType* gif = nullptr;
+  ~GifCloser() {
+    if (gif != nullptr) {
+      int error = 0;
+      DGifCloseFile(gif, &error);
+    }
+  }
+};
+
+std::string GifError(int code) {
+  const char* text = GifErrorString(code);
+  return text != nullptr ? text : "corrupt GIF data";
+}
+
+}  // namespace
+
+Verdict DecodeGif(const uint8_t* data, size_t size, LoadResult& result) {
+  if (size < 6 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0)) {
+    return Verdict::NotThisFormat;
+  }
+  GifSource source{data, size, 0};
+  int openError = 0;
+  GifCloser closer;
+  closer.gif = DGifOpen(&source, ReadFn, &openError);
+  if (closer.gif == nullptr) {
+    result.error = GifError(openError);
+    return Verdict::Failed;
+  }
+  GifFileType* gif = closer.gif;
+
+  int transparentIndex = -1;
+  for (;;) {
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    if (DGifGetRecordType(gif, &record) == GIF_ERROR) {
+      result.error = GifError(gif->Error);
+      return Verdict::Failed;
+    }
+    if (record == TERMINATE_RECORD_TYPE) {
+      result.error = "the file holds no image";
+      return Verdict::Failed;
+    }
+    if (record == EXTENSION_RECORD_TYPE) {
+      int code = 0;
+      GifByteType* block = nullptr;
+      if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) {
+        result.error = GifError(gif->Error);
+        return Verdict::Failed;
+      }
+      if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4) {
+        GraphicsControlBlock gcb{};
+        if (DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK) transparentIndex = gcb.TransparentColor;
+      }
+      while (block != nullptr) {
+        if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) {
+          result.error = GifError(gif->Error);
+          return Verdict::Failed;
+        }
+      }
+      continue;
+    }
+    if (record != IMAGE_DESC_RECORD_TYPE) continue;
+
+    if (DGifGetImageDesc(gif) == GIF_ERROR) {
+      result.error = GifError(gif->Error);
+      return Verdict::Failed;
+    }
+    const GifImageDesc& frame = gif->Image;
+    const int64_t left = frame.Left, top = frame.Top, fw = frame.Width, fh = frame.Height;
+    if (fw <= 0 || fh <= 0 || left < 0 || top < 0) {
+      result.error = "bad frame size";
+      return Verdict::Failed;
+    }
+    // The logical screen, grown to hold the frame when a file says less.
+    const int64_t width = std::max<int64_t>(gif->SWidth, left + fw);
+    const int64_t height = std::max<int64_t>(gif->SHeight, top + fh);
+    if (std::string refusal = SizeRefusal(width, height); !refusal.empty()) {
+      result.error = refusal;
+      return Verdict::Failed;
+    }
+
+    const ColorMapObject* map = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
+    std::vector<Bgr> palette;
+    int bpp = 8;
+    if (map != nullptr && map->ColorCount > 0 && map->Colors != nullptr) {
+      const int count = std::min(map->ColorCount, 256);
+      palette.resize(static_cast<size_t>(count));
+      for (int i = 0; i < count; ++i) {
+        palette[i] = Bgr{map->Colors[i].Blue, map->Colors[i].Green, map->Colors[i].Red};
+      }
+      bpp = count <= 2 ? 1 : count <= 16 ? 4 : 8;
+    } else {
+      // No colour table at all: a grey ramp, as good as any guess.
+      palette.resize(256);
+      for (int i = 0; i < 256; ++i) palette[i] = Bgr{uint8_t(i), uint8_t(i), uint8_t(i)};
+    }
+
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    const int limit = 1 << bpp;  // indices the picture's palette can hold
+    int fill = 0;
+    if (transparentIndex >= 0 && transparentIndex < 256) {
+      fill = transparentIndex;
+    } else if (gif->SBackGroundColor >= 0 && gif->SBackGroundColor < static_cast<int>(palette.size())) {
+      fill = gif->SBackGroundColor;
+    }
+    if (fill >= limit) fill = 0;
+
+    Picture picture = Picture::CreatePalette(w, h, bpp, palette);
+    if (!picture.IsValid()) {
+      result.error = "cannot create the picture";
+      return Verdict::Failed;
+    }
+    if (fill != 0) std::fill(picture.Data().begin(), picture.Data().end(), static_cast<uint8_t>(fill));
+
+    // Rows of the frame in the order they are stored: interlaced frames in
+    // four passes.
+    std::vector<GifPixelType> line(static_cast<size_t>(fw));
+    int maxIndex = 0;
+    auto readRow = [&](int64_t frameRow) -> bool {
+      if (DGifGetLine(gif, line.data(), static_cast<int>(fw)) == GIF_ERROR) return false;
+      uint8_t* dst = picture.RowFromTop(static_cast<int>(top + frameRow)) + left;
+      for (int64_t x = 0; x < fw; ++x) {
+        dst[x] = line[x];
+        maxIndex = std::max<int>(maxIndex, line[x]);
+      }
+      return true;
+    };
+    bool ok = true;
+    if (frame.Interlace) {
+      static constexpr int kStart[4] = {0, 4, 2, 1};
+      static constexpr int kStep[4] = {8, 8, 4, 2};
+      for (int pass = 0; pass < 4 && ok; ++pass) {
+        for (int64_t r = kStart[pass]; r < fh && ok; r += kStep[pass]) ok = readRow(r);
+      }
+    } else {
+      for (int64_t r = 0; r < fh && ok; ++r) ok = readRow(r);
+    }
+    if (!ok) {
+      result.error = GifError(gif->Error);
+      return Verdict::Failed;
+    }
+
+    if (maxIndex >= limit) {
+      // Indices beyond the colour table: keep them, as an 8-bit picture.
+      Picture wide = Picture::CreatePalette(w, h, 8, palette);
+      if (!wide.IsValid()) {
+        result.error = "cannot create the picture";
+        return Verdict::Failed;
+      }
+      wide.Data().swap(picture.Data());
+      picture = std::move(wide);
+    }
+    if (transparentIndex >= 0 && transparentIndex < static_cast<int>(picture.Palette().size())) {
+      picture.SetTransparentColor(picture.Palette()[transparentIndex]);
+    }
+    result.picture = std::move(picture);
+    return Verdict::Decoded;
+  }
+}
+
+}  // namespace cartfolio::decode

@@ -1,0 +1,202 @@
+// JPEG with libjpeg-turbo, decoded straight into the picture's rows.
+//
+// libjpeg reports fatal errors through error_exit, which must not return:
+// ours longjmps back into DecodeJpeg. Everything with a destructor that
+// lives across the setjmp is declared before it, and the decompressor is
+// destroyed on every way out.
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <vector>
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "convert/decode/decoders.h"
+
+namespace cartfolio::decode {
+
+namespace {
+
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void ErrorExit(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, err->message);
+  std::longjmp(err->jump, 1);
+}
+
+// Warnings that mean missing or damaged image data refuse the file; the
+// harmless ones (extra bytes between markers, odd JFIF versions) are kept
+// quiet. Trace messages (level > 0) are ignored.
+void EmitMessage(j_common_ptr cinfo, int level) {
+  if (level >= 0) return;
+  switch (cinfo->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+      ErrorExit(cinfo);
+    default:
+      ++cinfo->err->num_warnings;
+      break;
+  }
+}
+
+void OutputMessage(j_common_ptr) {}
+
+struct DecompressGuard {
+  jpeg_decompress_struct* cinfo;
+  ~DecompressGuard() { jpeg_destroy_decompress(cinfo); }
+};
+
+void FillTraits(const jpeg_decompress_struct& cinfo, JpegTraits& t) {
+  t.progressive = cinfo.progressive_mode != 0;
+  t.arithmetic = cinfo.arith_code != 0;
+  t.precision = cinfo.data_precision;
+  t.baseline = !t.progressive && !t.arithmetic && t.precision == 8;
+  t.components = cinfo.num_components;
+  if (cinfo.num_components > 0) {
+    t.lumaH = cinfo.comp_info[0].h_samp_factor;
+    t.lumaV = cinfo.comp_info[0].v_samp_factor;
+  }
+  t.chromaOneByOne = true;
+  for (int i = 1; i < cinfo.num_components && i < 3; ++i) {
+    if (cinfo.comp_info[i].h_samp_factor != 1 || cinfo.comp_info[i].v_samp_factor != 1) {
+      t.chromaOneByOne = false;
+    }
+  }
+  t.cmykOrAdobe = cinfo.num_components == 4 || cinfo.jpeg_color_space == JCS_CMYK ||
+                  cinfo.jpeg_color_space == JCS_YCCK;
+}
+
+std::vector<Bgr> GrayPalette() {
+  std::vector<Bgr> palette(256);
+  for (int i = 0; i < 256; ++i) {
+    const auto v = static_cast<uint8_t>(i);
+    palette[i] = Bgr{v, v, v};
+  }
+  return palette;
+}
+
+struct JpegState {
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  std::vector<Bgr> grayPalette = GrayPalette();
+};
+
+// Holds only trivially destructible locals: a longjmp out of libjpeg lands
+// in its setjmp and skips nothing that needs destroying.
+[[gnu::noinline]] Verdict DecodeWithLibjpeg(JpegState& state, const uint8_t* data, size_t size,
+                                            LoadResult& result) {
+  jpeg_decompress_struct& cinfo = state.cinfo;
+  ErrorManager& err = state.err;
+  if (setjmp(err.jump)) {
+    result.picture = Picture{};
+    result.error = err.message[0] != '\0' ? err.message : "corrupt JPEG data";
+    return Verdict::Failed;
+  }
+
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&cinfo, TRUE);
+  FillTraits(cinfo, result.jpeg);
+
+  if (!Picture::SizeAllowed(cinfo.image_width, cinfo.image_height)) {
+    result.error = SizeRefusal(cinfo.image_width, cinfo.image_height);
+    return Verdict::Failed;
+  }
+  const int w = static_cast<int>(cinfo.image_width), h = static_cast<int>(cinfo.image_height);
+
+  const bool gray = cinfo.num_components == 1;
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  if (gray) {
+    cinfo.out_color_space = JCS_GRAYSCALE;
+  } else if (cmyk) {
+    cinfo.out_color_space = JCS_CMYK;  // libjpeg turns YCCK into CMYK
+  } else {
+    cinfo.out_color_space = JCS_EXT_BGR;
+  }
+
+  result.picture = gray ? Picture::CreatePalette(w, h, 8, state.grayPalette) : Picture::CreateTrueColor(w, h);
+  if (!result.picture.IsValid()) {
+    result.error = "cannot create the picture";
+    return Verdict::Failed;
+  }
+  Picture& picture = result.picture;
+
+  jpeg_start_decompress(&cinfo);
+  if (static_cast<int>(cinfo.output_width) != w || static_cast<int>(cinfo.output_height) != h ||
+      cinfo.output_components != (gray ? 1 : cmyk ? 4 : 3)) {
+    result.picture = Picture{};
+    result.error = "unexpected JPEG output format";
+    return Verdict::Failed;
+  }
+
+  if (!cmyk) {
+    // Straight into the picture's rows, several at a time.
+    JSAMPROW rows[16];
+    while (cinfo.output_scanline < cinfo.output_height) {
+      const int first = static_cast<int>(cinfo.output_scanline);
+      const int n = std::min(16, h - first);
+      for (int i = 0; i < n; ++i) rows[i] = picture.RowFromTop(first + i);
+      jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(n));
+    }
+  } else {
+    // Adobe writes CMYK inverted (0 is full ink); its APP14 marker tells.
+    const bool inverted = cinfo.saw_Adobe_marker != 0;
+    JSAMPARRAY buffer = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                   static_cast<JDIMENSION>(w) * 4, 1);
+    while (cinfo.output_scanline < cinfo.output_height) {
+      uint8_t* dst = picture.RowFromTop(static_cast<int>(cinfo.output_scanline));
+      jpeg_read_scanlines(&cinfo, buffer, 1);
+      const uint8_t* src = buffer[0];
+      for (int x = 0; x < w; ++x, src += 4, dst += 3) {
+        unsigned c = src[0], m = src[1], y = src[2], k = src[3];
+        if (!inverted) {
+          c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        }
+        dst[0] = static_cast<uint8_t>((y * k + 127) / 255);
+        dst[1] = static_cast<uint8_t>((m * k + 127) / 255);
+        dst[2] = static_cast<uint8_t>((c * k + 127) / 255);
+      }
+    }
+  }
+  jpeg_finish_decompress(&cinfo);
+
+  if (cinfo.saw_JFIF_marker) {
+    if (cinfo.density_unit == 1) {
+      ApplyDpi(picture, DpiFromPerInch(cinfo.X_density), DpiFromPerInch(cinfo.Y_density));
+    } else if (cinfo.density_unit == 2) {
+      ApplyDpi(picture, DpiFromPerInch(cinfo.X_density * 2.54), DpiFromPerInch(cinfo.Y_density * 2.54));
+    }
+  }
+  return Verdict::Decoded;
+}
+
+}  // namespace
+
+Verdict DecodeJpeg(const uint8_t* data, size_t size, LoadResult& result) {
+  if (size < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) return Verdict::NotThisFormat;
+
+  JpegState state;
+  std::memset(&state.cinfo, 0, sizeof state.cinfo);
+  state.cinfo.err = jpeg_std_error(&state.err.pub);
+  state.err.pub.error_exit = ErrorExit;
+  state.err.pub.emit_message = EmitMessage;
+  state.err.pub.output_message = OutputMessage;
+  state.err.message[0] = '\0';
+  DecompressGuard guard{&state.cinfo};
+  return DecodeWithLibjpeg(state, data, size, result);
+}
+
+}  // namespace cartfolio::decode

@@ -1,0 +1,181 @@
+// PNG with libpng. Palette pictures stay palette pictures, grey ones become
+// an 8-bit grey palette, everything else 24-bit BGR; alpha is dropped with
+// the colour values kept as stored, and a tRNS colour is recorded.
+//
+// libpng reports errors by calling our error function, which longjmps back
+// into DecodePng; objects with destructors are all declared before setjmp.
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "convert/decode/decoders.h"
+
+namespace cartfolio::decode {
+
+namespace {
+
+constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+struct PngSource {
+  const uint8_t* data;
+  size_t size;
+  size_t pos;
+  char message[256];
+};
+
+void ErrorFn(png_structp png, png_const_charp message) {
+  auto* src = static_cast<PngSource*>(png_get_error_ptr(png));
+  std::snprintf(src->message, sizeof src->message, "%s", message != nullptr ? message : "error");
+  png_longjmp(png, 1);
+}
+
+void WarningFn(png_structp, png_const_charp) {}
+
+void ReadFn(png_structp png, png_bytep out, size_t length) {
+  auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (length > src->size - src->pos) png_error(png, "truncated PNG data");
+  std::memcpy(out, src->data + src->pos, length);
+  src->pos += length;
+}
+
+struct ReadGuard {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  ~ReadGuard() { png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr); }
+};
+
+uint8_t Scale(unsigned value, int bitDepth) {
+  if (bitDepth == 16) return static_cast<uint8_t>(value >> 8);
+  if (bitDepth == 8) return static_cast<uint8_t>(value);
+  const unsigned max = (1u << bitDepth) - 1;
+  return static_cast<uint8_t>((std::min(value, max) * 255) / max);
+}
+
+struct PngState {
+  PngSource source{};
+  ReadGuard guard;
+  std::vector<png_bytep> rows;
+  std::vector<Bgr> palette;
+};
+
+// Holds only trivially destructible locals: a longjmp out of libpng lands in
+// its setjmp and skips nothing that needs destroying.
+[[gnu::noinline]] Verdict DecodeWithLibpng(PngState& state, LoadResult& result) {
+  png_structp png = state.guard.png;
+  png_infop info = state.guard.info;
+  PngSource& source = state.source;
+
+  if (setjmp(png_jmpbuf(png))) {
+    result.picture = Picture{};
+    result.error = source.message[0] != '\0' ? source.message : "corrupt PNG data";
+    return Verdict::Failed;
+  }
+
+  png_set_read_fn(png, &source, ReadFn);
+  png_set_sig_bytes(png, 8);
+  png_read_info(png, info);
+
+  png_uint_32 width = 0, height = 0;
+  int bitDepth = 0, colorType = 0, interlace = 0;
+  png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
+  if (!Picture::SizeAllowed(width, height)) {
+    result.error = SizeRefusal(width, height);
+    return Verdict::Failed;
+  }
+  const int w = static_cast<int>(width), h = static_cast<int>(height);
+
+  std::optional<Bgr> transparent;
+  png_bytep transAlpha = nullptr;
+  int transCount = 0;
+  png_color_16p transColor = nullptr;
+  const bool hasTrns = png_get_tRNS(png, info, &transAlpha, &transCount, &transColor) != 0;
+  std::vector<Bgr>& palette = state.palette;
+
+  int bpp = 24;
+  if (colorType == PNG_COLOR_TYPE_PALETTE) {
+    png_colorp plte = nullptr;
+    int count = 0;
+    if (png_get_PLTE(png, info, &plte, &count) == 0 || count <= 0) png_error(png, "missing palette");
+    palette.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) palette[i] = Bgr{plte[i].blue, plte[i].green, plte[i].red};
+    if (hasTrns && transAlpha != nullptr) {
+      for (int i = 0; i < transCount && i < count; ++i) {
+        if (transAlpha[i] == 0) {
+          transparent = palette[i];
+          break;
+        }
+      }
+    }
+    // Packed indices become one byte each; CreatePalette pads the palette to
+    // 2^bpp entries, so every index stays in range.
+    bpp = bitDepth == 1 ? 1 : bitDepth <= 4 ? 4 : 8;
+    if (bitDepth < 8) png_set_packing(png);
+  } else if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+    palette.resize(256);
+    for (int i = 0; i < 256; ++i) {
+      const auto v = static_cast<uint8_t>(i);
+      palette[i] = Bgr{v, v, v};
+    }
+    if (hasTrns && transColor != nullptr && colorType == PNG_COLOR_TYPE_GRAY) {
+      const uint8_t v = Scale(transColor->gray, bitDepth);
+      transparent = Bgr{v, v, v};
+    }
+    bpp = 8;
+    if (bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (bitDepth == 16) png_set_scale_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_strip_alpha(png);
+  } else {
+    if (hasTrns && transColor != nullptr && colorType == PNG_COLOR_TYPE_RGB) {
+      transparent = Bgr{Scale(transColor->blue, bitDepth), Scale(transColor->green, bitDepth),
+                        Scale(transColor->red, bitDepth)};
+    }
+    if (bitDepth == 16) png_set_scale_16(png);
+    if (colorType & PNG_COLOR_MASK_ALPHA) png_set_strip_alpha(png);
+    png_set_bgr(png);
+  }
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+
+  const size_t expectedRowBytes = static_cast<size_t>(w) * (bpp == 24 ? 3 : 1);
+  if (png_get_rowbytes(png, info) != expectedRowBytes) png_error(png, "unexpected PNG row layout");
+
+  result.picture = bpp == 24 ? Picture::CreateTrueColor(w, h) : Picture::CreatePalette(w, h, bpp, palette);
+  if (!result.picture.IsValid()) png_error(png, "cannot create the picture");
+  state.rows.resize(static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y) state.rows[y] = result.picture.RowFromTop(y);
+  png_read_image(png, state.rows.data());
+  png_read_end(png, nullptr);
+
+  result.picture.SetTransparentColor(transparent);
+  png_uint_32 resX = 0, resY = 0;
+  int unit = 0;
+  if (png_get_pHYs(png, info, &resX, &resY, &unit) != 0 && unit == PNG_RESOLUTION_METER) {
+    ApplyDpi(result.picture, DpiFromPerMetre(resX), DpiFromPerMetre(resY));
+  }
+  return Verdict::Decoded;
+}
+
+}  // namespace
+
+Verdict DecodePng(const uint8_t* data, size_t size, LoadResult& result) {
+  if (size < 8 || !std::equal(kSignature, kSignature + 8, data)) return Verdict::NotThisFormat;
+
+  PngState state;
+  state.source.data = data;
+  state.source.size = size;
+  state.source.pos = 8;
+  state.guard.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state.source, ErrorFn, WarningFn);
+  if (state.guard.png != nullptr) state.guard.info = png_create_info_struct(state.guard.png);
+  if (state.guard.png == nullptr || state.guard.info == nullptr) {
+    result.error = "cannot create the PNG reader";
+    return Verdict::Failed;
+  }
+  return DecodeWithLibpng(state, result);
+}
+
+}  // namespace cartfolio::decode

@@ -1,0 +1,165 @@
+// Truevision TGA: types 1 and 9 (colour-mapped), 2 and 10 (true colour),
+// 3 and 11 (grey), uncompressed or run-length encoded.
+//
+// TGA has no signature, so the header is checked strictly before the file is
+// taken for a TGA: a known image type, colour-map fields that agree with it,
+// a pixel depth the type allows, no interleaving, a size of at least one
+// pixel, and a file long enough for the header, the colour map and (when
+// uncompressed) the pixels.
+#include <algorithm>
+#include <vector>
+
+#include "convert/decode/decoders.h"
+
+namespace cartfolio::decode {
+
+namespace {
+
+struct TgaHeader {
+  unsigned idLength, mapType, imageType;
+  unsigned mapFirst, mapLength, mapEntryBits;
+  unsigned width, height, bits, descriptor;
+};
+
+Bgr ReadColor(const uint8_t* p, unsigned bits) {
+  switch (bits) {
+    case 15:
+    case 16: {
+      const unsigned v = Le16(p);
+      return Bgr{Expand5(v & 31), Expand5((v >> 5) & 31), Expand5((v >> 10) & 31)};
+    }
+    case 8:
+      return Bgr{p[0], p[0], p[0]};
+    default:  // 24 and 32: blue, green, red (, alpha)
+      return Bgr{p[0], p[1], p[2]};
+  }
+}
+
+}  // namespace
+
+Verdict DecodeTga(const uint8_t* data, size_t size, LoadResult& result) {
+  if (size < 18) return Verdict::NotThisFormat;
+  TgaHeader t{data[0],        data[1],        data[2],           Le16(data + 3), Le16(data + 5),
+              data[7],        Le16(data + 12), Le16(data + 14), data[16],       data[17]};
+  const bool mapped = t.imageType == 1 || t.imageType == 9;
+  const bool trueColor = t.imageType == 2 || t.imageType == 10;
+  const bool gray = t.imageType == 3 || t.imageType == 11;
+  const bool rle = t.imageType >= 9;
+  if (!mapped && !trueColor && !gray) return Verdict::NotThisFormat;
+  if (t.mapType > 1 || (mapped && t.mapType != 1)) return Verdict::NotThisFormat;
+  if (t.mapType == 1) {
+    if (t.mapEntryBits != 15 && t.mapEntryBits != 16 && t.mapEntryBits != 24 && t.mapEntryBits != 32) {
+      return Verdict::NotThisFormat;
+    }
+    if (t.mapLength == 0 || (mapped && t.mapFirst + t.mapLength > 256)) return Verdict::NotThisFormat;
+  } else {
+    if (t.mapFirst != 0 || t.mapLength != 0) return Verdict::NotThisFormat;
+    if (t.mapEntryBits != 0 && t.mapEntryBits != 15 && t.mapEntryBits != 16 && t.mapEntryBits != 24 &&
+        t.mapEntryBits != 32) {
+      return Verdict::NotThisFormat;
+    }
+  }
+  if (mapped && t.bits != 8) return Verdict::NotThisFormat;
+  if (gray && t.bits != 8) return Verdict::NotThisFormat;
+  if (trueColor && t.bits != 15 && t.bits != 16 && t.bits != 24 && t.bits != 32) return Verdict::NotThisFormat;
+  if ((t.descriptor & 0xC0) != 0 || (t.descriptor & 0x0F) > 8) return Verdict::NotThisFormat;
+  if (t.width == 0 || t.height == 0) return Verdict::NotThisFormat;
+
+  const size_t mapBytes = t.mapType == 1 ? static_cast<size_t>(t.mapLength) * ((t.mapEntryBits + 7) / 8) : 0;
+  const size_t pixelStart = 18 + t.idLength + mapBytes;
+  const size_t pixelBytes = (t.bits + 7) / 8;
+  const uint64_t rawBytes = uint64_t{t.width} * t.height * pixelBytes;
+  if (std::string refusal = SizeRefusal(t.width, t.height); !refusal.empty()) {
+    result.error = refusal;
+    return Verdict::Failed;
+  }
+  if (pixelStart > size || (!rle && rawBytes > size - pixelStart) || (rle && pixelStart == size)) {
+    // A plausible header over too little data: a TGA file cut short. The
+    // loader keeps trying the other formats and reports this only when none
+    // of them accepts the content.
+    result.error = "truncated file";
+    return Verdict::Failed;
+  }
+
+  const int w = static_cast<int>(t.width), h = static_cast<int>(t.height);
+  if (mapped || gray) {
+    std::vector<Bgr> palette(256);
+    if (mapped) {
+      const uint8_t* entry = data + 18 + t.idLength;
+      const size_t entryBytes = (t.mapEntryBits + 7) / 8;
+      for (unsigned i = 0; i < t.mapLength; ++i, entry += entryBytes) {
+        palette[t.mapFirst + i] = ReadColor(entry, t.mapEntryBits);
+      }
+    } else {
+      for (int i = 0; i < 256; ++i) palette[i] = Bgr{uint8_t(i), uint8_t(i), uint8_t(i)};
+    }
+    result.picture = Picture::CreatePalette(w, h, 8, std::move(palette));
+  } else {
+    result.picture = Picture::CreateTrueColor(w, h);
+  }
+  Picture& picture = result.picture;
+  if (!picture.IsValid()) {
+    result.error = "cannot create the picture";
+    return Verdict::Failed;
+  }
+
+  // File rows run bottom-up unless descriptor bit 5 is set, columns left to
+  // right unless bit 4 is set.
+  const bool topDown = (t.descriptor & 0x20) != 0;
+  const bool rightToLeft = (t.descriptor & 0x10) != 0;
+  const size_t outBytes = picture.IsTrueColor() ? 3 : 1;
+  auto target = [&](uint64_t index) {
+    const int fileRow = static_cast<int>(index / t.width);
+    const int fileCol = static_cast<int>(index % t.width);
+    uint8_t* row = topDown ? picture.RowFromTop(fileRow) : picture.Row(fileRow);
+    return row + static_cast<size_t>(rightToLeft ? w - 1 - fileCol : fileCol) * outBytes;
+  };
+  auto store = [&](uint8_t* dst, const uint8_t* src) {
+    if (outBytes == 1) {
+      *dst = src[0];
+    } else {
+      const Bgr c = ReadColor(src, t.bits);
+      dst[0] = c.b;
+      dst[1] = c.g;
+      dst[2] = c.r;
+    }
+  };
+
+  const uint64_t total = uint64_t{t.width} * t.height;
+  const uint8_t* src = data + pixelStart;
+  if (!rle) {
+    for (uint64_t i = 0; i < total; ++i, src += pixelBytes) store(target(i), src);
+  } else {
+    const uint8_t* end = data + size;
+    uint64_t i = 0;
+    while (i < total) {
+      if (src >= end) {
+        picture = Picture{};
+        result.error = "truncated RLE data";
+        return Verdict::Failed;
+      }
+      const unsigned packet = *src++;
+      const uint64_t count = std::min<uint64_t>((packet & 0x7F) + 1, total - i);
+      if (packet & 0x80) {  // one pixel repeated
+        if (static_cast<size_t>(end - src) < pixelBytes) {
+          picture = Picture{};
+          result.error = "truncated RLE data";
+          return Verdict::Failed;
+        }
+        for (uint64_t k = 0; k < count; ++k) store(target(i + k), src);
+        src += pixelBytes;
+      } else {  // `count` literal pixels
+        if (static_cast<uint64_t>(end - src) < count * pixelBytes) {
+          picture = Picture{};
+          result.error = "truncated RLE data";
+          return Verdict::Failed;
+        }
+        for (uint64_t k = 0; k < count; ++k, src += pixelBytes) store(target(i + k), src);
+      }
+      i += count;
+    }
+  }
+  return Verdict::Decoded;
+}
+
+}  // namespace cartfolio::decode

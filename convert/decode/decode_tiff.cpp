@@ -1,0 +1,220 @@
+// TIFF with libtiff's RGBA reader, from memory, the first page, as 24-bit BGR.
+// Errors and warnings go to per-file handlers that keep the first error
+// message; nothing is printed.
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "convert/decode/decoders.h"
+
+namespace cartfolio::decode {
+
+namespace {
+
+struct TiffSource {
+  const uint8_t* data;
+  toff_t size;
+  toff_t pos;
+  char message[256];
+};
+
+tmsize_t ReadProc(thandle_t handle, void* buffer, tmsize_t length) {
+  auto* src = static_cast<TiffSource*>(handle);
+  if (length <= 0 || src->pos >= src->size) return 0;
+  const toff_t n = std::min<toff_t>(static_cast<toff_t>(length), src->size - src->pos);
+  std::memcpy(buffer, src->data + src->pos, static_cast<size_t>(n));
+  src->pos += n;
+  return static_cast<tmsize_t>(n);
+}
+
+tmsize_t WriteProc(thandle_t, void*, tmsize_t) { return 0; }
+
+toff_t SeekProc(thandle_t handle, toff_t offset, int whence) {
+  auto* src = static_cast<TiffSource*>(handle);
+  toff_t base = 0;
+  if (whence == SEEK_CUR) base = src->pos;
+  else if (whence == SEEK_END) base = src->size;
+  else if (whence != SEEK_SET) return static_cast<toff_t>(-1);
+  const toff_t target = base + offset;  // libtiff passes offsets as unsigned
+  if (target < base && whence == SEEK_SET) return static_cast<toff_t>(-1);
+  src->pos = target;
+  return target;
+}
+
+int CloseProc(thandle_t) { return 0; }
+toff_t SizeProc(thandle_t handle) { return static_cast<TiffSource*>(handle)->size; }
+
+int MapProc(thandle_t handle, void** base, toff_t* size) {
+  auto* src = static_cast<TiffSource*>(handle);
+  *base = const_cast<uint8_t*>(src->data);
+  *size = src->size;
+  return 1;
+}
+void UnmapProc(thandle_t, void*, toff_t) {}
+
+int ErrorHandler(TIFF*, void* userData, const char* module, const char* format, va_list args) {
+  auto* src = static_cast<TiffSource*>(userData);
+  if (src->message[0] == '\0') {
+    char text[200];
+    std::vsnprintf(text, sizeof text, format, args);
+    if (module != nullptr && module[0] != '\0') {
+      std::snprintf(src->message, sizeof src->message, "%s: %s", module, text);
+    } else {
+      std::snprintf(src->message, sizeof src->message, "%s", text);
+    }
+  }
+  return 1;  // handled: the global handlers (which print) are not called
+}
+
+int WarningHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+struct TiffCloser {
+  TIFF* tif = nullptr;
+  TIFFOpenOptions* options = nullptr;
+  ~TiffCloser() {
+    if (tif != nullptr) TIFFClose(tif);
+    if (options != nullptr) TIFFOpenOptionsFree(options);
+  }
+};
+
+struct RgbaGuard {
+  TIFFRGBAImage* image = nullptr;
+  ~RgbaGuard() {
+    if (image != nullptr) TIFFRGBAImageEnd(image);
+  }
+};
+
+void CopyRow(const uint32_t* src, uint8_t* dst, int width) {
+  for (int x = 0; x < width; ++x, dst += 3) {
+    const uint32_t p = src[x];
+    dst[0] = static_cast<uint8_t>(TIFFGetB(p));
+    dst[1] = static_cast<uint8_t>(TIFFGetG(p));
+    dst[2] = static_cast<uint8_t>(TIFFGetR(p));
+  }
+}
+
+int ResolutionDpi(float value, uint16_t unit) {
+  if (unit == RESUNIT_CENTIMETER) return DpiFromPerInch(static_cast<double>(value) * 2.54);
+  if (unit == RESUNIT_INCH) return DpiFromPerInch(value);
+  return 0;
+}
+
+}  // namespace
+
+Verdict DecodeTiff(const uint8_t* data, size_t size, LoadResult& result) {
+  if (size < 4) return Verdict::NotThisFormat;
+  const bool little = data[0] == 'I' && data[1] == 'I' && (data[2] == 42 || data[2] == 43) && data[3] == 0;
+  const bool big = data[0] == 'M' && data[1] == 'M' && data[2] == 0 && (data[3] == 42 || data[3] == 43);
+  if (!little && !big) return Verdict::NotThisFormat;
+
+  TiffSource source{data, static_cast<toff_t>(size), 0, {0}};
+  auto fail = [&](const char* fallback) {
+    result.picture = Picture{};
+    result.error = source.message[0] != '\0' ? source.message : fallback;
+    return Verdict::Failed;
+  };
+
+  TiffCloser closer;
+  closer.options = TIFFOpenOptionsAlloc();
+  if (closer.options == nullptr) return fail("cannot create the TIFF reader");
+  TIFFOpenOptionsSetErrorHandlerExtR(closer.options, ErrorHandler, &source);
+  TIFFOpenOptionsSetWarningHandlerExtR(closer.options, WarningHandler, &source);
+  TIFFOpenOptionsSetMaxSingleMemAlloc(closer.options, tmsize_t{256} << 20);
+  closer.tif = TIFFClientOpenExt("memory", "r", &source, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc,
+                                 MapProc, UnmapProc, closer.options);
+  if (closer.tif == nullptr) return fail("cannot read the TIFF header");
+  TIFF* tif = closer.tif;
+
+  uint32_t width = 0, height = 0;
+  if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height)) {
+    return fail("the picture's size is missing");
+  }
+  if (!Picture::SizeAllowed(width, height)) {
+    result.error = SizeRefusal(width, height);
+    return Verdict::Failed;
+  }
+  const int w = static_cast<int>(width), h = static_cast<int>(height);
+
+  // Unassociated alpha would be multiplied into the colours by the RGBA
+  // reader; call it unspecified so the colours stay as stored.
+  uint16_t extraCount = 0;
+  uint16_t* extraTypes = nullptr;
+  if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) && extraCount > 0 &&
+      extraCount <= 16 && extraTypes != nullptr) {
+    uint16_t types[16];
+    bool changed = false;
+    for (uint16_t i = 0; i < extraCount; ++i) {
+      types[i] = extraTypes[i];
+      if (types[i] == EXTRASAMPLE_UNASSALPHA) {
+        types[i] = EXTRASAMPLE_UNSPECIFIED;
+        changed = true;
+      }
+    }
+    if (changed) TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, extraCount, types);
+  }
+
+  char message[1024] = {0};
+  if (!TIFFRGBAImageOK(tif, message)) {
+    result.error = message[0] != '\0' ? message : "unsupported TIFF layout";
+    return Verdict::Failed;
+  }
+  TIFFRGBAImage image;
+  std::memset(&image, 0, sizeof image);
+  if (!TIFFRGBAImageBegin(&image, tif, 1, message)) {
+    result.error = message[0] != '\0' ? message : "unsupported TIFF layout";
+    return Verdict::Failed;
+  }
+  RgbaGuard rgbaGuard{&image};
+
+  result.picture = Picture::CreateTrueColor(w, h);
+  if (!result.picture.IsValid()) return fail("cannot create the picture");
+  Picture& picture = result.picture;
+
+  uint16_t orientation = ORIENTATION_TOPLEFT;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+  std::vector<uint32_t> raster;
+  if (orientation == ORIENTATION_TOPLEFT) {
+    // Bands of whole strips or tiles, top to bottom, so that a strip is
+    // decoded once and the band buffer stays small.
+    uint32_t band = 0;
+    if (TIFFIsTiled(tif)) {
+      TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
+    } else {
+      TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
+    }
+    const uint32_t maxBandRows = std::max<uint32_t>(1, static_cast<uint32_t>((size_t{64} << 20) / (4 * width)));
+    band = std::clamp<uint32_t>(band, 1, std::min<uint32_t>(height, maxBandRows));
+    raster.resize(static_cast<size_t>(width) * band);
+    image.req_orientation = ORIENTATION_TOPLEFT;
+    for (uint32_t row = 0; row < height; row += band) {
+      const uint32_t rows = std::min(band, height - row);
+      image.row_offset = static_cast<int>(row);
+      image.col_offset = 0;
+      if (!TIFFRGBAImageGet(&image, raster.data(), width, rows)) return fail("corrupt TIFF image data");
+      for (uint32_t r = 0; r < rows; ++r) {
+        CopyRow(raster.data() + static_cast<size_t>(r) * width, picture.RowFromTop(static_cast<int>(row + r)), w);
+      }
+    }
+  } else {
+    // Other orientations: the whole picture at once, bottom row first as
+    // the picture stores it.
+    raster.resize(static_cast<size_t>(width) * height);
+    image.req_orientation = ORIENTATION_BOTLEFT;
+    if (!TIFFRGBAImageGet(&image, raster.data(), width, height)) return fail("corrupt TIFF image data");
+    for (int y = 0; y < h; ++y) CopyRow(raster.data() + static_cast<size_t>(y) * width, picture.Row(y), w);
+  }
+
+  float resX = 0, resY = 0;
+  uint16_t unit = RESUNIT_INCH;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+  const int dpiX = TIFFGetField(tif, TIFFTAG_XRESOLUTION, &resX) ? ResolutionDpi(resX, unit) : 0;
+  const int dpiY = TIFFGetField(tif, TIFFTAG_YRESOLUTION, &resY) ? ResolutionDpi(resY, unit) : 0;
+  ApplyDpi(picture, dpiX, dpiY);
+  return Verdict::Decoded;
+}
+
+}  // namespace cartfolio::decode

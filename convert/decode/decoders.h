@@ -1,0 +1,63 @@
+// Internal interface of the picture file decoders (not part of the public API).
+//
+// Every decoder looks at the whole file in memory and answers with a Verdict:
+//   NotThisFormat  the content does not carry the format's signature or header
+//                  (the result is left untouched);
+//   Decoded        result.picture holds the picture;
+//   Failed         the content is this format's but cannot be decoded; the
+//                  reason is in result.error.
+// Decoders check every size and offset against the data before reading it,
+// and check the picture's size with Picture::SizeAllowed before allocating.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "convert/picture_loader.h"
+
+namespace cartfolio::decode {
+
+enum class Verdict { NotThisFormat, Decoded, Failed };
+
+Verdict DecodeBmp(const uint8_t* data, size_t size, LoadResult& result);
+Verdict DecodeJpeg(const uint8_t* data, size_t size, LoadResult& result);
+Verdict DecodeIco(const uint8_t* data, size_t size, LoadResult& result);
+Verdict DecodeGif(const uint8_t* data, size_t size, LoadResult& result);
+Verdict DecodePng(const uint8_t* data, size_t size, LoadResult& result);
+Verdict DecodeTiff(const uint8_t* data, size_t size, LoadResult& result);
+Verdict DecodeTga(const uint8_t* data, size_t size, LoadResult& result);
+Verdict DecodePcx(const uint8_t* data, size_t size, LoadResult& result);
+Verdict DecodeWbmp(const uint8_t* data, size_t size, LoadResult& result);
+Verdict DecodeWmf(const uint8_t* data, size_t size, LoadResult& result);
+
+// A BMP's device-independent bitmap (the part after the 14-byte file header,
+// and the image format inside icons). `dib` is the DIB header's start;
+// `pixelOffset` the pixel data's offset from `dib`, or 0 when the pixels
+// follow the header and the colour table. In an icon the height counts the
+// colour image and the AND mask together, and the mask must be present.
+bool DecodeDib(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool inIcon,
+               Picture& picture, std::string& error);
+
+// Helpers shared by the decoders.
+inline uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint32_t Le32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+inline int32_t Le32s(const uint8_t* p) { return static_cast<int32_t>(Le32(p)); }
+
+// "picture too large (WxH)" when the size is refused, else empty.
+std::string SizeRefusal(int64_t width, int64_t height);
+
+// Dots per inch from a resolution given per metre, per centimetre or per
+// inch; 0 when the value is missing or unreasonable.
+int DpiFromPerMetre(double perMetre);
+int DpiFromPerInch(double perInch);
+// Sets both resolutions, using kDefaultDpi for a missing one.
+void ApplyDpi(Picture& picture, int dpiX, int dpiY);
+
+// Expands an n-bit channel value (n 1..8) to 8 bits.
+inline uint8_t Expand5(unsigned v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
+
+}  // namespace cartfolio::decode

@@ -1,0 +1,223 @@
+// The loader: finds the format from the content and runs its decoder.
+#include "convert/picture_loader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "convert/decode/decoders.h"
+
+namespace cartfolio {
+
+namespace decode {
+
+std::string SizeRefusal(int64_t width, int64_t height) {
+  if (Picture::SizeAllowed(width, height)) return {};
+  if (width <= 0 || height <= 0) {
+    return "picture has no pixels (" + std::to_string(width) + "x" + std::to_string(height) + ")";
+  }
+  return "picture too large (" + std::to_string(width) + "x" + std::to_string(height) +
+         "; the limit is " + std::to_string(kMaxPictureSide) + " pixels a side and " +
+         std::to_string(kMaxPicturePixels / 1'000'000) + " million pixels)";
+}
+
+int DpiFromPerInch(double perInch) {
+  if (!(perInch >= 1.0) || perInch > 100000.0) return 0;  // also refuses NaN
+  return static_cast<int>(std::lround(perInch));
+}
+
+int DpiFromPerMetre(double perMetre) { return DpiFromPerInch(perMetre * 0.0254); }
+
+void ApplyDpi(Picture& picture, int dpiX, int dpiY) {
+  picture.SetDpi(dpiX > 0 ? dpiX : kDefaultDpi, dpiY > 0 ? dpiY : kDefaultDpi);
+}
+
+}  // namespace decode
+
+namespace {
+
+using decode::Verdict;
+using Decoder = Verdict (*)(const uint8_t*, size_t, LoadResult&);
+
+struct DecoderEntry {
+  PictureFormat format;
+  Decoder decode;
+  // A strong signature (magic bytes) identifies the format for certain: when
+  // such a decoder recognises its signature but fails, its error is the
+  // answer, and the weaker decoders are not tried on the content.
+  bool strongSignature;
+};
+
+// The order of the spec (Part 4.2): BMP, JPEG, ICO, GIF, PNG, TIFF, TGA, PCX,
+// WBMP, WMF. The strong signatures do not overlap one another, and the weak
+// decoders' header checks refuse every strong signature, so the first
+// decoder that accepts the content is the same as in a plain trial in order.
+constexpr DecoderEntry kDecoders[] = {
+    {PictureFormat::Bmp, decode::DecodeBmp, true},
+    {PictureFormat::Jpeg, decode::DecodeJpeg, true},
+    {PictureFormat::Ico, decode::DecodeIco, true},
+    {PictureFormat::Gif, decode::DecodeGif, true},
+    {PictureFormat::Png, decode::DecodePng, true},
+    {PictureFormat::Tiff, decode::DecodeTiff, true},
+    {PictureFormat::Tga, decode::DecodeTga, false},
+    {PictureFormat::Pcx, decode::DecodePcx, false},
+    {PictureFormat::Wbmp, decode::DecodeWbmp, false},
+    {PictureFormat::Wmf, decode::DecodeWmf, true},
+};
+
+Verdict RunDecoder(const DecoderEntry& entry, const uint8_t* data, size_t size, LoadResult& result) {
+  result = LoadResult{};
+  result.format = entry.format;
+  Verdict verdict;
+  try {
+    verdict = entry.decode(data, size, result);
+  } catch (const std::bad_alloc&) {
+    result.error = "not enough memory to decode the picture";
+    verdict = Verdict::Failed;
+  } catch (const std::exception& e) {
+    result.error = std::string("decoder failure: ") + e.what();
+    verdict = Verdict::Failed;
+  } catch (...) {
+    result.error = "decoder failure";
+    verdict = Verdict::Failed;
+  }
+  if (verdict == Verdict::Decoded && (!result.error.empty() || !result.picture.IsValid())) {
+    if (result.error.empty()) result.error = "the decoder produced no picture";
+    verdict = Verdict::Failed;
+  }
+  if (verdict == Verdict::Failed) {
+    if (result.error.empty()) result.error = "cannot decode the picture";
+    result.error = std::string(FormatLongName(entry.format)) + ": " + result.error;
+    result.picture = Picture{};
+  }
+  return verdict;
+}
+
+}  // namespace
+
+namespace {
+
+LoadResult TryDecoders(const uint8_t* data, size_t size) {
+  LoadResult firstWeakFailure;
+  for (const DecoderEntry& entry : kDecoders) {
+    LoadResult attempt;
+    const Verdict verdict = RunDecoder(entry, data, size, attempt);
+    if (verdict == Verdict::Decoded) return attempt;
+    if (verdict == Verdict::Failed) {
+      if (entry.strongSignature) return attempt;
+      if (firstWeakFailure.error.empty()) firstWeakFailure = std::move(attempt);
+    }
+  }
+  if (!firstWeakFailure.error.empty()) return firstWeakFailure;
+  LoadResult result;
+  result.error = "unrecognised picture format";
+  return result;
+}
+
+}  // namespace
+
+LoadResult LoadPicture(const uint8_t* data, size_t size) {
+  LoadResult result;
+  if (data == nullptr || size == 0) {
+    result.error = "the file is empty";
+    return result;
+  }
+  try {
+    return TryDecoders(data, size);
+  } catch (...) {  // only a failing string copy could get here
+    result = LoadResult{};
+    result.error = "not enough memory to decode the picture";
+    return result;
+  }
+}
+
+LoadResult LoadPictureFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  LoadResult result;
+  if (!ReadWholeFile(path, bytes, result.error)) return result;
+  return LoadPicture(bytes.data(), bytes.size());
+}
+
+namespace {
+
+constexpr uint64_t kMaxFileBytes = uint64_t{512} << 20;
+
+bool ReadWholeFileUnguarded(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+  out.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    error = "cannot read " + path + ": " + std::strerror(EISDIR);
+    return false;
+  }
+  if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
+    error = "cannot read " + path + ": the file is too large (" + std::to_string(st.st_size) +
+            " bytes; the limit is 512 MiB)";
+    return false;
+  }
+  // One read for a regular file of known size; the loop also copes with
+  // files that grow or shrink meanwhile and with pipes.
+  size_t capacity = S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) + 1 : size_t{1} << 16;
+  out.resize(capacity);
+  size_t filled = 0;
+  for (;;) {
+    if (filled == out.size()) {
+      if (out.size() > kMaxFileBytes) {
+        out.clear();
+        error = "cannot read " + path + ": the file is too large (the limit is 512 MiB)";
+        return false;
+      }
+      out.resize(out.size() * 2);
+    }
+    const ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int saved = errno;
+      out.clear();
+      error = "cannot read " + path + ": " + std::strerror(saved);
+      return false;
+    }
+    if (n == 0) break;
+    filled += static_cast<size_t>(n);
+  }
+  if (filled > kMaxFileBytes) {
+    out.clear();
+    error = "cannot read " + path + ": the file is too large (the limit is 512 MiB)";
+    return false;
+  }
+  out.resize(filled);
+  return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+  try {
+    return ReadWholeFileUnguarded(path, out, error);
+  } catch (const std::bad_alloc&) {
+    out.clear();
+    out.shrink_to_fit();
+    error = "cannot read " + path + ": not enough memory";
+    return false;
+  }
+}
+
+}  // namespace cartfolio

@@ -1,0 +1,519 @@
+// The library-backed decoders: JPEG, PNG, TIFF, GIF and WMF, on files the
+// libraries encode in the test.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <tiffio.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+
+#include "convert/picture_loader.h"
+#include "fixtures.h"
+
+namespace cartfolio::test {
+namespace {
+
+LoadResult Load(const Bytes& b) { return LoadPicture(b.data(), b.size()); }
+
+void ExpectPattern(const LoadResult& r, int w, int h) {
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_EQ(r.picture.Width(), w);
+  ASSERT_EQ(r.picture.Height(), h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) ASSERT_EQ(TopColor(r.picture, x, y), PatternColor(x, y)) << x << "," << y;
+  }
+}
+
+// --- JPEG ---------------------------------------------------------------
+
+// A plain libjpeg decode of the file to RGB (or grey), top row first.
+Bytes ReferenceDecode(const Bytes& file, int& components) {
+  jpeg_decompress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&c);
+  jpeg_mem_src(&c, file.data(), static_cast<unsigned long>(file.size()));
+  jpeg_read_header(&c, TRUE);
+  c.out_color_space = c.num_components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_start_decompress(&c);
+  components = c.output_components;
+  Bytes out(static_cast<size_t>(c.output_width) * c.output_height * c.output_components);
+  while (c.output_scanline < c.output_height) {
+    JSAMPROW row = out.data() + static_cast<size_t>(c.output_scanline) * c.output_width * c.output_components;
+    jpeg_read_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_decompress(&c);
+  jpeg_destroy_decompress(&c);
+  return out;
+}
+
+void ExpectSameAsLibjpeg(const Bytes& file, const LoadResult& r) {
+  ASSERT_TRUE(r.ok()) << r.error;
+  int components = 0;
+  const Bytes ref = ReferenceDecode(file, components);
+  const int w = r.picture.Width(), h = r.picture.Height();
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* p = ref.data() + (static_cast<size_t>(y) * w + x) * components;
+      const Bgr want = components == 1 ? Bgr{p[0], p[0], p[0]} : Bgr{p[2], p[1], p[0]};
+      ASSERT_EQ(TopColor(r.picture, x, y), want) << x << "," << y;
+    }
+  }
+}
+
+TEST(Jpeg, BaselineColour420) {
+  JpegSpec s;
+  s.width = 48;
+  s.height = 32;
+  const Bytes file = MakeJpeg(s);
+  const LoadResult r = Load(file);
+  EXPECT_EQ(r.format, PictureFormat::Jpeg);
+  EXPECT_EQ(FormatName(r.format), "jpg");
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.picture.IsTrueColor());
+  EXPECT_EQ(r.picture.Width(), 48);
+  EXPECT_EQ(r.picture.Height(), 32);
+  ExpectSameAsLibjpeg(file, r);
+  // Close to the source pattern, top row at the top.
+  for (int y = 0; y < 32; y += 7) {
+    for (int x = 0; x < 48; x += 5) {
+      const Bgr got = TopColor(r.picture, x, y), want = SmoothColor(x, y);
+      EXPECT_NEAR(got.r, want.r, 12);
+      EXPECT_NEAR(got.g, want.g, 12);
+      EXPECT_NEAR(got.b, want.b, 12);
+    }
+  }
+  EXPECT_TRUE(r.jpeg.baseline);
+  EXPECT_FALSE(r.jpeg.progressive);
+  EXPECT_FALSE(r.jpeg.arithmetic);
+  EXPECT_EQ(r.jpeg.precision, 8);
+  EXPECT_EQ(r.jpeg.components, 3);
+  EXPECT_EQ(r.jpeg.lumaH, 2);
+  EXPECT_EQ(r.jpeg.lumaV, 2);
+  EXPECT_TRUE(r.jpeg.chromaOneByOne);
+  EXPECT_FALSE(r.jpeg.cmykOrAdobe);
+  EXPECT_EQ(r.picture.DpiX(), 72);
+  EXPECT_EQ(r.picture.DpiY(), 72);
+}
+
+TEST(Jpeg, SamplingFactors) {
+  for (auto [h, v] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{1, 2}}) {
+    JpegSpec s;
+    s.lumaH = h;
+    s.lumaV = v;
+    const Bytes file = MakeJpeg(s);
+    const LoadResult r = Load(file);
+    ExpectSameAsLibjpeg(file, r);
+    EXPECT_EQ(r.jpeg.lumaH, h);
+    EXPECT_EQ(r.jpeg.lumaV, v);
+    EXPECT_TRUE(r.jpeg.baseline);
+  }
+}
+
+TEST(Jpeg, ProgressiveAndArithmetic) {
+  JpegSpec s;
+  s.progressive = true;
+  Bytes file = MakeJpeg(s);
+  LoadResult r = Load(file);
+  ExpectSameAsLibjpeg(file, r);
+  EXPECT_TRUE(r.jpeg.progressive);
+  EXPECT_FALSE(r.jpeg.baseline);
+
+  s.progressive = false;
+  s.arithmetic = true;
+  file = MakeJpeg(s);
+  r = Load(file);
+  ExpectSameAsLibjpeg(file, r);
+  EXPECT_TRUE(r.jpeg.arithmetic);
+  EXPECT_FALSE(r.jpeg.baseline);
+}
+
+TEST(Jpeg, GreyBecomesGreyPalette) {
+  JpegSpec s;
+  s.components = 1;
+  const Bytes file = MakeJpeg(s);
+  const LoadResult r = Load(file);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.picture.Bpp(), 8);
+  EXPECT_TRUE(r.picture.IsGrayPalette());
+  EXPECT_EQ(r.jpeg.components, 1);
+  ExpectSameAsLibjpeg(file, r);
+}
+
+TEST(Jpeg, AdobeCmykAndYcck) {
+  for (bool ycck : {false, true}) {
+    SCOPED_TRACE(ycck ? "YCCK" : "CMYK");
+    JpegSpec s;
+    s.components = 4;
+    s.ycck = ycck;
+    s.lumaH = s.lumaV = 1;
+    const LoadResult r = Load(MakeJpeg(s));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.picture.IsTrueColor());
+    EXPECT_TRUE(r.jpeg.cmykOrAdobe);
+    EXPECT_EQ(r.jpeg.components, 4);
+    for (int y = 0; y < 16; y += 3) {
+      for (int x = 0; x < 32; x += 3) {
+        const Bgr got = TopColor(r.picture, x, y), want = SmoothColor(x, y);
+        EXPECT_NEAR(got.r, want.r, 10) << x << "," << y;
+        EXPECT_NEAR(got.g, want.g, 10) << x << "," << y;
+        EXPECT_NEAR(got.b, want.b, 10) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(Jpeg, Density) {
+  JpegSpec s;
+  s.densityUnit = 2;  // dots per centimetre
+  s.densityX = s.densityY = 118;
+  EXPECT_EQ(Load(MakeJpeg(s)).picture.DpiX(), 300);
+  s.densityUnit = 1;
+  s.densityX = 150;
+  s.densityY = 200;
+  LoadResult r = Load(MakeJpeg(s));
+  EXPECT_EQ(r.picture.DpiX(), 150);
+  EXPECT_EQ(r.picture.DpiY(), 200);
+  s.densityUnit = 0;  // an aspect ratio only
+  EXPECT_EQ(Load(MakeJpeg(s)).picture.DpiX(), 96);
+  s.writeJfif = false;
+  r = Load(MakeJpeg(s));
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.picture.DpiX(), 96);
+}
+
+TEST(Jpeg, TrailingBytesAfterTheImageAreFine) {
+  Bytes file = MakeJpeg({});
+  file.insert(file.end(), 100, 0x55);
+  EXPECT_TRUE(Load(file).ok());
+}
+
+// --- PNG ----------------------------------------------------------------
+
+TEST(Png, RgbAndRgba) {
+  PngSpec s;
+  s.width = 9;
+  s.height = 6;
+  LoadResult r = Load(MakePng(s));
+  EXPECT_EQ(r.format, PictureFormat::Png);
+  EXPECT_EQ(FormatName(r.format), "png");
+  ExpectPattern(r, 9, 6);
+  EXPECT_FALSE(r.picture.TransparentColor().has_value());
+  EXPECT_EQ(r.picture.DpiX(), 96);
+
+  s.colorType = PNG_COLOR_TYPE_RGB_ALPHA;  // colours kept as stored, even under alpha 0
+  r = Load(MakePng(s));
+  EXPECT_TRUE(r.picture.IsTrueColor());
+  ExpectPattern(r, 9, 6);
+
+  s.bitDepth = 16;
+  ExpectPattern(Load(MakePng(s)), 9, 6);
+  s.colorType = PNG_COLOR_TYPE_RGB;
+  ExpectPattern(Load(MakePng(s)), 9, 6);
+}
+
+TEST(Png, Interlaced) {
+  PngSpec s;
+  s.width = 17;
+  s.height = 13;
+  s.interlaced = true;
+  ExpectPattern(Load(MakePng(s)), 17, 13);
+}
+
+TEST(Png, PaletteKeptWithTransparentIndex) {
+  PngSpec s;
+  s.colorType = PNG_COLOR_TYPE_PALETTE;
+  s.width = 10;
+  s.height = 4;
+  s.transparentIndex = 3;
+  const LoadResult r = Load(MakePng(s));
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.picture.Bpp(), 8);
+  const std::vector<Bgr> palette = PatternPalette(16);
+  ASSERT_TRUE(r.picture.TransparentColor().has_value());
+  EXPECT_EQ(*r.picture.TransparentColor(), palette[3]);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(TopIndex(r.picture, x, y), PatternIndex(x, y, 16));
+  }
+}
+
+TEST(Png, PackedPalettes) {
+  for (int depth : {1, 2, 4}) {
+    SCOPED_TRACE(depth);
+    PngSpec s;
+    s.colorType = PNG_COLOR_TYPE_PALETTE;
+    s.bitDepth = depth;
+    s.paletteColors = 1 << depth;
+    s.width = 11;
+    s.height = 3;
+    const LoadResult r = Load(MakePng(s));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.picture.Bpp(), depth == 1 ? 1 : 4);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 11; ++x) {
+        EXPECT_EQ(TopColor(r.picture, x, y), PatternPalette(1 << depth)[PatternIndex(x, y, 1 << depth)]);
+      }
+    }
+  }
+}
+
+TEST(Png, GreyBecomesGreyPalette) {
+  for (int depth : {8, 16}) {
+    for (int type : {PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_GRAY_ALPHA}) {
+      SCOPED_TRACE(::testing::Message() << "depth " << depth << " type " << type);
+      PngSpec s;
+      s.colorType = type;
+      s.bitDepth = depth;
+      const LoadResult r = Load(MakePng(s));
+      ASSERT_TRUE(r.ok()) << r.error;
+      EXPECT_EQ(r.picture.Bpp(), 8);
+      EXPECT_TRUE(r.picture.IsGrayPalette());
+      for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(TopIndex(r.picture, x, y), PatternColor(x, y).g);
+      }
+    }
+  }
+  PngSpec s;
+  s.colorType = PNG_COLOR_TYPE_GRAY;
+  s.bitDepth = 1;
+  const LoadResult r = Load(MakePng(s));
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.picture.IsGrayPalette());
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(TopIndex(r.picture, x, y), PatternIndex(x, y, 2) * 255);
+  }
+}
+
+TEST(Png, TransparentColours) {
+  PngSpec s;
+  s.transparentColor = true;
+  s.transparent = Bgr{1, 2, 3};
+  LoadResult r = Load(MakePng(s));
+  ASSERT_TRUE(r.picture.TransparentColor().has_value());
+  EXPECT_EQ(*r.picture.TransparentColor(), (Bgr{1, 2, 3}));
+  s.bitDepth = 16;
+  r = Load(MakePng(s));
+  ASSERT_TRUE(r.picture.TransparentColor().has_value());
+  EXPECT_EQ(*r.picture.TransparentColor(), (Bgr{1, 2, 3}));
+  s.colorType = PNG_COLOR_TYPE_GRAY;
+  s.bitDepth = 8;
+  s.transparent = Bgr{0, 77, 0};
+  r = Load(MakePng(s));
+  ASSERT_TRUE(r.picture.TransparentColor().has_value());
+  EXPECT_EQ(*r.picture.TransparentColor(), (Bgr{77, 77, 77}));
+}
+
+TEST(Png, Resolution) {
+  PngSpec s;
+  s.pixelsPerMetre = 2835;
+  EXPECT_EQ(Load(MakePng(s)).picture.DpiX(), 72);
+  s.pixelsPerMetre = 11811;
+  EXPECT_EQ(Load(MakePng(s)).picture.DpiY(), 300);
+}
+
+// --- TIFF ---------------------------------------------------------------
+
+TEST(Tiff, StripsAndCompression) {
+  for (int compression : {COMPRESSION_NONE, COMPRESSION_LZW, COMPRESSION_ADOBE_DEFLATE, COMPRESSION_PACKBITS}) {
+    SCOPED_TRACE(compression);
+    TiffSpec s;
+    s.width = 23;
+    s.height = 37;
+    s.rowsPerStrip = 5;
+    s.compression = compression;
+    const LoadResult r = Load(MakeTiff(s));
+    EXPECT_EQ(r.format, PictureFormat::Tiff);
+    EXPECT_EQ(FormatName(r.format), "tif");
+    ExpectPattern(r, 23, 37);
+    EXPECT_TRUE(r.picture.IsTrueColor());
+  }
+}
+
+TEST(Tiff, OneStripAndTiles) {
+  TiffSpec s;
+  s.width = 40;
+  s.height = 35;
+  s.rowsPerStrip = 35;
+  ExpectPattern(Load(MakeTiff(s)), 40, 35);
+  s.tiled = true;
+  ExpectPattern(Load(MakeTiff(s)), 40, 35);
+}
+
+TEST(Tiff, BottomUpOrientation) {
+  TiffSpec s;
+  s.width = 6;
+  s.height = 9;
+  s.orientation = ORIENTATION_BOTLEFT;
+  ExpectPattern(Load(MakeTiff(s)), 6, 9);
+}
+
+TEST(Tiff, GreyPaletteAndAlpha) {
+  TiffSpec s;
+  s.samples = 1;
+  LoadResult r = Load(MakeTiff(s));
+  ASSERT_TRUE(r.ok()) << r.error;
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      const uint8_t g = PatternColor(x, y).g;
+      EXPECT_EQ(TopColor(r.picture, x, y), (Bgr{g, g, g}));
+    }
+  }
+  s.samples = 3;
+  s.palette = true;
+  r = Load(MakeTiff(s));
+  ASSERT_TRUE(r.ok()) << r.error;
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(TopColor(r.picture, x, y), PatternPalette(256)[PatternIndex(x, y, 256)]);
+  }
+  s.palette = false;
+  s.samples = 4;  // unassociated alpha: colours as stored, not multiplied
+  ExpectPattern(Load(MakeTiff(s)), 5, 3);
+}
+
+TEST(Tiff, Resolution) {
+  TiffSpec s;
+  s.resolution = 300;
+  EXPECT_EQ(Load(MakeTiff(s)).picture.DpiX(), 300);
+  s.resolution = 118.11f;
+  s.resolutionUnit = RESUNIT_CENTIMETER;
+  EXPECT_EQ(Load(MakeTiff(s)).picture.DpiY(), 300);
+  s.resolutionUnit = RESUNIT_NONE;
+  EXPECT_EQ(Load(MakeTiff(s)).picture.DpiY(), 96);
+}
+
+// --- GIF ----------------------------------------------------------------
+
+TEST(Gif, PaletteKept) {
+  GifSpec s;
+  s.width = 9;
+  s.height = 7;
+  const LoadResult r = Load(MakeGif(s));
+  EXPECT_EQ(r.format, PictureFormat::Gif);
+  EXPECT_EQ(FormatName(r.format), "gif");
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.picture.Bpp(), 4);
+  EXPECT_FALSE(r.picture.TransparentColor().has_value());
+  for (int y = 0; y < 7; ++y) {
+    for (int x = 0; x < 9; ++x) {
+      EXPECT_EQ(TopIndex(r.picture, x, y), PatternIndex(x, y, 8));
+      EXPECT_EQ(TopColor(r.picture, x, y), PatternPalette(8)[PatternIndex(x, y, 8)]);
+    }
+  }
+}
+
+TEST(Gif, DepthFollowsTheColourTable) {
+  for (auto [colors, bpp] : {std::pair{2, 1}, std::pair{16, 4}, std::pair{32, 8}, std::pair{256, 8}}) {
+    GifSpec s;
+    s.colors = colors;
+    const LoadResult r = Load(MakeGif(s));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.picture.Bpp(), bpp) << colors;
+  }
+}
+
+TEST(Gif, TransparentIndex) {
+  GifSpec s;
+  s.transparentIndex = 2;
+  const LoadResult r = Load(MakeGif(s));
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.picture.TransparentColor().has_value());
+  EXPECT_EQ(*r.picture.TransparentColor(), PatternPalette(8)[2]);
+}
+
+TEST(Gif, Interlaced) {
+  GifSpec s;
+  s.width = 7;
+  s.height = 19;
+  s.interlaced = true;
+  const LoadResult r = Load(MakeGif(s));
+  ASSERT_TRUE(r.ok()) << r.error;
+  for (int y = 0; y < 19; ++y) {
+    for (int x = 0; x < 7; ++x) ASSERT_EQ(TopIndex(r.picture, x, y), PatternIndex(x, y, 8)) << x << "," << y;
+  }
+}
+
+TEST(Gif, FirstFrameOnTheScreen) {
+  GifSpec s;
+  s.width = 10;
+  s.height = 8;
+  s.frameLeft = 2;
+  s.frameTop = 3;
+  s.frameWidth = 5;
+  s.frameHeight = 4;
+  s.frames = 2;
+  s.transparentIndex = 6;
+  const LoadResult r = Load(MakeGif(s));
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.picture.Width(), 10);
+  EXPECT_EQ(r.picture.Height(), 8);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 10; ++x) {
+      const bool inside = x >= 2 && x < 7 && y >= 3 && y < 7;
+      EXPECT_EQ(TopIndex(r.picture, x, y), inside ? PatternIndex(x, y, 8) : 6) << x << "," << y;
+    }
+  }
+}
+
+TEST(Gif, LocalColourTable) {
+  GifSpec s;
+  s.localColorMap = true;
+  const LoadResult r = Load(MakeGif(s));
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.picture.Palette()[0], PatternPalette(256)[100]);
+}
+
+// --- WMF ----------------------------------------------------------------
+
+TEST(Wmf, PlaceableMetafileIsRendered) {
+  const LoadResult r = Load(MakeWmf(1000, 500));
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.format, PictureFormat::Wmf);
+  EXPECT_EQ(FormatName(r.format), "wmf");
+  EXPECT_TRUE(r.picture.IsTrueColor());
+  // One inch by half an inch at 96 dpi.
+  EXPECT_NEAR(r.picture.Width(), 96, 2);
+  EXPECT_NEAR(r.picture.Height(), 48, 2);
+  const int h = r.picture.Height();
+  EXPECT_EQ(TopColor(r.picture, 10, h / 2), (Bgr{0, 0, 255}));         // the red rectangle
+  EXPECT_EQ(TopColor(r.picture, 80, h / 2), (Bgr{255, 255, 255}));     // the white ground
+}
+
+TEST(Wmf, TextNeedsAFontAndGetsOne) {
+  const LoadResult r = Load(MakeWmf(1000, 500, true, true));
+  ASSERT_TRUE(r.ok()) << r.error;
+  int dark = 0;
+  for (int y = 0; y < r.picture.Height(); ++y) {
+    for (int x = 55; x < r.picture.Width(); ++x) {
+      const Bgr c = TopColor(r.picture, x, y);
+      if (c.r < 128 && c.g < 128 && c.b < 128) ++dark;
+    }
+  }
+  EXPECT_GT(dark, 20);  // the letters
+}
+
+TEST(Wmf, StandardMetafile) {
+  const LoadResult r = Load(MakeWmf(1000, 500, false));
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.format, PictureFormat::Wmf);
+  EXPECT_GT(r.picture.Width(), 0);
+}
+
+TEST(Wmf, HugeMetafileIsRenderedSmaller) {
+  const LoadResult r = Load(MakeWmf(30000, 20000));
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_LE(std::max(r.picture.Width(), r.picture.Height()), 2048);
+}
+
+TEST(Wmf, EnhancedMetafileIsRefusedClearly) {
+  const Bytes emf = MakeEmfHeader();
+  const LoadResult r = Load(emf);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.format, PictureFormat::Wmf);
+  EXPECT_NE(r.error.find("EMF"), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("not supported"), std::string::npos) << r.error;
+}
+
+}  // namespace
+}  // namespace cartfolio::test

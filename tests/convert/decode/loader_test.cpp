@@ -1,0 +1,175 @@
+// The loader: format names, recognition from the content, files.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "convert/picture_format.h"
+#include "convert/picture_loader.h"
+#include "fixtures.h"
+
+namespace cartfolio::test {
+namespace {
+
+LoadResult Load(const Bytes& b) { return LoadPicture(b.data(), b.size()); }
+
+std::string TempPath(const std::string& name) { return ::testing::TempDir() + "cartfolio_decoder_" + name; }
+
+void WriteFile(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(FormatNames, ListColumnTexts) {
+  EXPECT_EQ(FormatName(PictureFormat::Bmp), "bmp");
+  EXPECT_EQ(FormatName(PictureFormat::Gif), "gif");
+  EXPECT_EQ(FormatName(PictureFormat::Jpeg), "jpg");
+  EXPECT_EQ(FormatName(PictureFormat::Png), "png");
+  EXPECT_EQ(FormatName(PictureFormat::Tiff), "tif");
+  EXPECT_EQ(FormatName(PictureFormat::Tga), "tga");
+  EXPECT_EQ(FormatName(PictureFormat::Pcx), "pcx");
+  EXPECT_EQ(FormatName(PictureFormat::Wmf), "wmf");
+  EXPECT_EQ(FormatName(PictureFormat::Ico), "unknown");
+  EXPECT_EQ(FormatName(PictureFormat::Wbmp), "unknown");
+  EXPECT_EQ(FormatName(PictureFormat::Unknown), "unknown");
+}
+
+TEST(FormatNames, LongNamesAreReadable) {
+  for (PictureFormat f : {PictureFormat::Bmp, PictureFormat::Jpeg, PictureFormat::Ico, PictureFormat::Gif,
+                          PictureFormat::Png, PictureFormat::Tiff, PictureFormat::Tga, PictureFormat::Pcx,
+                          PictureFormat::Wbmp, PictureFormat::Wmf, PictureFormat::Unknown}) {
+    EXPECT_GE(FormatLongName(f).size(), 3u);
+  }
+  EXPECT_EQ(FormatLongName(PictureFormat::Jpeg), "JPEG");
+}
+
+TEST(Detection, EveryFormatFromItsContent) {
+  struct Case {
+    Bytes bytes;
+    PictureFormat format;
+  };
+  PcxSpec pcx;
+  pcx.planes = 3;
+  const Case cases[] = {
+      {MakeBmp({}), PictureFormat::Bmp},
+      {MakeJpeg({}), PictureFormat::Jpeg},
+      {MakeIco({{16, 16, 24, MakeIconDib(16, 16, 24)}}), PictureFormat::Ico},
+      {MakeGif({}), PictureFormat::Gif},
+      {MakePng({}), PictureFormat::Png},
+      {MakeTiff({}), PictureFormat::Tiff},
+      {MakeTga({}), PictureFormat::Tga},
+      {MakePcx(pcx), PictureFormat::Pcx},
+      {MakeWbmp(16, 4), PictureFormat::Wbmp},
+      {MakeWmf(), PictureFormat::Wmf},
+  };
+  for (const Case& c : cases) {
+    const LoadResult r = Load(c.bytes);
+    EXPECT_TRUE(r.ok()) << FormatLongName(c.format) << ": " << r.error;
+    EXPECT_EQ(r.format, c.format) << FormatLongName(c.format);
+  }
+}
+
+TEST(Detection, ExtensionDoesNotMatter) {
+  const std::string path = TempPath("really_a_png.jpg");
+  WriteFile(path, MakePng({}));
+  const LoadResult r = LoadPictureFile(path);
+  EXPECT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.format, PictureFormat::Png);
+  std::remove(path.c_str());
+}
+
+// A strong signature that fails gives its own decoder's error: the weak
+// decoders (TGA, PCX, WBMP) never get to guess at the content.
+TEST(Detection, BrokenStrongSignatureKeepsItsError) {
+  Bytes png = MakePng({});
+  png[29] ^= 0xFF;  // the IHDR checksum
+  LoadResult r = Load(png);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.format, PictureFormat::Png);
+  EXPECT_EQ(r.error.rfind("PNG: ", 0), 0u) << r.error;
+
+  Bytes bmp = MakeBmp({});
+  SetLe32(bmp, 14, 7);  // no such header size
+  r = Load(bmp);
+  EXPECT_EQ(r.format, PictureFormat::Bmp);
+  EXPECT_FALSE(r.ok());
+
+  const std::pair<Bytes, PictureFormat> signatures[] = {
+      {{0xFF, 0xD8, 0xFF, 0xE0, 0, 0, 0, 0}, PictureFormat::Jpeg},
+      {{'G', 'I', 'F', '8', '9', 'a', 0, 0}, PictureFormat::Gif},
+      {{'I', 'I', 42, 0, 0xFF, 0xFF, 0, 0}, PictureFormat::Tiff},
+      {{'M', 'M', 0, 42, 0, 0, 0, 9}, PictureFormat::Tiff},
+      {{0, 0, 1, 0, 5, 0, 0, 0}, PictureFormat::Ico},
+      {{0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0}, PictureFormat::Wmf},
+  };
+  for (const auto& [bytes, format] : signatures) {
+    r = Load(bytes);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.format, format) << FormatLongName(format) << ": " << r.error;
+    EXPECT_FALSE(r.error.empty());
+  }
+}
+
+TEST(Detection, NothingRecognised) {
+  const Bytes text = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'};
+  const LoadResult r = Load(text);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.format, PictureFormat::Unknown);
+  EXPECT_EQ(r.error, "unrecognised picture format");
+}
+
+TEST(Detection, EmptyInput) {
+  const LoadResult r = LoadPicture(nullptr, 0);
+  EXPECT_FALSE(r.ok());
+  EXPECT_FALSE(r.error.empty());
+  const std::string path = TempPath("empty.bmp");
+  WriteFile(path, {});
+  EXPECT_FALSE(LoadPictureFile(path).ok());
+  EXPECT_NE(LoadPictureFile(path).error.find("empty"), std::string::npos);
+  std::remove(path.c_str());
+}
+
+TEST(Files, ReadWholeFile) {
+  const std::string path = TempPath("bytes.bin");
+  Bytes data(300000);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
+  WriteFile(path, data);
+  std::vector<uint8_t> read;
+  std::string error;
+  ASSERT_TRUE(ReadWholeFile(path, read, error)) << error;
+  EXPECT_EQ(read, data);
+  std::remove(path.c_str());
+}
+
+TEST(Files, MissingFileNamesTheReason) {
+  const std::string path = TempPath("does_not_exist.png");
+  std::vector<uint8_t> read;
+  std::string error;
+  EXPECT_FALSE(ReadWholeFile(path, read, error));
+  EXPECT_EQ(error, "cannot open " + path + ": No such file or directory");
+  const LoadResult r = LoadPictureFile(path);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.error, error);
+}
+
+TEST(Files, DirectoryIsRefused) {
+  std::vector<uint8_t> read;
+  std::string error;
+  EXPECT_FALSE(ReadWholeFile(::testing::TempDir(), read, error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(Files, LoadPictureFile) {
+  const std::string path = TempPath("picture.tga");
+  WriteFile(path, MakeTga({}));
+  const LoadResult r = LoadPictureFile(path);
+  EXPECT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.format, PictureFormat::Tga);
+  std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace cartfolio::test
