@@ -17,7 +17,9 @@ Picture Picture::CreateTrueColor(int width, int height, Bgr fill) {
   p.height_ = height;
   p.bpp_ = 24;
   p.data_.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-  if (fill.b == fill.g && fill.g == fill.r) {
+  if (fill == Bgr{}) {
+    // resize has zeroed the buffer already; decoders overwrite it at once.
+  } else if (fill.b == fill.g && fill.g == fill.r) {
     std::fill(p.data_.begin(), p.data_.end(), fill.b);
   } else {
     for (size_t i = 0; i < p.data_.size(); i += 3) {

@@ -53,7 +53,7 @@ struct DecoderEntry {
   bool strongSignature;
 };
 
-// The order of the spec (Part 4.2): BMP, JPEG, ICO, GIF, PNG, TIFF, TGA, PCX,
+// Tried in this order: BMP, JPEG, ICO, GIF, PNG, TIFF, TGA, PCX,
 // WBMP, WMF. The strong signatures do not overlap one another, and the weak
 // decoders' header checks refuse every strong signature, so the first
 // decoder that accepts the content is the same as in a plain trial in order.

@@ -53,7 +53,7 @@ TEST(Bmp, TrueColor24BottomUp) {
 }
 
 TEST(Bmp, TrueColor24TopDown) {
-  BmpSpec s;
+  BmpLayout s;
   s.topDown = true;
   s.width = 7;
   s.height = 4;
@@ -61,7 +61,7 @@ TEST(Bmp, TrueColor24TopDown) {
 }
 
 TEST(Bmp, ResolutionFromPelsPerMetre) {
-  BmpSpec s;
+  BmpLayout s;
   s.pelsPerMetre = 2835;
   EXPECT_EQ(Load(MakeBmp(s)).picture.DpiX(), 72);
   s.pelsPerMetre = 11811;
@@ -73,7 +73,7 @@ TEST(Bmp, ResolutionFromPelsPerMetre) {
 TEST(Bmp, PalettePicturesStayPalette) {
   for (int bpp : {1, 4, 8}) {
     SCOPED_TRACE(bpp);
-    BmpSpec s;
+    BmpLayout s;
     s.bpp = bpp;
     s.width = 11;
     s.height = 5;
@@ -82,7 +82,7 @@ TEST(Bmp, PalettePicturesStayPalette) {
 }
 
 TEST(Bmp, ShortColourTable) {
-  BmpSpec s;
+  BmpLayout s;
   s.bpp = 8;
   s.paletteColors = 20;
   const LoadResult r = Load(MakeBmp(s));
@@ -91,13 +91,13 @@ TEST(Bmp, ShortColourTable) {
 }
 
 TEST(Bmp, SixteenBitDefault555) {
-  BmpSpec s;
+  BmpLayout s;
   s.bpp = 16;
   ExpectTrueColorPattern(Load(MakeBmp(s)), 5, 3, Quantize555);
 }
 
 TEST(Bmp, SixteenBit565Bitfields) {
-  BmpSpec s;
+  BmpLayout s;
   s.bpp = 16;
   s.compression = 3;
   s.masks[0] = 0xF800, s.masks[1] = 0x07E0, s.masks[2] = 0x001F;
@@ -105,13 +105,13 @@ TEST(Bmp, SixteenBit565Bitfields) {
 }
 
 TEST(Bmp, ThirtyTwoBitKeepsColoursIgnoresAlpha) {
-  BmpSpec s;
+  BmpLayout s;
   s.bpp = 32;
   ExpectTrueColorPattern(Load(MakeBmp(s)), 5, 3);
 }
 
 TEST(Bmp, ThirtyTwoBitV5HeaderWithMasks) {
-  BmpSpec s;
+  BmpLayout s;
   s.bpp = 32;
   s.headerSize = 124;
   s.compression = 3;
@@ -120,7 +120,7 @@ TEST(Bmp, ThirtyTwoBitV5HeaderWithMasks) {
 }
 
 TEST(Bmp, Os2CoreHeader) {
-  BmpSpec s;
+  BmpLayout s;
   s.headerSize = 12;
   ExpectTrueColorPattern(Load(MakeBmp(s)), 5, 3);
   s.bpp = 8;
@@ -128,7 +128,7 @@ TEST(Bmp, Os2CoreHeader) {
 }
 
 TEST(Bmp, Rle8) {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 4;
   s.height = 3;
   s.bpp = 8;
@@ -148,7 +148,7 @@ TEST(Bmp, Rle8) {
 }
 
 TEST(Bmp, Rle4) {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 4;
   s.height = 2;
   s.bpp = 4;
@@ -164,7 +164,7 @@ TEST(Bmp, Rle4) {
 }
 
 TEST(Bmp, RleCutShortIsRefused) {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 4;
   s.height = 3;
   s.bpp = 8;
@@ -177,7 +177,7 @@ TEST(Bmp, RleCutShortIsRefused) {
 }
 
 TEST(Bmp, LargestSideAllowedAndOneMore) {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 32767;
   s.height = 1;
   s.bpp = 8;
@@ -217,7 +217,7 @@ TEST(Ico, PaletteIconStaysPalette) {
 }
 
 TEST(Ico, PngInside) {
-  PngSpec png;
+  PngLayout png;
   png.width = 64;
   png.height = 64;
   const LoadResult r = Load(MakeIco({{16, 16, 8, MakeIconDib(16, 16, 8)}, {64, 64, 32, MakePng(png)}}));
@@ -239,7 +239,7 @@ TEST(Tga, TrueColorTypes) {
   for (int type : {2, 10}) {
     for (int bits : {15, 16, 24, 32}) {
       SCOPED_TRACE(::testing::Message() << "type " << type << " bits " << bits);
-      TgaSpec s;
+      TgaLayout s;
       s.imageType = type;
       s.bits = bits;
       s.width = 9;
@@ -255,7 +255,7 @@ TEST(Tga, Orientations) {
   for (bool topDown : {false, true}) {
     for (bool rightToLeft : {false, true}) {
       SCOPED_TRACE(::testing::Message() << topDown << rightToLeft);
-      TgaSpec s;
+      TgaLayout s;
       s.topDown = topDown;
       s.rightToLeft = rightToLeft;
       s.imageType = 10;
@@ -269,7 +269,7 @@ TEST(Tga, ColourMapped) {
   for (int type : {1, 9}) {
     for (int mapBits : {16, 24, 32}) {
       SCOPED_TRACE(::testing::Message() << "type " << type << " map bits " << mapBits);
-      TgaSpec s;
+      TgaLayout s;
       s.imageType = type;
       s.bits = 8;
       s.mapFirst = 4;
@@ -292,7 +292,7 @@ TEST(Tga, ColourMapped) {
 
 TEST(Tga, GreyBecomesGreyPalette) {
   for (int type : {3, 11}) {
-    TgaSpec s;
+    TgaLayout s;
     s.imageType = type;
     s.bits = 8;
     const LoadResult r = Load(MakeTga(s));
@@ -320,7 +320,7 @@ TEST(Tga, InconsistentHeadersAreNotTga) {
 
 TEST(Pcx, TwentyFourBit) {
   for (bool rle : {true, false}) {
-    PcxSpec s;
+    PcxLayout s;
     s.bits = 8;
     s.planes = 3;
     s.rle = rle;
@@ -329,13 +329,13 @@ TEST(Pcx, TwentyFourBit) {
     EXPECT_EQ(r.format, PictureFormat::Pcx);
     ExpectTrueColorPattern(r, 7, 3);
   }
-  PcxSpec s;
+  PcxLayout s;
   s.planes = 4;  // with a fourth (alpha) plane
   ExpectTrueColorPattern(Load(MakePcx(s)), 5, 3);
 }
 
 TEST(Pcx, EightBitWithPalette) {
-  PcxSpec s;
+  PcxLayout s;
   s.width = 33;
   s.height = 9;
   ExpectIndexPattern(Load(MakePcx(s)), 33, 9, 8, 256);
@@ -355,7 +355,7 @@ TEST(Pcx, FewColours) {
   };
   for (const Case c : {Case{1, 1, 1, 2}, Case{1, 4, 4, 16}, Case{4, 1, 4, 16}, Case{2, 1, 4, 4}, Case{1, 2, 4, 4}}) {
     SCOPED_TRACE(::testing::Message() << c.bits << "x" << c.planes);
-    PcxSpec s;
+    PcxLayout s;
     s.bits = c.bits;
     s.planes = c.planes;
     s.width = 13;
@@ -365,7 +365,7 @@ TEST(Pcx, FewColours) {
 }
 
 TEST(Pcx, Version3UsesTheEgaPalette) {
-  PcxSpec s;
+  PcxLayout s;
   s.bits = 4;
   s.version = 3;
   const LoadResult r = Load(MakePcx(s));

@@ -72,7 +72,7 @@ void PadTo(Bytes& b, size_t multiple) {
 
 // --- BMP ----------------------------------------------------------------
 
-Bytes MakeBmp(const BmpSpec& s) {
+Bytes MakeBmp(const BmpLayout& s) {
   const bool palette = s.bpp <= 8;
   const int colors = palette ? (s.paletteColors != 0 ? s.paletteColors : 1 << s.bpp) : 0;
   Bytes header;
@@ -157,11 +157,11 @@ Bytes MakeBmp(const BmpSpec& s) {
 }
 
 Bytes MakeIconDib(int width, int height, int bpp) {
-  BmpSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.bpp = bpp;
-  Bytes bmp = MakeBmp(spec);
+  BmpLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.bpp = bpp;
+  Bytes bmp = MakeBmp(layout);
   Bytes dib(bmp.begin() + 14, bmp.end());
   SetLe32(dib, 8, static_cast<uint32_t>(2 * height));
   const size_t maskRow = ((static_cast<size_t>(width) + 31) / 32) * 4;
@@ -194,7 +194,7 @@ Bytes MakeIco(const std::vector<IcoImage>& images) {
 
 // --- TGA ----------------------------------------------------------------
 
-Bytes MakeTga(const TgaSpec& s) {
+Bytes MakeTga(const TgaLayout& s) {
   const bool mapped = s.imageType == 1 || s.imageType == 9;
   const bool gray = s.imageType == 3 || s.imageType == 11;
   const bool rle = s.imageType >= 9;
@@ -274,7 +274,7 @@ Bytes MakeTga(const TgaSpec& s) {
 
 // --- PCX ----------------------------------------------------------------
 
-Bytes MakePcx(const PcxSpec& s) {
+Bytes MakePcx(const PcxLayout& s) {
   Bytes file(128, 0);
   file[0] = 0x0A;
   file[1] = static_cast<uint8_t>(s.version);
@@ -372,7 +372,7 @@ Bgr SmoothColor(int x, int yTop) {
   return Bgr{128, static_cast<uint8_t>(std::min(255, yTop * 8)), static_cast<uint8_t>(std::min(255, x * 6))};
 }
 
-Bytes MakeJpeg(const JpegSpec& s) {
+Bytes MakeJpeg(const JpegLayout& s) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -432,7 +432,7 @@ void PngWrite(png_structp png, png_bytep data, size_t length) {
 void PngFlush(png_structp) {}
 }  // namespace
 
-Bytes MakePng(const PngSpec& s) {
+Bytes MakePng(const PngLayout& s) {
   Bytes file;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -539,7 +539,7 @@ int MemMap(thandle_t, void**, toff_t*) { return 0; }
 void MemUnmap(thandle_t, void*, toff_t) {}
 }  // namespace
 
-Bytes MakeTiff(const TiffSpec& s) {
+Bytes MakeTiff(const TiffLayout& s) {
   MemFile mem;
   TIFF* tif = TIFFClientOpen("fixture", "w", &mem, MemRead, MemWrite, MemSeek, MemClose, MemSize, MemMap, MemUnmap);
   if (tif == nullptr) throw std::runtime_error("TIFFClientOpen failed");
@@ -636,7 +636,7 @@ ColorMapObject* MakeMap(int colors, int shift) {
 }
 }  // namespace
 
-Bytes MakeGif(const GifSpec& s) {
+Bytes MakeGif(const GifLayout& s) {
   Bytes file;
   int error = 0;
   GifFileType* gif = EGifOpen(&file, GifWrite, &error);

@@ -31,7 +31,7 @@ void SetLe16(Bytes& b, size_t at, unsigned v);
 void SetLe32(Bytes& b, size_t at, uint32_t v);
 
 // --- BMP ---------------------------------------------------------------
-struct BmpSpec {
+struct BmpLayout {
   int width = 5;
   int height = 3;
   int bpp = 24;
@@ -44,7 +44,7 @@ struct BmpSpec {
   Bytes rleData;               // for RLE, the encoded pixels
 };
 // Pixels follow PatternColor / PatternIndex(colors = 2^bpp).
-Bytes MakeBmp(const BmpSpec& spec);
+Bytes MakeBmp(const BmpLayout& layout);
 // A DIB (header, palette, XOR and AND bitmaps) for use inside icons.
 Bytes MakeIconDib(int width, int height, int bpp);
 
@@ -56,7 +56,7 @@ struct IcoImage {
 Bytes MakeIco(const std::vector<IcoImage>& images);
 
 // --- TGA ---------------------------------------------------------------
-struct TgaSpec {
+struct TgaLayout {
   int width = 5;
   int height = 3;
   int imageType = 2;       // 1, 2, 3, 9, 10, 11
@@ -68,10 +68,10 @@ struct TgaSpec {
   int mapBits = 24;
   std::string id;
 };
-Bytes MakeTga(const TgaSpec& spec);
+Bytes MakeTga(const TgaLayout& layout);
 
 // --- PCX ---------------------------------------------------------------
-struct PcxSpec {
+struct PcxLayout {
   int width = 5;
   int height = 3;
   int bits = 8;     // bits per pixel per plane
@@ -79,13 +79,13 @@ struct PcxSpec {
   int version = 5;
   bool rle = true;
 };
-Bytes MakePcx(const PcxSpec& spec);
+Bytes MakePcx(const PcxLayout& layout);
 
 // --- WBMP --------------------------------------------------------------
 Bytes MakeWbmp(int width, int height);  // pixel white when PatternIndex(x, y, 2) == 1
 
 // --- libraries ---------------------------------------------------------
-struct JpegSpec {
+struct JpegLayout {
   int width = 32;
   int height = 16;
   int components = 3;          // 1 grey, 3 colour, 4 CMYK
@@ -98,11 +98,11 @@ struct JpegSpec {
   int densityX = 72, densityY = 72;
   bool writeJfif = true;
 };
-Bytes MakeJpeg(const JpegSpec& spec);
+Bytes MakeJpeg(const JpegLayout& layout);
 // Colour of the JPEG's source pattern (smooth, so that it survives coding).
 Bgr SmoothColor(int x, int yTop);
 
-struct PngSpec {
+struct PngLayout {
   int width = 5;
   int height = 3;
   int colorType = 2;   // PNG_COLOR_TYPE_*
@@ -114,9 +114,9 @@ struct PngSpec {
   Bgr transparent{};                  // the tRNS colour for RGB (grey uses .g)
   uint32_t pixelsPerMetre = 0;        // pHYs when non-zero
 };
-Bytes MakePng(const PngSpec& spec);
+Bytes MakePng(const PngLayout& layout);
 
-struct TiffSpec {
+struct TiffLayout {
   int width = 5;
   int height = 3;
   int samples = 3;            // 1 grey, 3 RGB, 4 RGBA (unassociated alpha)
@@ -128,9 +128,9 @@ struct TiffSpec {
   float resolution = 0;       // 0: no tag
   int resolutionUnit = 2;
 };
-Bytes MakeTiff(const TiffSpec& spec);
+Bytes MakeTiff(const TiffLayout& layout);
 
-struct GifSpec {
+struct GifLayout {
   int width = 5;
   int height = 3;
   int colors = 8;
@@ -140,7 +140,7 @@ struct GifSpec {
   bool localColorMap = false;
   int frames = 1;
 };
-Bytes MakeGif(const GifSpec& spec);
+Bytes MakeGif(const GifLayout& layout);
 
 // A placeable metafile of widthUnits x heightUnits at 1000 units an inch: a
 // white background and a red rectangle over the left half; with `text`, a

@@ -64,7 +64,7 @@ void ExpectSameAsLibjpeg(const Bytes& file, const LoadResult& r) {
 }
 
 TEST(Jpeg, BaselineColour420) {
-  JpegSpec s;
+  JpegLayout s;
   s.width = 48;
   s.height = 32;
   const Bytes file = MakeJpeg(s);
@@ -100,7 +100,7 @@ TEST(Jpeg, BaselineColour420) {
 
 TEST(Jpeg, SamplingFactors) {
   for (auto [h, v] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{1, 2}}) {
-    JpegSpec s;
+    JpegLayout s;
     s.lumaH = h;
     s.lumaV = v;
     const Bytes file = MakeJpeg(s);
@@ -113,7 +113,7 @@ TEST(Jpeg, SamplingFactors) {
 }
 
 TEST(Jpeg, ProgressiveAndArithmetic) {
-  JpegSpec s;
+  JpegLayout s;
   s.progressive = true;
   Bytes file = MakeJpeg(s);
   LoadResult r = Load(file);
@@ -131,7 +131,7 @@ TEST(Jpeg, ProgressiveAndArithmetic) {
 }
 
 TEST(Jpeg, GreyBecomesGreyPalette) {
-  JpegSpec s;
+  JpegLayout s;
   s.components = 1;
   const Bytes file = MakeJpeg(s);
   const LoadResult r = Load(file);
@@ -145,7 +145,7 @@ TEST(Jpeg, GreyBecomesGreyPalette) {
 TEST(Jpeg, AdobeCmykAndYcck) {
   for (bool ycck : {false, true}) {
     SCOPED_TRACE(ycck ? "YCCK" : "CMYK");
-    JpegSpec s;
+    JpegLayout s;
     s.components = 4;
     s.ycck = ycck;
     s.lumaH = s.lumaV = 1;
@@ -166,7 +166,7 @@ TEST(Jpeg, AdobeCmykAndYcck) {
 }
 
 TEST(Jpeg, Density) {
-  JpegSpec s;
+  JpegLayout s;
   s.densityUnit = 2;  // dots per centimetre
   s.densityX = s.densityY = 118;
   EXPECT_EQ(Load(MakeJpeg(s)).picture.DpiX(), 300);
@@ -193,7 +193,7 @@ TEST(Jpeg, TrailingBytesAfterTheImageAreFine) {
 // --- PNG ----------------------------------------------------------------
 
 TEST(Png, RgbAndRgba) {
-  PngSpec s;
+  PngLayout s;
   s.width = 9;
   s.height = 6;
   LoadResult r = Load(MakePng(s));
@@ -215,7 +215,7 @@ TEST(Png, RgbAndRgba) {
 }
 
 TEST(Png, Interlaced) {
-  PngSpec s;
+  PngLayout s;
   s.width = 17;
   s.height = 13;
   s.interlaced = true;
@@ -223,7 +223,7 @@ TEST(Png, Interlaced) {
 }
 
 TEST(Png, PaletteKeptWithTransparentIndex) {
-  PngSpec s;
+  PngLayout s;
   s.colorType = PNG_COLOR_TYPE_PALETTE;
   s.width = 10;
   s.height = 4;
@@ -242,7 +242,7 @@ TEST(Png, PaletteKeptWithTransparentIndex) {
 TEST(Png, PackedPalettes) {
   for (int depth : {1, 2, 4}) {
     SCOPED_TRACE(depth);
-    PngSpec s;
+    PngLayout s;
     s.colorType = PNG_COLOR_TYPE_PALETTE;
     s.bitDepth = depth;
     s.paletteColors = 1 << depth;
@@ -263,7 +263,7 @@ TEST(Png, GreyBecomesGreyPalette) {
   for (int depth : {8, 16}) {
     for (int type : {PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_GRAY_ALPHA}) {
       SCOPED_TRACE(::testing::Message() << "depth " << depth << " type " << type);
-      PngSpec s;
+      PngLayout s;
       s.colorType = type;
       s.bitDepth = depth;
       const LoadResult r = Load(MakePng(s));
@@ -275,7 +275,7 @@ TEST(Png, GreyBecomesGreyPalette) {
       }
     }
   }
-  PngSpec s;
+  PngLayout s;
   s.colorType = PNG_COLOR_TYPE_GRAY;
   s.bitDepth = 1;
   const LoadResult r = Load(MakePng(s));
@@ -287,7 +287,7 @@ TEST(Png, GreyBecomesGreyPalette) {
 }
 
 TEST(Png, TransparentColours) {
-  PngSpec s;
+  PngLayout s;
   s.transparentColor = true;
   s.transparent = Bgr{1, 2, 3};
   LoadResult r = Load(MakePng(s));
@@ -306,7 +306,7 @@ TEST(Png, TransparentColours) {
 }
 
 TEST(Png, Resolution) {
-  PngSpec s;
+  PngLayout s;
   s.pixelsPerMetre = 2835;
   EXPECT_EQ(Load(MakePng(s)).picture.DpiX(), 72);
   s.pixelsPerMetre = 11811;
@@ -318,7 +318,7 @@ TEST(Png, Resolution) {
 TEST(Tiff, StripsAndCompression) {
   for (int compression : {COMPRESSION_NONE, COMPRESSION_LZW, COMPRESSION_ADOBE_DEFLATE, COMPRESSION_PACKBITS}) {
     SCOPED_TRACE(compression);
-    TiffSpec s;
+    TiffLayout s;
     s.width = 23;
     s.height = 37;
     s.rowsPerStrip = 5;
@@ -332,7 +332,7 @@ TEST(Tiff, StripsAndCompression) {
 }
 
 TEST(Tiff, OneStripAndTiles) {
-  TiffSpec s;
+  TiffLayout s;
   s.width = 40;
   s.height = 35;
   s.rowsPerStrip = 35;
@@ -342,7 +342,7 @@ TEST(Tiff, OneStripAndTiles) {
 }
 
 TEST(Tiff, BottomUpOrientation) {
-  TiffSpec s;
+  TiffLayout s;
   s.width = 6;
   s.height = 9;
   s.orientation = ORIENTATION_BOTLEFT;
@@ -350,7 +350,7 @@ TEST(Tiff, BottomUpOrientation) {
 }
 
 TEST(Tiff, GreyPaletteAndAlpha) {
-  TiffSpec s;
+  TiffLayout s;
   s.samples = 1;
   LoadResult r = Load(MakeTiff(s));
   ASSERT_TRUE(r.ok()) << r.error;
@@ -373,7 +373,7 @@ TEST(Tiff, GreyPaletteAndAlpha) {
 }
 
 TEST(Tiff, Resolution) {
-  TiffSpec s;
+  TiffLayout s;
   s.resolution = 300;
   EXPECT_EQ(Load(MakeTiff(s)).picture.DpiX(), 300);
   s.resolution = 118.11f;
@@ -386,7 +386,7 @@ TEST(Tiff, Resolution) {
 // --- GIF ----------------------------------------------------------------
 
 TEST(Gif, PaletteKept) {
-  GifSpec s;
+  GifLayout s;
   s.width = 9;
   s.height = 7;
   const LoadResult r = Load(MakeGif(s));
@@ -405,7 +405,7 @@ TEST(Gif, PaletteKept) {
 
 TEST(Gif, DepthFollowsTheColourTable) {
   for (auto [colors, bpp] : {std::pair{2, 1}, std::pair{16, 4}, std::pair{32, 8}, std::pair{256, 8}}) {
-    GifSpec s;
+    GifLayout s;
     s.colors = colors;
     const LoadResult r = Load(MakeGif(s));
     ASSERT_TRUE(r.ok()) << r.error;
@@ -414,7 +414,7 @@ TEST(Gif, DepthFollowsTheColourTable) {
 }
 
 TEST(Gif, TransparentIndex) {
-  GifSpec s;
+  GifLayout s;
   s.transparentIndex = 2;
   const LoadResult r = Load(MakeGif(s));
   ASSERT_TRUE(r.ok()) << r.error;
@@ -423,7 +423,7 @@ TEST(Gif, TransparentIndex) {
 }
 
 TEST(Gif, Interlaced) {
-  GifSpec s;
+  GifLayout s;
   s.width = 7;
   s.height = 19;
   s.interlaced = true;
@@ -435,7 +435,7 @@ TEST(Gif, Interlaced) {
 }
 
 TEST(Gif, FirstFrameOnTheScreen) {
-  GifSpec s;
+  GifLayout s;
   s.width = 10;
   s.height = 8;
   s.frameLeft = 2;
@@ -457,7 +457,7 @@ TEST(Gif, FirstFrameOnTheScreen) {
 }
 
 TEST(Gif, LocalColourTable) {
-  GifSpec s;
+  GifLayout s;
   s.localColorMap = true;
   const LoadResult r = Load(MakeGif(s));
   ASSERT_TRUE(r.ok()) << r.error;

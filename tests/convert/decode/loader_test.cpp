@@ -51,7 +51,7 @@ TEST(Detection, EveryFormatFromItsContent) {
     Bytes bytes;
     PictureFormat format;
   };
-  PcxSpec pcx;
+  PcxLayout pcx;
   pcx.planes = 3;
   const Case cases[] = {
       {MakeBmp({}), PictureFormat::Bmp},

@@ -30,12 +30,12 @@ struct Fixture {
 
 std::vector<Fixture> Fixtures() {
   std::vector<Fixture> f;
-  BmpSpec bmp;
+  BmpLayout bmp;
   bmp.width = 4;  // rows without padding
   f.push_back({"bmp24", MakeBmp(bmp), PictureFormat::Bmp, true, 2, 0});
   bmp.bpp = 8;
   f.push_back({"bmp8", MakeBmp(bmp), PictureFormat::Bmp, true, 2, 0});
-  BmpSpec rle;
+  BmpLayout rle;
   rle.width = 4;
   rle.height = 2;
   rle.bpp = 8;
@@ -43,24 +43,24 @@ std::vector<Fixture> Fixtures() {
   rle.rleData = {4, 5, 0, 0, 0, 4, 1, 2, 3, 4, 0, 1};
   f.push_back({"bmp_rle8", MakeBmp(rle), PictureFormat::Bmp, true, 2, 0});
   f.push_back({"ico", MakeIco({{16, 16, 8, MakeIconDib(16, 16, 8)}}), PictureFormat::Ico, true, 6, 0});
-  PngSpec iconPng;
+  PngLayout iconPng;
   iconPng.width = iconPng.height = 24;
   f.push_back({"ico_png", MakeIco({{24, 24, 32, MakePng(iconPng)}}), PictureFormat::Ico, true, 6, 0});
   f.push_back({"jpeg", MakeJpeg({}), PictureFormat::Jpeg, true, 3, 0});
-  JpegSpec progressive;
+  JpegLayout progressive;
   progressive.progressive = true;
   f.push_back({"jpeg_progressive", MakeJpeg(progressive), PictureFormat::Jpeg, true, 3, 0});
-  JpegSpec gray;
+  JpegLayout gray;
   gray.components = 1;
   f.push_back({"jpeg_grey", MakeJpeg(gray), PictureFormat::Jpeg, true, 3, 0});
-  PngSpec png;
+  PngLayout png;
   png.width = 20;
   png.height = 10;
   f.push_back({"png", MakePng(png), PictureFormat::Png, true, 8, 0});
   png.interlaced = true;
   png.colorType = 3;
   f.push_back({"png_palette_interlaced", MakePng(png), PictureFormat::Png, true, 8, 0});
-  TiffSpec tiff;
+  TiffLayout tiff;
   tiff.width = 20;
   tiff.height = 10;
   f.push_back({"tiff", MakeTiff(tiff), PictureFormat::Tiff, true, 4, 0});
@@ -68,16 +68,16 @@ std::vector<Fixture> Fixtures() {
   f.push_back({"tiff_lzw", MakeTiff(tiff), PictureFormat::Tiff, true, 4, 0});
   // GIF: the trailer byte after the first frame is not needed.
   f.push_back({"gif", MakeGif({}), PictureFormat::Gif, true, 6, 1});
-  GifSpec interlaced;
+  GifLayout interlaced;
   interlaced.height = 12;
   interlaced.interlaced = true;
   f.push_back({"gif_interlaced", MakeGif(interlaced), PictureFormat::Gif, true, 6, 1});
   f.push_back({"tga", MakeTga({}), PictureFormat::Tga, false, 18, 0});
-  TgaSpec tgaRle;
+  TgaLayout tgaRle;
   tgaRle.imageType = 9;
   tgaRle.bits = 8;
   f.push_back({"tga_rle_mapped", MakeTga(tgaRle), PictureFormat::Tga, false, 18 + 16 * 3, 0});
-  PcxSpec pcx24;
+  PcxLayout pcx24;
   pcx24.planes = 3;
   f.push_back({"pcx24", MakePcx(pcx24), PictureFormat::Pcx, false, 129, 0});
   f.push_back({"pcx8", MakePcx({}), PictureFormat::Pcx, false, 129, 0});
@@ -148,7 +148,7 @@ std::vector<std::pair<std::string, Bytes>> OversizedFiles(uint32_t w, uint32_t h
   SetLe32(bmp, 22, h);
   files.emplace_back("bmp", bmp);
 
-  BmpSpec rle;
+  BmpLayout rle;
   rle.bpp = 8;
   rle.compression = 1;
   rle.rleData = {0, 1};
@@ -166,16 +166,16 @@ std::vector<std::pair<std::string, Bytes>> OversizedFiles(uint32_t w, uint32_t h
   SetLe16(tga, 12, w);
   SetLe16(tga, 14, h);
   files.emplace_back("tga", tga);
-  TgaSpec tgaRle;
+  TgaLayout tgaRle;
   tgaRle.imageType = 10;
   Bytes tga10 = MakeTga(tgaRle);
   SetLe16(tga10, 12, w);
   SetLe16(tga10, 14, h);
   files.emplace_back("tga_rle", tga10);
 
-  PcxSpec pcxSpec;
-  pcxSpec.planes = 3;
-  Bytes pcx = MakePcx(pcxSpec);
+  PcxLayout pcxLayout;
+  pcxLayout.planes = 3;
+  Bytes pcx = MakePcx(pcxLayout);
   SetLe16(pcx, 8, w - 1);
   SetLe16(pcx, 10, h - 1);
   SetLe16(pcx, 66, w + (w & 1));
