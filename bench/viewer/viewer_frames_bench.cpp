@@ -41,41 +41,46 @@ void Idle(GbaEmulator& gba) {
 }
 
 void Report(const char* what, int frames, int goal) {
-  std::printf("%-44s %3d frames (%.2f s), goal %d: %s\n", what, frames, frames / kFramesPerSecond, goal,
+  std::printf("  %-40s %3d frames (%.2f s), goal %2d: %s\n", what, frames, frames / kFramesPerSecond, goal,
               frames <= goal ? "met" : "MISSED");
+}
+
+using Generator = RgbImage (*)(int, int, unsigned);
+
+// Picture 0: 240x160 at stored quality 85 (encoded at 82); picture 1: the
+// 432x288 frame; then enough pictures for a second full page of thumbnails.
+void MeasureAlbum(const char* content, Generator make, const std::string& viewer) {
+  AlbumFixture album;
+  album.AddConverted(make(240, 160, 1), 0, 85);
+  album.AddConverted(make(432, 288, 2), 3, 85);
+  for (unsigned i = 2; i < 18; i++) album.AddConverted(make(320, 200, 20 + i), 2, 85);
+  cartfolio::RomOptions options;
+  options.title = "BENCH";
+  options.passwordEnabled = false;
+  std::vector<uint8_t> rom = album.Build(viewer, options);
+  std::printf("%s: 240x160 stream %zu bytes, 432x288 stream %zu bytes, thumbnails about %zu bytes\n", content,
+              PictureStream(rom, 0).size(), PictureStream(rom, 1).size(), ThumbnailStream(rom, 2).size());
+
+  GbaEmulator gba(rom);
+  Idle(gba);
+  Report("240x160 picture, quality 82 (A on grid)", FramesUntilDrawn(gba, kKeyA), 12);
+  Idle(gba);
+  Report("432x288 picture fitted (RIGHT)", FramesUntilDrawn(gba, kKeyRight), 36);
+  Idle(gba);
+  Report("432x288 picture at full size (SELECT)", FramesUntilDrawn(gba, kKeySelect), 36);
+  Idle(gba);
+  FramesUntilDrawn(gba, kKeyB);  // back to the grid
+  Idle(gba);
+  Report("page of 9 thumbnails (R)", FramesUntilDrawn(gba, kKeyR), 10);
 }
 
 }  // namespace
 
 int main() {
-  // Picture 0: 240x160 at stored quality 85 (encoded at 82); picture 1: the
-  // 432x288 frame; then enough pictures for a second full page. The test
-  // pictures carry noise, so they code heavier than most photographs.
-  AlbumFixture album;
-  album.AddConverted(MakeTestPicture(240, 160, 1), 0, 85);
-  album.AddConverted(MakeTestPicture(432, 288, 2), 3, 85);
-  for (int i = 2; i < 18; i++) album.AddConverted(MakeTestPicture(320, 200, 20 + static_cast<unsigned>(i)), 2, 85);
-  cartfolio::RomOptions options;
-  options.title = "BENCH";
-  options.passwordEnabled = false;
   // CARTFOLIO_VIEWER_BIN measures another build of the viewer.
   const char* viewer = std::getenv("CARTFOLIO_VIEWER_BIN");
-  std::vector<uint8_t> rom = album.Build(viewer ? viewer : VIEWER_MAIN_BIN, options);
-  std::printf("ROM image: %zu bytes, picture 0 stream %zu bytes, picture 1 stream %zu bytes\n", rom.size(),
-              PictureStream(rom, 0).size(), PictureStream(rom, 1).size());
-
-  GbaEmulator gba(rom);
-  Idle(gba);
-  Report("240x160 picture, quality 82 (grid, A)", FramesUntilDrawn(gba, kKeyA), 12);
-  Idle(gba);
-  Report("432x288 picture fitted (RIGHT from it)", FramesUntilDrawn(gba, kKeyRight), 36);
-  Idle(gba);
-  Report("240x160 picture again (LEFT)", FramesUntilDrawn(gba, kKeyLeft), 12);
-  Idle(gba);
-  FramesUntilDrawn(gba, kKeyB);  // back to the grid
-  Idle(gba);
-  Report("page of 9 thumbnails (R)", FramesUntilDrawn(gba, kKeyR), 10);
-  Idle(gba);
-  Report("page of 9 thumbnails (L)", FramesUntilDrawn(gba, kKeyL), 10);
+  std::string path = viewer ? viewer : VIEWER_MAIN_BIN;
+  MeasureAlbum("Photo-like pictures", MakePhotoLikePicture, path);
+  MeasureAlbum("Noisy pictures (worst case)", MakeTestPicture, path);
   return 0;
 }

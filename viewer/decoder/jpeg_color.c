@@ -4,14 +4,17 @@
 #include "jpeg_internal.h"
 
 /* clamp(v, 0, 255) >> 3 for v in -256..511, which covers Y plus any chroma
- * term; and each chroma sample's term per channel. Built once. */
+ * term. Built once. */
 static uint8_t to_5bit[768];
-static int16_t cr_red[256], cb_blue[256], chroma_green_cb[256], chroma_green_cr[256];
+/* Each chroma sample's terms, two to a word so one load fetches both: Cb's
+ * blue term (high half) and green part (low half), Cr's red term and green
+ * part. The green parts keep 8 fraction bits and are summed before rounding. */
+static uint32_t cb_terms[256], cr_terms[256];
 /* An edge MCU is converted whole here, then only its visible part copied. */
 static uint16_t edge_mcu[16 * 16];
 
-static int32_t term(int32_t factor, int32_t sample) {
-  return (factor * (sample - 128) + 32768) >> 16;
+static uint32_t two_terms(int32_t high, int32_t low) {
+  return (uint32_t)high << 16 | ((uint32_t)low & 0xFFFF);
 }
 
 void jd_color_init(void) {
@@ -20,12 +23,18 @@ void jd_color_init(void) {
     to_5bit[i] = (uint8_t)((v < 0 ? 0 : v > 255 ? 255 : v) >> 3);
   }
   for (int32_t i = 0; i < 256; i++) {
-    cr_red[i] = (int16_t)term(91881, i);
-    cb_blue[i] = (int16_t)term(116130, i);
-    /* Green adds two products before rounding: keep them unrounded here. */
-    chroma_green_cb[i] = (int16_t)((-22554 * (i - 128)) >> 8);
-    chroma_green_cr[i] = (int16_t)((-46802 * (i - 128) + 32768) >> 8);
+    int32_t centred = i - 128;
+    cb_terms[i] = two_terms((116130 * centred + 32768) >> 16, (-22554 * centred) >> 8);
+    cr_terms[i] = two_terms((91881 * centred + 32768) >> 16, (-46802 * centred + 32768) >> 8);
   }
+}
+
+ALWAYS_INLINE int32_t high_term(uint32_t terms) {
+  return (int32_t)terms >> 16;
+}
+
+ALWAYS_INLINE int32_t green_term(uint32_t cb, uint32_t cr) {
+  return (((int32_t)(cb << 16) >> 16) + ((int32_t)(cr << 16) >> 16)) >> 8;
 }
 
 typedef struct channel_tables {
@@ -35,10 +44,11 @@ typedef struct channel_tables {
 /* The clamp table shifted by one chroma sample's terms. */
 ALWAYS_INLINE channel_tables tables_for(uint32_t cb, uint32_t cr) {
   const uint8_t *lut = to_5bit + 256;
+  uint32_t cb_pair = cb_terms[cb], cr_pair = cr_terms[cr];
   channel_tables t;
-  t.r = lut + cr_red[cr];
-  t.g = lut + ((chroma_green_cb[cb] + chroma_green_cr[cr])  >> 8);
-  t.b = lut + cb_blue[cb];
+  t.r = lut + high_term(cr_pair);
+  t.g = lut + green_term(cb_pair, cr_pair);
+  t.b = lut + high_term(cb_pair);
   return t;
 }
 
@@ -46,24 +56,21 @@ ALWAYS_INLINE uint32_t pack(channel_tables t, uint32_t y) {
   return (uint32_t)t.r[y] | (uint32_t)t.g[y] << 5 | (uint32_t)t.b[y] << 10;
 }
 
-/* Luma 2x2 per chroma sample, the sampling of every converted picture:
- * luma read four samples a word, pixels written two a word. */
+/* Luma 2x2 per chroma sample, the sampling of every converted picture: each
+ * chroma sample's two luma pairs read as halfwords and written as one word a
+ * row. Few live values, so the loop runs without spilling registers. */
 ALWAYS_INLINE void convert_2x2_aligned(const jd_decoder *d, uint16_t *dest, int32_t stride) {
+  const uint8_t *cb = d->cb, *cr = d->cr;
+  const uint16_t *luma = (const uint16_t *)d->luma;
   for (int32_t cy = 0; cy < 8; cy++) {
-    const uint8_t *cb = d->cb + cy * 8, *cr = d->cr + cy * 8;
-    const uint32_t *top = (const uint32_t *)(d->luma + cy * 32);
-    const uint32_t *bottom = top + 4;
-    uint32_t *out0 = (uint32_t *)(dest + 2 * cy * stride);
-    uint32_t *out1 = (uint32_t *)(dest + (2 * cy + 1) * stride);
-    for (int32_t cx = 0; cx < 8; cx += 2) {
-      uint32_t y0 = *top++, y1 = *bottom++;
-      channel_tables t = tables_for(cb[cx], cr[cx]);
-      *out0++ = pack(t, y0 & 0xFF) | pack(t, (y0 >> 8) & 0xFF) << 16;
-      *out1++ = pack(t, y1 & 0xFF) | pack(t, (y1 >> 8) & 0xFF) << 16;
-      t = tables_for(cb[cx + 1], cr[cx + 1]);
-      *out0++ = pack(t, (y0 >> 16) & 0xFF) | pack(t, y0 >> 24) << 16;
-      *out1++ = pack(t, (y1 >> 16) & 0xFF) | pack(t, y1 >> 24) << 16;
+    uint32_t *out = (uint32_t *)(dest + 2 * cy * stride);
+    for (int32_t cx = 0; cx < 8; cx++) {
+      channel_tables t = tables_for(*cb++, *cr++);
+      uint32_t top = luma[cx], bottom = luma[cx + 8];
+      out[cx] = pack(t, top & 0xFF) | pack(t, top >> 8) << 16;
+      out[cx + stride / 2] = pack(t, bottom & 0xFF) | pack(t, bottom >> 8) << 16;
     }
+    luma += 16;
   }
 }
 
@@ -140,9 +147,10 @@ void jd_mcu_part_to_rgb888(const jd_decoder *d, uint8_t *dest, int32_t stride,
       }
       int32_t luma = d->luma[y * 8 * hs + x];
       int32_t c = (y / vs) * 8 + x / hs;
-      dest[3 * x] = clamp255(luma + cr_red[d->cr[c]]);
-      dest[3 * x + 1] = clamp255(luma + ((chroma_green_cb[d->cb[c]] + chroma_green_cr[d->cr[c]]) >> 8));
-      dest[3 * x + 2] = clamp255(luma + cb_blue[d->cb[c]]);
+      uint32_t cb_pair = cb_terms[d->cb[c]], cr_pair = cr_terms[d->cr[c]];
+      dest[3 * x] = clamp255(luma + high_term(cr_pair));
+      dest[3 * x + 1] = clamp255(luma + green_term(cb_pair, cr_pair));
+      dest[3 * x + 2] = clamp255(luma + high_term(cb_pair));
     }
   }
 }

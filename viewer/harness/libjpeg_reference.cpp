@@ -34,6 +34,52 @@ RgbImage MakeTestPicture(int width, int height, unsigned seed) {
   return image;
 }
 
+RgbImage MakePhotoLikePicture(int width, int height, unsigned seed) {
+  RgbImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
+  unsigned noise = seed * 2654435761u + 7;
+  double phase = seed * 0.7;
+  int horizon = height * 5 / 8;
+  for (int y = 0; y < height; y++) {
+    for (int x = 0; x < width; x++) {
+      noise = noise * 1103515245u + 12345u;
+      int grain = static_cast<int>((noise >> 16) % 5) - 2;
+      double u = static_cast<double>(x) / width, v = static_cast<double>(y) / height;
+      double r, g, b;
+      if (y < horizon) {  // sky, lighter towards the horizon, a soft sun
+        r = 90 + 120 * v;
+        g = 140 + 90 * v;
+        b = 230 - 20 * v;
+        double sun = std::exp(-((u - 0.75) * (u - 0.75) + (v - 0.2) * (v - 0.2)) * 60);
+        r += 120 * sun;
+        g += 100 * sun;
+        b += 20 * sun;
+      } else {  // ground with a texture of a few waves
+        double t = std::sin(x * 0.31 + phase) * std::sin(y * 0.27 + phase) +
+                   0.5 * std::sin(x * 0.07 + y * 0.11 + phase);
+        r = 70 + 25 * t;
+        g = 110 + 30 * t - 40 * (v - 0.6);
+        b = 40 + 15 * t;
+      }
+      // A house-like block with a hard edge and a soft shadow beside it.
+      if (u > 0.15 && u < 0.4 && v > 0.35 && v < 0.7) {
+        r = 200 - 60 * v;
+        g = 180 - 60 * v;
+        b = 160 - 50 * v;
+        if (u > 0.22 && u < 0.3 && v > 0.45 && v < 0.6) r = g = b = 60;  // window
+      } else if (u >= 0.4 && u < 0.48 && v > 0.6 && v < 0.72) {
+        r *= 0.7;
+        g *= 0.7;
+        b *= 0.7;
+      }
+      uint8_t* p = &image.rgb[(static_cast<size_t>(y) * width + x) * 3];
+      p[0] = static_cast<uint8_t>(std::clamp(static_cast<int>(r) + grain, 0, 255));
+      p[1] = static_cast<uint8_t>(std::clamp(static_cast<int>(g) + grain, 0, 255));
+      p[2] = static_cast<uint8_t>(std::clamp(static_cast<int>(b) + grain, 0, 255));
+    }
+  }
+  return image;
+}
+
 namespace {
 
 struct ErrorManager {

@@ -29,6 +29,12 @@ struct JpegParams {
 // part of the decoder is exercised.
 RgbImage MakeTestPicture(int width, int height, unsigned seed);
 
+// A picture closer to a photograph: smooth sky and shading, soft-edged
+// shapes, textured ground and a little sensor grain. It codes to about the
+// size a real photo of its size does; MakeTestPicture's per-pixel noise codes
+// heavier and makes the decoder's worst case.
+RgbImage MakePhotoLikePicture(int width, int height, unsigned seed);
+
 std::vector<uint8_t> EncodeWithLibjpeg(const RgbImage& image, const JpegParams& params);
 
 // libjpeg's accurate integer IDCT with plain (not smoothed) chroma
