@@ -7,6 +7,7 @@
 
 #include "convert/picture_loader.h"
 #include "rom/rom_reader.h"
+#include "tests/cli/cli_runner.h"
 #include "tests/rom/test_fixtures.h"
 
 namespace cartfolio {
@@ -15,40 +16,8 @@ namespace {
 using testing::FileNames;
 using testing::ReadBytes;
 using testing::TempDir;
-
-struct CliRun {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) {
-    if (c == '\'') {
-      q.append("'\\''");
-    } else {
-      q.push_back(c);
-    }
-  }
-  return q + "'";
-}
-
-// Runs the program with stdout and stderr going to files (not a terminal).
-CliRun Cli(const TempDir& dir, const std::vector<std::string>& args) {
-  std::string command = Quote(CARTFOLIO_CLI);
-  for (const auto& a : args) command.append(" ").append(Quote(a));
-  command.append(" >").append(Quote(dir / ".stdout")).append(" 2>").append(Quote(dir / ".stderr"));
-  const int status = std::system(command.c_str());
-  CliRun r;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  const auto out = ReadBytes(dir / ".stdout");
-  const auto err = ReadBytes(dir / ".stderr");
-  r.out.assign(out.begin(), out.end());
-  r.err.assign(err.begin(), err.end());
-  std::remove((dir / ".stdout").c_str());
-  std::remove((dir / ".stderr").c_str());
-  return r;
-}
+using testing::Cli;
+using testing::CliRun;
 
 class CliAlbum : public ::testing::Test {
  protected:
