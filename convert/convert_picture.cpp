@@ -13,6 +13,17 @@ int RaiseToStep(int v) { return v % kSizeStep == 0 ? v : v + kSizeStep - v % kSi
 // Both frames are 3:2, so "wider than the frame" is one comparison for both.
 bool WiderThanFrame(int w, int h) { return static_cast<double>(h) * 1.5 < static_cast<double>(w); }
 
+struct Scaled {
+  int64_t width, height;
+};
+
+// w x h scaled with its aspect ratio so that its width meets the frame's
+// width (or else its height the frame's height).
+Scaled ScaleToFrame(int w, int h, int frameW, int frameH, bool widthMeetsFrame) {
+  if (widthMeetsFrame) return {frameW, static_cast<int64_t>(h) * frameW / w};
+  return {static_cast<int64_t>(w) * frameH / h, frameH};
+}
+
 void CropToFrame(Picture& picture, const PictureSettings& settings) {
   const CropRect& r = settings.cropRect;
   const int w = picture.Width(), h = picture.Height();
@@ -39,16 +50,11 @@ void Resize(Picture& picture, const PictureSettings& settings, int frameW, int f
       break;
     }
     case 2: {
-      int64_t newW, newH;
-      if (WiderThanFrame(w, h)) {
-        newH = frameH;
-        newW = static_cast<int64_t>(w) * frameH / h;
-      } else {
-        newW = frameW;
-        newH = static_cast<int64_t>(h) * frameW / w;
-      }
-      if (newW <= INT32_MAX && newH <= INT32_MAX) {
-        picture.Resample(static_cast<int>(newW), static_cast<int>(newH), mode);
+      // Fill is fit with the branches exchanged: the side that would leave a
+      // margin meets the frame instead, and the other one sticks out.
+      const Scaled s = ScaleToFrame(w, h, frameW, frameH, !WiderThanFrame(w, h));
+      if (s.width <= INT32_MAX && s.height <= INT32_MAX) {
+        picture.Resample(static_cast<int>(s.width), static_cast<int>(s.height), mode);
       }
       // Cut the excess equally from both sides; an odd extra column goes at the
       // right, an odd extra row at the bottom. Measured on the picture as it is,
@@ -72,14 +78,8 @@ void Resize(Picture& picture, const PictureSettings& settings, int frameW, int f
 
 TargetSize FitSize(int w, int h, int frameW, int frameH) {
   if (w <= 0 || h <= 0) return {0, 0};
-  int64_t tw, th;
-  if (WiderThanFrame(w, h)) {
-    tw = frameW;
-    th = static_cast<int64_t>(frameW) * h / w;
-  } else {
-    th = frameH;
-    tw = static_cast<int64_t>(w) * frameH / h;
-  }
+  const Scaled s = ScaleToFrame(w, h, frameW, frameH, WiderThanFrame(w, h));
+  const int64_t tw = s.width, th = s.height;
   // A picture hundreds of times wider than high would get a side of 0, which
   // no resampler can make; the smallest step keeps it in the frame instead.
   return {std::max(kSizeStep, RaiseToStep(static_cast<int>(tw))), std::max(kSizeStep, RaiseToStep(static_cast<int>(th)))};

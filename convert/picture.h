@@ -87,6 +87,9 @@ class Picture {
   bool Gamma(float gamma);
 
  private:
+  // Replaces every channel value v by table[v].
+  void MapChannels(const std::array<uint8_t, 256>& table);
+
   int width_ = 0;
   int height_ = 0;
   int bpp_ = 0;

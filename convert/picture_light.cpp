@@ -7,13 +7,13 @@
 #include "convert/picture.h"
 
 namespace cartfolio {
-namespace {
-
-void ApplyTable(std::vector<uint8_t>& data, const std::array<uint8_t, 256>& table) {
-  for (auto& v : data) v = table[v];
+void Picture::MapChannels(const std::array<uint8_t, 256>& table) {
+  if (bpp_ == 24) {
+    for (auto& v : data_) v = table[v];
+  } else {
+    for (auto& c : palette_) c = Bgr{table[c.b], table[c.g], table[c.r]};
+  }
 }
-
-}  // namespace
 
 bool Picture::Light(int brightness, int contrast) {
   if (!IsValid()) return false;
@@ -26,11 +26,7 @@ bool Picture::Light(int brightness, int contrast) {
     const double r = std::trunc(static_cast<double>(v - 128) * static_cast<double>(k) + brightness + 128);
     table[static_cast<size_t>(v)] = static_cast<uint8_t>(std::clamp(r, 0.0, 255.0));
   }
-  if (bpp_ == 24) {
-    ApplyTable(data_, table);
-  } else {
-    for (auto& c : palette_) c = Bgr{table[c.b], table[c.g], table[c.r]};
-  }
+  MapChannels(table);
   return true;
 }
 
@@ -43,11 +39,7 @@ bool Picture::Gamma(float gamma) {
     const double r = std::trunc(std::pow(static_cast<double>(v), p) * (1.0 / k));
     table[static_cast<size_t>(v)] = static_cast<uint8_t>(std::clamp(r, 0.0, 255.0));
   }
-  if (bpp_ == 24) {
-    ApplyTable(data_, table);
-  } else {
-    for (auto& c : palette_) c = Bgr{table[c.b], table[c.g], table[c.r]};
-  }
+  MapChannels(table);
   return true;
 }
 

@@ -112,18 +112,23 @@ void PictureList::EndBatch(BatchResult& result) {
   result.wakeQueue = true;
 }
 
+void PictureList::AddOne(const std::string& path, const DefaultSettings& defaults, const StatusCallback& beforeEach,
+                         BatchResult& result) {
+  if (beforeEach) beforeEach(AddingPictureText(path));
+  AddResult added = AddPicture(path, defaults);
+  if (added.added) {
+    ++result.added;
+  } else {
+    result.refused.emplace_back(path, added.error);
+  }
+}
+
 BatchResult PictureList::AddPictures(const std::vector<std::string>& paths, const DefaultSettings& defaults,
                                      const StatusCallback& beforeEach) {
   BatchResult result;
   for (const auto& path : paths) {
     if (IsFull()) break;
-    if (beforeEach) beforeEach(AddingPictureText(path));
-    AddResult added = AddPicture(path, defaults);
-    if (added.added) {
-      ++result.added;
-    } else {
-      result.refused.emplace_back(path, added.error);
-    }
+    AddOne(path, defaults, beforeEach, result);
   }
   EndBatch(result);
   return result;
@@ -133,17 +138,8 @@ BatchResult PictureList::DropPictures(const std::vector<std::string>& paths, con
                                       const StatusCallback& beforeEach) {
   // A dropped file that adds nothing is not replaced by a later one.
   const size_t room = kMaxListRows - std::min(kMaxListRows, rows_.size());
-  const std::vector<std::string> taken(paths.begin(), paths.begin() + static_cast<ptrdiff_t>(std::min(room, paths.size())));
   BatchResult result;
-  for (const auto& path : taken) {
-    if (beforeEach) beforeEach(AddingPictureText(path));
-    AddResult added = AddPicture(path, defaults);
-    if (added.added) {
-      ++result.added;
-    } else {
-      result.refused.emplace_back(path, added.error);
-    }
-  }
+  for (size_t i = 0; i < std::min(room, paths.size()); ++i) AddOne(paths[i], defaults, beforeEach, result);
   EndBatch(result);
   return result;
 }

@@ -124,6 +124,8 @@ class PictureList {
 
  private:
   AddResult AddAt(const std::string& path, const DefaultSettings& defaults, bool atEnd);
+  void AddOne(const std::string& path, const DefaultSettings& defaults, const StatusCallback& beforeEach,
+              BatchResult& result);
   void EndBatch(BatchResult& result);
 
   std::vector<std::array<std::string, kColumnCount>> rows_;

@@ -89,6 +89,21 @@ class ListFile : public ::testing::Test {
     return list;
   }
 
+  // Everything one load fills in, so a test can unpack what it needs.
+  struct Loaded {
+    PictureList list;
+    DefaultSettings defaults;
+    RomOptions options;
+    LoadReport report;
+    std::string error;
+    bool ok = false;
+  };
+  Loaded Load(const std::string& path, PictureList start = {}) {
+    Loaded l{std::move(start), {}, {}, {}, {}, false};
+    l.ok = LoadPictureList(path, l.list, l.defaults, l.options, l.report, l.error);
+    return l;
+  }
+
   TempDir dir;
   std::string beach = dir / "beach.png";
   std::string tower = dir / "tower.png";
@@ -167,12 +182,8 @@ TEST_F(ListFile, MissingPictureIsSkippedAndLaterSettingsLandOnTheRightRows) {
                                "|1|0|0|85|0|2|0|-1|0|0|0|240x160|0\n" + dir / "gone.png" +
                                "|2|0|0|85|0|2|0|-1|0|0|0|240x160|0\n" + tower +
                                "|3|0|0|85|0|2|0|-1|0|0|0|240x160|0\n");
-  PictureList list;
-  DefaultSettings defaults;
-  RomOptions options;
-  LoadReport report;
-  std::string error;
-  ASSERT_TRUE(LoadPictureList(dir / "a.sld", list, defaults, options, report, error)) << error;
+  auto [list, defaults, options, report, error, ok] = Load(dir / "a.sld");
+  ASSERT_TRUE(ok) << error;
   ASSERT_EQ(list.RowCount(), 2u);
   EXPECT_EQ(list.Text(1, kColumnPath), tower);
   EXPECT_EQ(list.Settings(0).gamma, 1u);
@@ -183,12 +194,8 @@ TEST_F(ListFile, MissingPictureIsSkippedAndLaterSettingsLandOnTheRightRows) {
 
 TEST_F(ListFile, HeaderWithNoPicturesStillSetsDefaultsAndTitle) {
   WriteText(dir / "a.sld", "0\n7\n8\n9\n50\n1\n3\nEMPTY\n0\n1\n" + beach + "|1|0|0|85|0|2|0|-1|0|0|0|240x160|0\n");
-  PictureList list = ThreePictures();
-  DefaultSettings defaults;
-  RomOptions options;
-  LoadReport report;
-  std::string error;
-  ASSERT_TRUE(LoadPictureList(dir / "a.sld", list, defaults, options, report, error)) << error;
+  auto [list, defaults, options, report, error, ok] = Load(dir / "a.sld", ThreePictures());
+  ASSERT_TRUE(ok) << error;
   EXPECT_EQ(list.RowCount(), 0u);
   EXPECT_EQ(options.title, "EMPTY");
   DefaultSettings expected;
@@ -206,12 +213,8 @@ TEST_F(ListFile, HeaderWithNoPicturesStillSetsDefaultsAndTitle) {
 TEST_F(ListFile, PicturesAddedFromTheFileTakeItsHeaderDefaults) {
   // A short line: the fields it lacks keep what the header's defaults gave.
   WriteText(dir / "a.sld", "1\n0\n0\n0\n40\n0\n1\nT\n1\n0\n" + tower + "|5|6\n");
-  PictureList list;
-  DefaultSettings defaults;
-  RomOptions options;
-  LoadReport report;
-  std::string error;
-  ASSERT_TRUE(LoadPictureList(dir / "a.sld", list, defaults, options, report, error)) << error;
+  auto [list, defaults, options, report, error, ok] = Load(dir / "a.sld");
+  ASSERT_TRUE(ok) << error;
   ASSERT_EQ(list.RowCount(), 1u);
   EXPECT_EQ(list.Settings(0).gamma, 5u);
   EXPECT_EQ(list.Settings(0).brightness, 6u);
@@ -224,12 +227,8 @@ TEST_F(ListFile, LoadStopsAt999Rows) {
   std::string text = "1200\n0\n0\n0\n85\n0\n2\nPICTURES\n1\n0\n";
   for (int k = 0; k < 1200; ++k) text += beach + "|" + std::to_string(k) + "|0|0|85|0|2|0|-1|0|0|0|240x160|0\n";
   WriteText(dir / "a.sld", text);
-  PictureList list;
-  DefaultSettings defaults;
-  RomOptions options;
-  LoadReport report;
-  std::string error;
-  ASSERT_TRUE(LoadPictureList(dir / "a.sld", list, defaults, options, report, error)) << error;
+  auto [list, defaults, options, report, error, ok] = Load(dir / "a.sld");
+  ASSERT_TRUE(ok) << error;
   EXPECT_EQ(list.RowCount(), 999u);
   EXPECT_TRUE(report.stoppedAtLimit);
   EXPECT_EQ(list.Settings(998).gamma, 998u);
@@ -289,12 +288,8 @@ TEST_F(ListFile, FileThatCannotBeReadLeavesTheListAsItWas) {
 
 TEST_F(ListFile, LongTitleLineKeepsTwelveBytes) {
   WriteText(dir / "a.sld", "0\n0\n0\n0\n85\n0\n2\nABCDEFGHIJKLMNOP\n1\n0\n");
-  PictureList list;
-  DefaultSettings defaults;
-  RomOptions options;
-  LoadReport report;
-  std::string error;
-  ASSERT_TRUE(LoadPictureList(dir / "a.sld", list, defaults, options, report, error)) << error;
+  auto [list, defaults, options, report, error, ok] = Load(dir / "a.sld");
+  ASSERT_TRUE(ok) << error;
   EXPECT_EQ(options.title, "ABCDEFGHIJKL");
 }
 
