@@ -107,6 +107,47 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"one_pixel", 1, 1, Sampled(75, 2, 2)}),
     [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
+Decoded DecodeHalfWithViewer(const std::vector<uint8_t>& data) {
+  auto decoder = std::make_unique<jd_decoder>();
+  Decoded out;
+  out.status = jd_read_header(decoder.get(), nullptr, 0, data.data(), static_cast<uint32_t>(data.size()));
+  if (out.status != JD_OK) return out;
+  int w = (decoder->width + 1) / 2, h = (decoder->height + 1) / 2;
+  out.image = {w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 3)};
+  jd_decoder second = *decoder;
+  out.status = jd_decode_half_rgb888(decoder.get(), out.image.rgb.data(), w * 3);
+  if (out.status != JD_OK) return out;
+  out.rgb555.resize(static_cast<size_t>(w) * h);
+  EXPECT_EQ(jd_decode_half_rgb555(&second, out.rgb555.data(), w), JD_OK);
+  return out;
+}
+
+// Half size, used to fit 432x288 pictures to the screen quickly: libjpeg's
+// own half-size decode is the reference. Its reduced IDCT weighs the upper
+// frequencies in where ours leaves them out, so the match is looser.
+class HalfSizeMatchesLibjpeg : public ::testing::TestWithParam<Case> {};
+
+TEST_P(HalfSizeMatchesLibjpeg, Closely) {
+  const Case& c = GetParam();
+  std::vector<uint8_t> jpeg = EncodeWithLibjpeg(MakePhotoLikePicture(c.width, c.height, 3), c.params);
+  Decoded ours = DecodeHalfWithViewer(jpeg);
+  ASSERT_EQ(ours.status, JD_OK);
+  Difference diff = Compare(ours.image, DecodeWithLibjpeg(jpeg, 2));
+  std::printf("[ figures  ] half %-19s largest difference %d, PSNR %.1f dB\n", c.name, diff.largest,
+              diff.psnr);
+  EXPECT_GE(diff.psnr, 36.0);
+  ExpectRgb555MatchesRgb888(ours);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, HalfSizeMatchesLibjpeg,
+    ::testing::Values(Case{"large_q82_2x2", 432, 288, Sampled(82, 2, 2)},
+                      Case{"odd_size_2x2", 301, 199, Sampled(75, 2, 2)},
+                      Case{"sampling_1x1_restarts", 250, 170, Sampled(85, 1, 1, 3)},
+                      Case{"sampling_2x1", 250, 170, Sampled(85, 2, 1)},
+                      Case{"grey", 250, 170, Grey(90)}),
+    [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+
 JpegParams Thumbnail() {
   return Sampled(65, 2, 2);
 }

@@ -3,27 +3,29 @@
 #include "hot_code.h"
 
 #define MAX_DEST_WIDTH 240
+#define CHANNEL_MASK 0x03E07C1Fu
 
-/* Spreads a 15-bit pixel so that four can be summed without the channels
- * running into each other: red at bit 0, blue at bit 10, green at bit 21. */
+/* Spreads a 15-bit pixel so that weighted sums of up to 16 pixels fit
+ * without the channels running into each other: red at bit 0, blue at bit
+ * 10, green at bit 21. */
 ALWAYS_INLINE uint32_t spread(uint32_t c) {
-  return (c | c << 16) & 0x03E07C1Fu;
+  return (c | c << 16) & CHANNEL_MASK;
 }
 
-ALWAYS_INLINE uint16_t unspread(uint32_t sum) {
-  sum = (sum >> 2) & 0x03E07C1Fu;
+ALWAYS_INLINE uint16_t unspread(uint32_t sum, int32_t shift) {
+  sum = (sum >> shift) & CHANNEL_MASK;
   return (uint16_t)((sum | sum >> 16) & 0x7FFF);
 }
 
-HOT_CALL static void scale_rows(const uint16_t *source, int32_t w, int32_t h, uint16_t *dest,
-                                int32_t dest_stride, int32_t dest_w, int32_t dest_h,
-                                uint32_t step_x, uint32_t step_y);
+/* Shrinking: the steps are 16.16 source pixels an output pixel; divisions
+ * happen once a picture, in the caller, never per pixel. */
+HOT_CALL static void shrink_rows(const uint16_t *source, int32_t w, int32_t h, uint16_t *dest,
+                                 int32_t dest_stride, int32_t dest_w, int32_t dest_h,
+                                 uint32_t step_x, uint32_t step_y);
 
-/* The steps are 16.16 source pixels an output pixel: divisions happen once
- * a picture, in the caller, never per pixel. */
-HOT_CODE static void scale_rows(const uint16_t *source, int32_t w, int32_t h, uint16_t *dest,
-                                int32_t dest_stride, int32_t dest_w, int32_t dest_h,
-                                uint32_t step_x, uint32_t step_y) {
+HOT_CODE static void shrink_rows(const uint16_t *source, int32_t w, int32_t h, uint16_t *dest,
+                                 int32_t dest_stride, int32_t dest_w, int32_t dest_h,
+                                 uint32_t step_x, uint32_t step_y) {
   uint16_t columns[MAX_DEST_WIDTH];
   for (int32_t x = 0, at = 0; x < dest_w; x++, at += (int32_t)step_x) columns[x] = (uint16_t)(at >> 16);
   int32_t last_column = w - 1;
@@ -37,15 +39,84 @@ HOT_CODE static void scale_rows(const uint16_t *source, int32_t w, int32_t h, ui
       int32_t sx = columns[x];
       int32_t sx1 = sx < last_column ? sx + 1 : sx;
       uint32_t sum = spread(row0[sx]) + spread(row0[sx1]) + spread(row1[sx]) + spread(row1[sx1]);
-      dest[x] = unspread(sum);
+      dest[x] = unspread(sum, 2);
     }
   }
 }
 
-void scale_picture(const uint16_t *source, int32_t w, int32_t h, uint16_t *dest,
-                   int32_t dest_stride, int32_t dest_w, int32_t dest_h) {
+void shrink_picture(const uint16_t *source, int32_t w, int32_t h, uint16_t *dest,
+                    int32_t dest_stride, int32_t dest_w, int32_t dest_h) {
   if (dest_w < 1 || dest_h < 1 || dest_w > MAX_DEST_WIDTH || dest_w > w || dest_h > h) return;
   uint32_t step_x = ((uint32_t)w << 16) / (uint32_t)dest_w;
   uint32_t step_y = ((uint32_t)h << 16) / (uint32_t)dest_h;
-  scale_rows(source, w, h, dest, dest_stride, dest_w, dest_h, step_x, step_y);
+  shrink_rows(source, w, h, dest, dest_stride, dest_w, dest_h, step_x, step_y);
+}
+
+/* Enlarging: each source row needed is first interpolated across into a
+ * row of spread pixels (weights summing to 4), so an output pixel costs two
+ * reads from IWRAM rather than four from EWRAM. */
+static uint32_t across_a[MAX_DEST_WIDTH], across_b[MAX_DEST_WIDTH];
+
+typedef struct enlarge_plan {
+  uint16_t column[MAX_DEST_WIDTH];
+  uint8_t weight[MAX_DEST_WIDTH]; /* of the right-hand neighbour, 0..3 */
+} enlarge_plan;
+
+ALWAYS_INLINE void interpolate_across(const uint16_t *row, int32_t w, const enlarge_plan *plan,
+                                      int32_t dest_w, uint32_t *out) {
+  for (int32_t x = 0; x < dest_w; x++) {
+    int32_t sx = plan->column[x];
+    uint32_t f = plan->weight[x];
+    uint32_t left = spread(row[sx]);
+    uint32_t right = sx + 1 < w ? spread(row[sx + 1]) : left;
+    out[x] = left * (4 - f) + right * f;
+  }
+}
+
+HOT_CALL static void enlarge_rows(const uint16_t *source, int32_t w, int32_t h, uint16_t *dest,
+                                  int32_t dest_stride, int32_t dest_w, int32_t dest_h,
+                                  const enlarge_plan *plan, uint32_t step_y);
+
+HOT_CODE static void enlarge_rows(const uint16_t *source, int32_t w, int32_t h, uint16_t *dest,
+                                  int32_t dest_stride, int32_t dest_w, int32_t dest_h,
+                                  const enlarge_plan *plan, uint32_t step_y) {
+  uint32_t *upper = across_a, *lower = across_b;
+  int32_t upper_row = -2;
+  /* Output row centres mapped onto source rows: (y + 1/2) step - 1/2. */
+  int32_t at_y = (int32_t)(step_y >> 1) - 0x8000;
+  for (int32_t y = 0; y < dest_h; y++, at_y += (int32_t)step_y, dest += dest_stride) {
+    int32_t sy = at_y < 0 ? 0 : at_y >> 16;
+    uint32_t fy = at_y < 0 ? 0 : ((uint32_t)at_y >> 14) & 3;
+    if (sy != upper_row) {
+      if (sy == upper_row + 1) {
+        uint32_t *t = upper;
+        upper = lower;
+        lower = t;
+      } else {
+        interpolate_across(source + sy * w, w, plan, dest_w, upper);
+      }
+      int32_t below = sy + 1 < h ? sy + 1 : sy;
+      interpolate_across(source + below * w, w, plan, dest_w, lower);
+      upper_row = sy;
+    }
+    if (fy == 0) {
+      for (int32_t x = 0; x < dest_w; x++) dest[x] = unspread(upper[x], 2);
+    } else {
+      for (int32_t x = 0; x < dest_w; x++) dest[x] = unspread(upper[x] * (4 - fy) + lower[x] * fy, 4);
+    }
+  }
+}
+
+void enlarge_picture(const uint16_t *source, int32_t w, int32_t h, uint16_t *dest,
+                     int32_t dest_stride, int32_t dest_w, int32_t dest_h) {
+  if (w < 1 || h < 1 || dest_w > MAX_DEST_WIDTH || dest_w < w || dest_h < h) return;
+  static enlarge_plan plan;
+  uint32_t step_x = ((uint32_t)w << 16) / (uint32_t)dest_w;
+  uint32_t step_y = ((uint32_t)h << 16) / (uint32_t)dest_h;
+  int32_t at = (int32_t)(step_x >> 1) - 0x8000;
+  for (int32_t x = 0; x < dest_w; x++, at += (int32_t)step_x) {
+    plan.column[x] = (uint16_t)(at < 0 ? 0 : at >> 16);
+    plan.weight[x] = (uint8_t)(at < 0 ? 0 : ((uint32_t)at >> 14) & 3);
+  }
+  enlarge_rows(source, w, h, dest, dest_stride, dest_w, dest_h, &plan, step_y);
 }

@@ -1,4 +1,4 @@
-/* Shrinking a decoded picture to fit the screen. */
+/* Fitting a decoded picture to the screen. */
 #ifndef CARTFOLIO_VIEWER_PICTURE_SCALE_H
 #define CARTFOLIO_VIEWER_PICTURE_SCALE_H
 
@@ -6,10 +6,13 @@
 
 /* Writes the w x h picture at source, shrunk to dest_w x dest_h (each no
  * larger than the source), at dest with the given stride. Each output pixel
- * is the mean of the 2x2 source pixels at its position, which for the
- * 432x288 to 240x160 step (1.8 source pixels an output pixel) covers nearly
- * all of the source. */
-void scale_picture(const uint16_t *source, int32_t w, int32_t h, uint16_t *dest,
-                            int32_t dest_stride, int32_t dest_w, int32_t dest_h);
+ * is the mean of the 2x2 source pixels at its position. */
+void shrink_picture(const uint16_t *source, int32_t w, int32_t h, uint16_t *dest,
+                    int32_t dest_stride, int32_t dest_w, int32_t dest_h);
+
+/* The same enlarged to dest_w x dest_h (each at least the source's, at most
+ * 240 wide), interpolating linearly in quarter-pixel steps. */
+void enlarge_picture(const uint16_t *source, int32_t w, int32_t h, uint16_t *dest,
+                     int32_t dest_stride, int32_t dest_w, int32_t dest_h);
 
 #endif

@@ -8,7 +8,7 @@
 #include "video.h"
 
 /* Room for the largest picture the album build makes (432x288) at 15 bits;
- * smaller pictures go straight to the screen. */
+ * pictures that fit the screen are decoded straight onto it. */
 #define BUFFER_PIXELS (432 * 288)
 #define PAN_STEP 4
 #define SLIDESHOW_FRAMES 180  /* three seconds a picture */
@@ -20,9 +20,9 @@ jd_decoder viewer_decoder;
 
 typedef struct view {
   int index;
-  int shown;      /* a picture is on screen (not a message) */
-  int buffered;   /* larger than the screen: kept in picture_buffer */
-  int full_size;  /* buffered picture shown 1:1 rather than fitted */
+  album_stream stream;
+  int large;      /* larger than the screen: fitted or full size */
+  int full_size;  /* shown 1:1 (from picture_buffer) rather than fitted */
   int width, height;
   int pan_x, pan_y;
 } view;
@@ -32,8 +32,13 @@ static const char *failure_text(jd_status status) {
 }
 
 static void fail(view *v, const char *reason) {
-  v->shown = 0;
+  v->large = 0;
   video_message("Cannot show this picture", reason);
+}
+
+/* A fresh parse of the stream's header, which decoding consumes. */
+static jd_status open_stream(const view *v) {
+  return jd_read_header(&viewer_decoder, 0, 0, v->stream.data, v->stream.size);
 }
 
 /* The window of a full-size picture under the pan position; a side shorter
@@ -45,13 +50,21 @@ static void copy_window(const view *v) {
              (SCREEN_WIDTH - w) / 2, (SCREEN_HEIGHT - h) / 2, w, h);
 }
 
-static void present_buffered(view *v) {
-  video_fill(COLOR_BLACK);
-  if (v->full_size) {
-    copy_window(v);
+static void show_full_size(view *v) {
+  jd_status status = open_stream(v);
+  if (status == JD_OK) status = jd_decode_rgb555(&viewer_decoder, picture_buffer, v->width);
+  if (status != JD_OK) {
+    fail(v, failure_text(status));
     return;
   }
-  /* Fit inside 240x160 keeping the aspect ratio. */
+  video_fill(COLOR_BLACK);
+  copy_window(v);
+}
+
+/* Fitted inside 240x160 with the aspect ratio kept. A picture at least
+ * about twice the fitted size (the 432x288 frame) is decoded at half size,
+ * four times less work, and brought to the fitted size from there. */
+static void show_fitted(view *v) {
   int w = SCREEN_WIDTH, h = v->height * SCREEN_WIDTH / v->width;
   if (h > SCREEN_HEIGHT) {
     h = SCREEN_HEIGHT;
@@ -59,49 +72,55 @@ static void present_buffered(view *v) {
   }
   if (w < 1) w = 1;
   if (h < 1) h = 1;
-  uint16_t *dest = VRAM + (SCREEN_HEIGHT - h) / 2 * SCREEN_WIDTH + (SCREEN_WIDTH - w) / 2;
-  scale_picture(picture_buffer, v->width, v->height, dest, SCREEN_WIDTH, w, h);
-}
+  int half_w = (v->width + 1) / 2, half_h = (v->height + 1) / 2;
+  int half = half_w >= w * 7 / 8 && half_h >= h * 7 / 8;
+  int source_w = half ? half_w : v->width, source_h = half ? half_h : v->height;
 
-static void show(view *v, int index) {
-  jd_decoder *d = &viewer_decoder;
-  album_stream s;
-  v->index = index;
-  v->shown = v->buffered = v->full_size = 0;
-  if (!album_picture(index, &s)) {
-    fail(v, "Picture data damaged");
-    return;
-  }
-  jd_status status = jd_read_header(d, 0, 0, s.data, s.size);
+  jd_status status = open_stream(v);
+  if (status == JD_OK)
+    status = half ? jd_decode_half_rgb555(&viewer_decoder, picture_buffer, source_w)
+                  : jd_decode_rgb555(&viewer_decoder, picture_buffer, source_w);
   if (status != JD_OK) {
     fail(v, failure_text(status));
     return;
   }
-  v->width = d->width;
-  v->height = d->height;
-  /* Black at once, so the key press shows even while a large picture decodes. */
+  uint16_t *dest = VRAM + (SCREEN_HEIGHT - h) / 2 * SCREEN_WIDTH + (SCREEN_WIDTH - w) / 2;
+  if (source_w >= w && source_h >= h) shrink_picture(picture_buffer, source_w, source_h, dest, SCREEN_WIDTH, w, h);
+  else enlarge_picture(picture_buffer, source_w, source_h, dest, SCREEN_WIDTH, w, h);
+}
+
+static void show(view *v, int index) {
+  v->index = index;
+  v->large = v->full_size = 0;
+  /* Black at once, so the key press shows even while a picture decodes. */
   video_fill(COLOR_BLACK);
+  if (!album_picture(index, &v->stream)) {
+    fail(v, "Picture data damaged");
+    return;
+  }
+  jd_status status = open_stream(v);
+  if (status != JD_OK) {
+    fail(v, failure_text(status));
+    return;
+  }
+  v->width = viewer_decoder.width;
+  v->height = viewer_decoder.height;
   if (v->width <= SCREEN_WIDTH && v->height <= SCREEN_HEIGHT) {
-    /* Fits: decode straight onto the screen, centred. */
-    int x = (SCREEN_WIDTH - v->width) / 2, y = (SCREEN_HEIGHT - v->height) / 2;
-    status = jd_decode_rgb555(d, VRAM + y * SCREEN_WIDTH + x, SCREEN_WIDTH);
+    /* Fits: decode straight onto the screen, centred (on an even column,
+     * so that pixels can be written in pairs). */
+    int x = ((SCREEN_WIDTH - v->width) / 2) & ~1, y = (SCREEN_HEIGHT - v->height) / 2;
+    status = jd_decode_rgb555(&viewer_decoder, VRAM + y * SCREEN_WIDTH + x, SCREEN_WIDTH);
     if (status != JD_OK) fail(v, failure_text(status));
-    else v->shown = 1;
     return;
   }
   if ((uint32_t)v->width * (uint32_t)v->height > BUFFER_PIXELS) {
     fail(v, "Picture too large");
     return;
   }
-  status = jd_decode_rgb555(d, picture_buffer, v->width);
-  if (status != JD_OK) {
-    fail(v, failure_text(status));
-    return;
-  }
-  v->shown = v->buffered = 1;
+  v->large = 1;
   v->pan_x = v->width > SCREEN_WIDTH ? (v->width - SCREEN_WIDTH) / 2 : 0;
   v->pan_y = v->height > SCREEN_HEIGHT ? (v->height - SCREEN_HEIGHT) / 2 : 0;
-  present_buffered(v);
+  show_fitted(v);
 }
 
 static int wrap(int index, int count) {
@@ -147,16 +166,19 @@ int picture_screen(int index) {
   for (;;) {
     input_next_frame();
     uint16_t pressed = input_pressed();
-    int panning = v.buffered && v.full_size;
+    int panning = v.large && v.full_size;
     if (pressed & KEY_B) return v.index;
     if (pressed & KEY_START) {
       slideshow(&v, count);
       input_reset();
       continue;
     }
-    if (pressed & KEY_SELECT && v.buffered) {
+    if (pressed & KEY_SELECT && v.large) {
       v.full_size = !v.full_size;
-      present_buffered(&v);
+      video_fill(COLOR_BLACK);
+      if (v.full_size) show_full_size(&v);
+      else show_fitted(&v);
+      input_reset();
       continue;
     }
     uint16_t previous = KEY_L | (panning ? 0 : KEY_LEFT);

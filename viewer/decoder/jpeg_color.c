@@ -59,10 +59,11 @@ ALWAYS_INLINE uint32_t pack(channel_tables t, uint32_t y) {
 /* Luma 2x2 per chroma sample, the sampling of every converted picture: each
  * chroma sample's two luma pairs read as halfwords and written as one word a
  * row. Few live values, so the loop runs without spilling registers. */
-ALWAYS_INLINE void convert_2x2_aligned(const jd_decoder *d, uint16_t *dest, int32_t stride) {
+ALWAYS_INLINE void convert_2x2_aligned(const jd_decoder *d, uint16_t *dest, int32_t stride,
+                                       int32_t chroma_rows) {
   const uint8_t *cb = d->cb, *cr = d->cr;
   const uint16_t *luma = (const uint16_t *)d->luma;
-  for (int32_t cy = 0; cy < 8; cy++) {
+  for (int32_t cy = 0; cy < chroma_rows; cy++) {
     uint32_t *out = (uint32_t *)(dest + 2 * cy * stride);
     for (int32_t cx = 0; cx < 8; cx++) {
       channel_tables t = tables_for(*cb++, *cr++);
@@ -74,21 +75,23 @@ ALWAYS_INLINE void convert_2x2_aligned(const jd_decoder *d, uint16_t *dest, int3
   }
 }
 
-/* Any other sampling (hs, vs in 1..2), one pixel at a time. */
-ALWAYS_INLINE void convert_patch(const jd_decoder *d, uint16_t *dest, int32_t stride,
-                                 int32_t hs, int32_t vs) {
-  const int32_t luma_stride = 8 * hs;
-  for (int32_t cy = 0; cy < 8; cy++) {
+/* Any sampling (hs, vs in 1..2), one pixel at a time, chroma blocks of
+ * `size` samples a side (4 at half size), up to `rows` output rows. */
+ALWAYS_INLINE void convert_patch(const jd_decoder *d, uint16_t *dest, int32_t stride, int32_t hs,
+                                 int32_t vs, int32_t size, int32_t rows) {
+  const int32_t luma_stride = d->mcu_width;
+  for (int32_t cy = 0; cy < size && cy * vs < rows; cy++) {
     const uint8_t *cb = d->cb + cy * 8, *cr = d->cr + cy * 8;
     const uint8_t *y0 = d->luma + cy * vs * luma_stride;
     uint16_t *out = dest + cy * vs * stride;
-    for (int32_t cx = 0; cx < 8; cx++) {
+    int32_t second_row = vs == 2 && cy * 2 + 1 < rows;
+    for (int32_t cx = 0; cx < size; cx++) {
       channel_tables t = tables_for(cb[cx], cr[cx]);
       const uint8_t *yp = y0 + cx * hs;
       uint16_t *op = out + cx * hs;
       op[0] = (uint16_t)pack(t, yp[0]);
       if (hs == 2) op[1] = (uint16_t)pack(t, yp[1]);
-      if (vs == 2) {
+      if (second_row) {
         op[stride] = (uint16_t)pack(t, yp[luma_stride]);
         if (hs == 2) op[stride + 1] = (uint16_t)pack(t, yp[luma_stride + 1]);
       }
@@ -96,36 +99,40 @@ ALWAYS_INLINE void convert_patch(const jd_decoder *d, uint16_t *dest, int32_t st
   }
 }
 
-ALWAYS_INLINE void convert_grey(const jd_decoder *d, uint16_t *dest, int32_t stride) {
+ALWAYS_INLINE void convert_grey(const jd_decoder *d, uint16_t *dest, int32_t stride,
+                                int32_t size, int32_t rows) {
   const uint8_t *lut = to_5bit + 256;
-  for (int32_t y = 0; y < 8; y++, dest += stride) {
+  for (int32_t y = 0; y < size && y < rows; y++, dest += stride) {
     const uint8_t *row = d->luma + y * 8;
-    for (int32_t x = 0; x < 8; x++) dest[x] = (uint16_t)(lut[row[x]] * 0x421u);
+    for (int32_t x = 0; x < size; x++) dest[x] = (uint16_t)(lut[row[x]] * 0x421u);
   }
 }
 
-HOT_CODE void jd_mcu_to_rgb555(const jd_decoder *d, uint16_t *dest, int32_t stride) {
+HOT_CODE void jd_mcu_to_rgb555(const jd_decoder *d, uint16_t *dest, int32_t stride, int32_t rows) {
+  int32_t size = 8 >> d->scale_shift;
   if (d->component_count == 1) {
-    convert_grey(d, dest, stride);
+    convert_grey(d, dest, stride, size, rows);
     return;
   }
   /* Separate calls with constant factors let the compiler drop the tests. */
   int32_t hs = d->components[0].h, vs = d->components[0].v;
   if (hs == 2 && vs == 2) {
-    if ((((uintptr_t)dest | (uintptr_t)stride) & 1) == 0) convert_2x2_aligned(d, dest, stride);
-    else convert_patch(d, dest, stride, 2, 2);
+    if (size == 8 && (rows & 1) == 0 && (((uintptr_t)dest | (uintptr_t)stride) & 1) == 0)
+      convert_2x2_aligned(d, dest, stride, rows / 2);
+    else
+      convert_patch(d, dest, stride, 2, 2, size, rows);
   } else if (hs == 2) {
-    convert_patch(d, dest, stride, 2, 1);
+    convert_patch(d, dest, stride, 2, 1, size, rows);
   } else if (vs == 2) {
-    convert_patch(d, dest, stride, 1, 2);
+    convert_patch(d, dest, stride, 1, 2, size, rows);
   } else {
-    convert_patch(d, dest, stride, 1, 1);
+    convert_patch(d, dest, stride, 1, 1, size, rows);
   }
 }
 
 HOT_CODE void jd_mcu_part_to_rgb555(const jd_decoder *d, uint16_t *dest, int32_t stride,
                                      int32_t w, int32_t h) {
-  jd_mcu_to_rgb555(d, edge_mcu, 16);
+  jd_mcu_to_rgb555(d, edge_mcu, 16, h);
   const uint16_t *from = edge_mcu;
   for (int32_t y = 0; y < h; y++, dest += stride, from += 16)
     for (int32_t x = 0; x < w; x++) dest[x] = from[x];
@@ -145,7 +152,7 @@ void jd_mcu_part_to_rgb888(const jd_decoder *d, uint8_t *dest, int32_t stride,
         dest[3 * x] = dest[3 * x + 1] = dest[3 * x + 2] = v;
         continue;
       }
-      int32_t luma = d->luma[y * 8 * hs + x];
+      int32_t luma = d->luma[y * d->mcu_width + x];
       int32_t c = (y / vs) * 8 + x / hs;
       uint32_t cb_pair = cb_terms[d->cb[c]], cr_pair = cr_terms[d->cr[c]];
       dest[3 * x] = clamp255(luma + high_term(cr_pair));

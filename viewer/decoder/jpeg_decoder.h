@@ -33,7 +33,6 @@ typedef struct jd_huffman {
   /* The table as defined, to skip rebuilding an identical one (every
    * picture of an album carries the same standard tables). */
   uint8_t counts[17];
-  uint8_t in_use;   /* defined by the stream being decoded */
   /* Longer codes, canonical order: the largest code of each length (-1 when
    * there is none) and the offset from a code to its index in values[]. */
   int32_t maxcode[18];
@@ -61,14 +60,19 @@ typedef struct jd_decoder {
   int32_t bit_count;
   int32_t phantom_bits; /* zero bits fed in at a marker or the data end */
 
+  uint8_t scan_order[3];
+  int32_t scale_shift; /* 1 while decoding at half size */
+
+  /* The frame as the markers before the scan define it; kept from `width`
+   * to `tables_in_use` as one range for the thumbnail header cache. */
   int32_t width, height;
   int32_t component_count;
-  int32_t mcu_width, mcu_height; /* in pixels */
+  int32_t mcu_width, mcu_height; /* in pixels, at full size */
   int32_t mcus_across, mcus_down;
   int32_t restart_interval;
   jd_component components[3];
-  uint8_t scan_order[3];
   uint8_t quant_defined;
+  uint8_t tables_in_use; /* bit t: DC table t, bit 2 + t: AC table t */
 
   int32_t block[64];
   uint8_t luma[256];
@@ -80,6 +84,14 @@ typedef struct jd_decoder {
    * scale factors. */
   int32_t quant[4][64];
   jd_huffman dc[2], ac[2];
+  uint32_t table_generation; /* counts redefinitions of the tables */
+
+  /* The frame after the shared thumbnail header, so that each thumbnail
+   * parses only its own bytes. */
+  const uint8_t *cached_prefix;
+  uint32_t cached_prefix_size;
+  uint32_t cached_generation;
+  uint8_t cached_frame[96];
 } jd_decoder;
 
 /* Prepares a decoder for its first stream (zero-initialised memory will do). */
@@ -95,6 +107,12 @@ jd_status jd_decode_rgb555(jd_decoder *d, uint16_t *dest, int32_t stride);
 
 /* Same into 8-bit RGB triplets, stride in bytes (for comparisons on the host). */
 jd_status jd_decode_rgb888(jd_decoder *d, uint8_t *dest, int32_t stride);
+
+/* Decodes at half the width and height, (width + 1) / 2 by (height + 1) / 2,
+ * from the lower half of the frequencies: a quarter of the work of the
+ * inverse DCT and the colour conversion, for pictures shown shrunk. */
+jd_status jd_decode_half_rgb555(jd_decoder *d, uint16_t *dest, int32_t stride);
+jd_status jd_decode_half_rgb888(jd_decoder *d, uint8_t *dest, int32_t stride);
 
 #ifdef __cplusplus
 }

@@ -121,3 +121,65 @@ HOT_CODE void jd_idct(int32_t *block, int32_t shape, uint8_t *out, int32_t strid
     for (int32_t r = 0; r < 8; r++, out += stride) idct_row(work + r * 8, out, 0);
   }
 }
+
+/* Half-size output: the 4x4 samples at the centres of each 2x2 of the full
+ * block, from the coefficients below half the sampling frequency (T.81's
+ * inverse DCT evaluated at those points). The constants fold in the 1/2 and
+ * C(u) of the transform and divide out the IDCT scale factors already in the
+ * coefficients: 1/(2 sqrt 2), cos(pi/8) and cos(3pi/8) over 2 s1, cos(pi/4)
+ * over 2 s2, cos(pi/8) and cos(3pi/8) over 2 s3, where
+ * su = sqrt(2) cos(u pi/16). 13 fraction bits. */
+#define HALF_A 2896
+#define HALF_B1 2728
+#define HALF_B3 1130
+#define HALF_C2 2217
+#define HALF_D1 3218
+#define HALF_D3 1333
+#define HALF_EXTRA_BITS 3 /* kept between the passes */
+#define HALF_OUT_SHIFT (JD_COEF_BITS + HALF_EXTRA_BITS)
+#define HALF_OUT_BIAS ((1 << (HALF_OUT_SHIFT - 1)) + (128 << HALF_OUT_SHIFT))
+
+ALWAYS_INLINE void half_transform(int32_t x0, int32_t x1, int32_t x2, int32_t x3, int32_t shift,
+                                  int32_t out[4]) {
+  int32_t e0 = x0 * HALF_A + x2 * HALF_C2, e1 = x0 * HALF_A - x2 * HALF_C2;
+  int32_t o0 = x1 * HALF_B1 + x3 * HALF_D3, o1 = x1 * HALF_B3 - x3 * HALF_D1;
+  out[0] = (e0 + o0) >> shift;
+  out[1] = (e1 + o1) >> shift;
+  out[2] = (e1 - o1) >> shift;
+  out[3] = (e0 - o0) >> shift;
+}
+
+ALWAYS_INLINE uint32_t clamp_half(int32_t v) {
+  v = (v + HALF_OUT_BIAS) >> HALF_OUT_SHIFT;
+  if ((uint32_t)v > 255) v = v < 0 ? 0 : 255;
+  return (uint32_t)v;
+}
+
+HOT_CODE void jd_idct_half(int32_t *block, int32_t shape, uint8_t *out, int32_t stride) {
+  if ((shape >> 8) == 0) {
+    /* Flat: the DC term alone, through the same constant twice. */
+    int32_t v = (block[0] * HALF_A) >> (13 - HALF_EXTRA_BITS);
+    uint32_t fill = clamp_half((v * HALF_A) >> 13) * 0x01010101u;
+    block[0] = 0;
+    for (int32_t r = 0; r < 4; r++, out += stride) *(uint32_t *)out = fill;
+    return;
+  }
+  int32_t work[16];
+  for (int32_t c = 0; c < 4; c++) {
+    int32_t column[4];
+    half_transform(block[c], block[8 + c], block[16 + c], block[24 + c], 13 - HALF_EXTRA_BITS,
+                   column);
+    work[c] = column[0];
+    work[4 + c] = column[1];
+    work[8 + c] = column[2];
+    work[12 + c] = column[3];
+  }
+  for (int32_t r = 0; r < 4; r++, out += stride) {
+    int32_t row[4];
+    half_transform(work[4 * r], work[4 * r + 1], work[4 * r + 2], work[4 * r + 3], 13, row);
+    *(uint32_t *)out = clamp_half(row[0]) | clamp_half(row[1]) << 8 | clamp_half(row[2]) << 16 |
+                       clamp_half(row[3]) << 24;
+  }
+  /* The coefficients above half the frequency were decoded too. */
+  for (int32_t i = 0; i < 64; i += 4) block[i] = block[i + 1] = block[i + 2] = block[i + 3] = 0;
+}

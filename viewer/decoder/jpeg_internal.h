@@ -20,8 +20,12 @@ HOT_CALL int32_t jd_decode_block(jd_decoder *d, jd_component *c);
  * clears the block for the next one. shape is jd_decode_block's result. */
 HOT_CALL void jd_idct(int32_t *block, int32_t shape, uint8_t *out, int32_t stride);
 
-/* Colour conversion of one whole MCU into 15-bit pixels. */
-HOT_CALL void jd_mcu_to_rgb555(const jd_decoder *d, uint16_t *dest, int32_t stride);
+/* Same at half size: 4x4 samples from the block's lower frequencies. */
+HOT_CALL void jd_idct_half(int32_t *block, int32_t shape, uint8_t *out, int32_t stride);
+
+/* Colour conversion of the first `rows` rows of the MCU (all of its width)
+ * into 15-bit pixels. */
+HOT_CALL void jd_mcu_to_rgb555(const jd_decoder *d, uint16_t *dest, int32_t stride, int32_t rows);
 
 /* Colour conversion of the top-left w x h pixels of the MCU (edge MCUs). */
 HOT_CALL void jd_mcu_part_to_rgb555(const jd_decoder *d, uint16_t *dest, int32_t stride,

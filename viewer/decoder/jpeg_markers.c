@@ -64,6 +64,7 @@ static jd_status read_quant_tables(reader *r, int32_t length) {
                            (12 - JD_COEF_BITS));
     }
     d->quant_defined |= (uint8_t)(1u << (pq_tq & 15));
+    d->table_generation++;
     length -= 65;
   }
   return length == 0 ? JD_OK : JD_CORRUPT;
@@ -139,10 +140,11 @@ static jd_status read_huffman_tables(reader *r, int32_t length) {
     if (!(h->defined && memcmp(h->counts, counts, sizeof counts) == 0 &&
           memcmp(h->values, values, (size_t)total) == 0)) {
       memcpy(h->values, values, (size_t)total);
+      d->table_generation++;
       jd_status s = build_huffman(h, counts, tc == 1);
       if (s != JD_OK) return s;
     }
-    h->in_use = 1;
+    d->tables_in_use |= (uint8_t)(1u << (2 * tc + th));
     length -= 17 + total;
   }
   return length == 0 ? JD_OK : JD_CORRUPT;
@@ -206,7 +208,8 @@ static jd_status read_scan(reader *r, int32_t length) {
     c->dc_table = (uint8_t)(tables >> 4);
     c->ac_table = (uint8_t)(tables & 15);
     if (c->dc_table > 1 || c->ac_table > 1) return JD_UNSUPPORTED;
-    if (!d->dc[c->dc_table].in_use || !d->ac[c->ac_table].in_use) return JD_CORRUPT;
+    if (!(d->tables_in_use & (1u << c->dc_table)) || !(d->tables_in_use & (4u << c->ac_table)))
+      return JD_CORRUPT;
     if (!(d->quant_defined & (1u << c->quant))) return JD_CORRUPT;
     c->dc_pred = 0;
     d->scan_order[i] = (uint8_t)found;
@@ -221,12 +224,42 @@ void jd_init(jd_decoder *d) {
   memset(d, 0, sizeof *d);
 }
 
+#define FRAME_START offsetof(jd_decoder, width)
+#define FRAME_BYTES (offsetof(jd_decoder, tables_in_use) + 1 - FRAME_START)
+_Static_assert(FRAME_BYTES <= sizeof(((jd_decoder *)0)->cached_frame), "frame cache too small");
+
+/* After the scan header: the coded data must follow in one piece. */
+static jd_status start_of_scan(reader *r, int32_t length) {
+  jd_decoder *d = r->d;
+  jd_status s = read_scan(r, length);
+  if (s != JD_OK) return s;
+  if (d->pos == d->end && d->next) {
+    d->pos = d->next;
+    d->end = d->next_end;
+    d->next = d->next_end = 0;
+  }
+  return d->next ? JD_CORRUPT : JD_OK;
+}
+
 jd_status jd_read_header(jd_decoder *d, const uint8_t *prefix, uint32_t prefix_size,
-                             const uint8_t *data, uint32_t data_size) {
+                         const uint8_t *data, uint32_t data_size) {
   /* The tables stay: rebuilding identical ones for every thumbnail would
    * cost more than decoding it. */
   memset(d, 0, offsetof(jd_decoder, quant));
-  for (int32_t i = 0; i < 2; i++) d->dc[i].in_use = d->ac[i].in_use = 0;
+  reader r = {d, 0};
+
+  if (prefix && prefix == d->cached_prefix && prefix_size == d->cached_prefix_size &&
+      d->cached_generation == d->table_generation) {
+    /* The shared header again, with the tables it defined still in place:
+     * pick up where it ended, at the scan header's length. */
+    memcpy((uint8_t *)d + FRAME_START, d->cached_frame, FRAME_BYTES);
+    d->pos = data;
+    d->end = data + data_size;
+    int32_t length = (int32_t)read_u16(&r) - 2;
+    if (r.failed) return JD_TRUNCATED;
+    return start_of_scan(&r, length);
+  }
+
   if (prefix && prefix_size) {
     d->pos = prefix;
     d->end = prefix + prefix_size;
@@ -236,7 +269,6 @@ jd_status jd_read_header(jd_decoder *d, const uint8_t *prefix, uint32_t prefix_s
     d->pos = data;
     d->end = data + data_size;
   }
-  reader r = {d, 0};
   if (read_byte(&r) != 0xFF || read_byte(&r) != 0xD8) return r.failed ? JD_TRUNCATED : JD_CORRUPT;
 
   for (;;) {
@@ -248,6 +280,13 @@ jd_status jd_read_header(jd_decoder *d, const uint8_t *prefix, uint32_t prefix_s
     if (r.failed) return JD_TRUNCATED;
     if (marker == 0xD8 || marker == 0xD9 || marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7))
       return JD_CORRUPT;
+    if (marker == 0xDA && prefix && d->pos == prefix + prefix_size && d->next) {
+      /* The prefix ends right at this scan marker: remember the frame. */
+      d->cached_prefix = prefix;
+      d->cached_prefix_size = prefix_size;
+      d->cached_generation = d->table_generation;
+      memcpy(d->cached_frame, (const uint8_t *)d + FRAME_START, FRAME_BYTES);
+    }
     int32_t length = (int32_t)read_u16(&r) - 2;
     if (r.failed) return JD_TRUNCATED;
     if (length < 0) return JD_CORRUPT;
@@ -269,16 +308,7 @@ jd_status jd_read_header(jd_decoder *d, const uint8_t *prefix, uint32_t prefix_s
         d->restart_interval = (int32_t)read_u16(&r);
         break;
       case 0xDA:
-        s = read_scan(&r, length);
-        if (s != JD_OK) return s;
-        /* The coded data must follow in one piece. */
-        if (d->pos == d->end && d->next) {
-          d->pos = d->next;
-          d->end = d->next_end;
-          d->next = d->next_end = 0;
-        }
-        if (d->next) return JD_CORRUPT;
-        return JD_OK;
+        return start_of_scan(&r, length);
       case 0xC2: case 0xC3: case 0xC5: case 0xC6: case 0xC7: case 0xC9:
       case 0xCA: case 0xCB: case 0xCD: case 0xCE: case 0xCF: case 0xDC:
         return JD_UNSUPPORTED; /* progressive, lossless, hierarchical, arithmetic, DNL */

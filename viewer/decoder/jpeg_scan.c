@@ -8,6 +8,7 @@ typedef struct output {
   int32_t stride;
 } output;
 
+
 /* Skips the restart marker that must follow an interval and resets what an
  * interval boundary resets. */
 static jd_status restart(jd_decoder *d) {
@@ -25,6 +26,10 @@ static jd_status restart(jd_decoder *d) {
 }
 
 static jd_status decode_mcu(jd_decoder *d) {
+  /* At half size every block gives 4x4 samples, placed as 8x8 ones would
+   * be but at half the offsets, in buffers of the same layout. */
+  int32_t shift = d->scale_shift;
+  int32_t block_size = 8 >> shift;
   for (int32_t i = 0; i < d->component_count; i++) {
     int32_t index = d->scan_order[i];
     jd_component *c = &d->components[index];
@@ -34,13 +39,17 @@ static jd_status decode_mcu(jd_decoder *d) {
         for (int32_t bx = 0; bx < c->h; bx++) {
           int32_t shape = jd_decode_block(d, c);
           if (shape < 0) return JD_CORRUPT;
-          jd_idct(d->block, shape, d->luma + by * 8 * stride + bx * 8, stride);
+          uint8_t *out = d->luma + by * block_size * stride + bx * block_size;
+          if (shift) jd_idct_half(d->block, shape, out, stride);
+          else jd_idct(d->block, shape, out, stride);
         }
       }
     } else {
       int32_t shape = jd_decode_block(d, c);
       if (shape < 0) return JD_CORRUPT;
-      jd_idct(d->block, shape, index == 1 ? d->cb : d->cr, 8);
+      uint8_t *out = index == 1 ? d->cb : d->cr;
+      if (shift) jd_idct_half(d->block, shape, out, 8);
+      else jd_idct(d->block, shape, out, 8);
     }
   }
   /* Bits fed in place of a marker or past the end were used: the data
@@ -50,13 +59,16 @@ static jd_status decode_mcu(jd_decoder *d) {
 }
 
 static void store_mcu(const jd_decoder *d, const output *out, int32_t mx, int32_t my) {
-  int32_t x = mx * d->mcu_width, y = my * d->mcu_height;
-  int32_t w = d->width - x, h = d->height - y;
-  if (w > d->mcu_width) w = d->mcu_width;
-  if (h > d->mcu_height) h = d->mcu_height;
+  int32_t shift = d->scale_shift;
+  int32_t mcu_w = d->mcu_width >> shift, mcu_h = d->mcu_height >> shift;
+  int32_t x = mx * mcu_w, y = my * mcu_h;
+  int32_t w = ((d->width + (1 << shift) - 1) >> shift) - x;
+  int32_t h = ((d->height + (1 << shift) - 1) >> shift) - y;
+  if (w > mcu_w) w = mcu_w;
+  if (h > mcu_h) h = mcu_h;
   if (out->rgb555) {
     uint16_t *dest = out->rgb555 + y * out->stride + x;
-    if (w == d->mcu_width && h == d->mcu_height) jd_mcu_to_rgb555(d, dest, out->stride);
+    if (w == mcu_w) jd_mcu_to_rgb555(d, dest, out->stride, h);
     else jd_mcu_part_to_rgb555(d, dest, out->stride, w, h);
   } else {
     jd_mcu_part_to_rgb888(d, out->rgb888 + y * out->stride + 3 * x, out->stride, w, h);
@@ -88,12 +100,25 @@ static jd_status decode_scan(jd_decoder *d, const output *out) {
   return JD_OK;
 }
 
-jd_status jd_decode_rgb555(jd_decoder *d, uint16_t *dest, int32_t stride) {
-  output out = {dest, 0, stride};
+static jd_status decode(jd_decoder *d, uint16_t *rgb555, uint8_t *rgb888, int32_t stride,
+                        int32_t shift) {
+  output out = {rgb555, rgb888, stride};
+  d->scale_shift = shift;
   return decode_scan(d, &out);
 }
 
+jd_status jd_decode_rgb555(jd_decoder *d, uint16_t *dest, int32_t stride) {
+  return decode(d, dest, 0, stride, 0);
+}
+
 jd_status jd_decode_rgb888(jd_decoder *d, uint8_t *dest, int32_t stride) {
-  output out = {0, dest, stride};
-  return decode_scan(d, &out);
+  return decode(d, 0, dest, stride, 0);
+}
+
+jd_status jd_decode_half_rgb555(jd_decoder *d, uint16_t *dest, int32_t stride) {
+  return decode(d, dest, 0, stride, 1);
+}
+
+jd_status jd_decode_half_rgb888(jd_decoder *d, uint8_t *dest, int32_t stride) {
+  return decode(d, 0, dest, stride, 1);
 }

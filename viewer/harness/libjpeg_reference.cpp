@@ -145,7 +145,7 @@ std::vector<uint8_t> EncodeWithLibjpeg(const RgbImage& image, const JpegParams& 
   return out;
 }
 
-RgbImage DecodeWithLibjpeg(const std::vector<uint8_t>& jpeg) {
+RgbImage DecodeWithLibjpeg(const std::vector<uint8_t>& jpeg, int scaleDenom) {
   jpeg_decompress_struct cinfo{};
   ErrorManager err{};
   cinfo.err = jpeg_std_error(&err.base);
@@ -160,6 +160,8 @@ RgbImage DecodeWithLibjpeg(const std::vector<uint8_t>& jpeg) {
   cinfo.out_color_space = JCS_RGB;
   cinfo.dct_method = JDCT_ISLOW;
   cinfo.do_fancy_upsampling = FALSE;
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = static_cast<unsigned>(scaleDenom);
   jpeg_start_decompress(&cinfo);
   RgbImage image{static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), {}};
   image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);

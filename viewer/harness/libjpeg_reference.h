@@ -38,8 +38,9 @@ RgbImage MakePhotoLikePicture(int width, int height, unsigned seed);
 std::vector<uint8_t> EncodeWithLibjpeg(const RgbImage& image, const JpegParams& params);
 
 // libjpeg's accurate integer IDCT with plain (not smoothed) chroma
-// upsampling, the same upsampling the viewer uses.
-RgbImage DecodeWithLibjpeg(const std::vector<uint8_t>& jpeg);
+// upsampling, the same upsampling the viewer uses; scaleDenom 2 decodes at
+// half size.
+RgbImage DecodeWithLibjpeg(const std::vector<uint8_t>& jpeg, int scaleDenom = 1);
 
 struct Difference {
   int largest = 0;
