@@ -40,6 +40,12 @@ void Idle(GbaEmulator& gba) {
   gba.RunFrames(150);
 }
 
+// CARTFOLIO_VIEWER_SCREENS names a folder for a PNG of each measured screen.
+void SaveIfAsked(const GbaEmulator& gba, const std::string& name) {
+  if (const char* folder = std::getenv("CARTFOLIO_VIEWER_SCREENS"))
+    SaveScreenPng(gba.CurrentScreen(), std::string(folder) + "/" + name + ".png");
+}
+
 void Report(const char* what, int frames, int goal) {
   std::printf("  %-40s %3d frames (%.2f s), goal %2d: %s\n", what, frames, frames / kFramesPerSecond, goal,
               frames <= goal ? "met" : "MISSED");
@@ -61,17 +67,22 @@ void MeasureAlbum(const char* content, Generator make, const std::string& viewer
   std::printf("%s: 240x160 stream %zu bytes, 432x288 stream %zu bytes, thumbnails about %zu bytes\n", content,
               PictureStream(rom, 0).size(), PictureStream(rom, 1).size(), ThumbnailStream(rom, 2).size());
 
+  std::string tag = make == MakePhotoLikePicture ? "photo_" : "noisy_";
   GbaEmulator gba(rom);
   Idle(gba);
   Report("240x160 picture, quality 82 (A on grid)", FramesUntilDrawn(gba, kKeyA), 12);
+  SaveIfAsked(gba, tag + "picture");
   Idle(gba);
   Report("432x288 picture fitted (RIGHT)", FramesUntilDrawn(gba, kKeyRight), 36);
+  SaveIfAsked(gba, tag + "fitted");
   Idle(gba);
   Report("432x288 picture at full size (SELECT)", FramesUntilDrawn(gba, kKeySelect), 36);
+  SaveIfAsked(gba, tag + "full_size");
   Idle(gba);
   FramesUntilDrawn(gba, kKeyB);  // back to the grid
   Idle(gba);
   Report("page of 9 thumbnails (R)", FramesUntilDrawn(gba, kKeyR), 10);
+  SaveIfAsked(gba, tag + "grid_page2");
 }
 
 }  // namespace

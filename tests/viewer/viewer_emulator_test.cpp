@@ -367,6 +367,12 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"no_pictures", [](std::vector<uint8_t>& r) { WriteWord(r, 0xCFFC, 0); }, false},
         DamageCase{"picture_offset_outside_rom",
                    [](std::vector<uint8_t>& r) { WriteWord(r, 0xC000, 0x7FFFFF00); }, true},
+        DamageCase{"picture_beyond_image_end",
+                   [](std::vector<uint8_t>& r) {
+                     WriteWord(r, 0xC000, 0x01000000);
+                     WriteWord(r, 0xC004, 0x01008000);
+                   },
+                   true},
         DamageCase{"picture_end_before_start",
                    [](std::vector<uint8_t>& r) { WriteWord(r, 0xC004, 0x2000); }, true},
         DamageCase{"picture_truncated",
