@@ -60,13 +60,13 @@ ALWAYS_INLINE uint32_t pack(channel_tables t, uint32_t y) {
  * chroma sample's two luma pairs read as halfwords and written as one word a
  * row. Few live values, so the loop runs without spilling registers. */
 ALWAYS_INLINE void convert_2x2_aligned(const jd_decoder *d, uint16_t *dest, int32_t stride,
-                                       int32_t chroma_rows) {
-  const uint8_t *cb = d->cb, *cr = d->cr;
+                                       int32_t size, int32_t chroma_rows) {
   const uint16_t *luma = (const uint16_t *)d->luma;
   for (int32_t cy = 0; cy < chroma_rows; cy++) {
+    const uint8_t *cb = d->cb + cy * 8, *cr = d->cr + cy * 8;
     uint32_t *out = (uint32_t *)(dest + 2 * cy * stride);
-    for (int32_t cx = 0; cx < 8; cx++) {
-      channel_tables t = tables_for(*cb++, *cr++);
+    for (int32_t cx = 0; cx < size; cx++) {
+      channel_tables t = tables_for(cb[cx], cr[cx]);
       uint32_t top = luma[cx], bottom = luma[cx + 8];
       out[cx] = pack(t, top & 0xFF) | pack(t, top >> 8) << 16;
       out[cx + stride / 2] = pack(t, bottom & 0xFF) | pack(t, bottom >> 8) << 16;
@@ -117,9 +117,11 @@ HOT_CODE void jd_mcu_to_rgb555(const jd_decoder *d, uint16_t *dest, int32_t stri
   /* Separate calls with constant factors let the compiler drop the tests. */
   int32_t hs = d->components[0].h, vs = d->components[0].v;
   if (hs == 2 && vs == 2) {
-    if (size == 8 && (rows & 1) == 0 && (((uintptr_t)dest | (uintptr_t)stride) & 1) == 0)
-      convert_2x2_aligned(d, dest, stride, rows / 2);
-    else
+    /* Both sizes share the buffer layout; constant sizes unroll apart. */
+    if ((rows & 1) == 0 && (((uintptr_t)dest | (uintptr_t)stride) & 1) == 0) {
+      if (size == 8) convert_2x2_aligned(d, dest, stride, 8, rows / 2);
+      else convert_2x2_aligned(d, dest, stride, 4, rows / 2);
+    } else
       convert_patch(d, dest, stride, 2, 2, size, rows);
   } else if (hs == 2) {
     convert_patch(d, dest, stride, 2, 1, size, rows);

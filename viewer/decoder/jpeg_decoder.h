@@ -27,9 +27,6 @@ typedef enum jd_status {
 typedef struct jd_huffman {
   /* Codes up to 9 bits: (length << 8) | symbol, 0 for longer codes. */
   uint16_t fast[1 << JD_FAST_BITS];
-  /* AC tables only: a code and its value bits together within 9 bits,
-   * (value << 8) | (run << 4) | total length; 0 when they do not fit. */
-  int16_t fast_ac[1 << JD_FAST_BITS];
   /* The table as defined, to skip rebuilding an identical one (every
    * picture of an album carries the same standard tables). */
   uint8_t counts[17];
@@ -81,9 +78,12 @@ typedef struct jd_decoder {
   /* Everything from here on survives from one stream to the next. */
 
   /* Quantisation tables in zig-zag order, premultiplied by the IDCT's
-   * scale factors. */
+   * scale factors, each entry with its coefficient's natural position. */
   int32_t quant[4][64];
   jd_huffman dc[2], ac[2];
+  /* For each AC table, a code and its value bits together within 9 bits:
+   * (value << 8) | (run << 4) | total length; 0 when they do not fit. */
+  int16_t ac_fast_value[2][1 << JD_FAST_BITS];
   uint32_t table_generation; /* counts redefinitions of the tables */
 
   /* The frame after the shared thumbnail header, so that each thumbnail

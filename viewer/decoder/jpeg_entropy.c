@@ -9,6 +9,13 @@ HOT_CODE static void refill(jd_decoder *d) {
   const uint8_t *end = d->end;
   uint32_t bits = d->bits;
   int32_t count = d->bit_count;
+  /* Usual case: plain data bytes well before the end. */
+  if (d->phantom_bits == 0 && end - p >= 4) {
+    while (count <= 24 && *p != 0xFF) {
+      bits |= (uint32_t)*p++ << (24 - count);
+      count += 8;
+    }
+  }
   while (count <= 24) {
     uint32_t byte = 0;
     if (p < end && d->phantom_bits == 0) {
@@ -35,16 +42,25 @@ HOT_CODE static void refill(jd_decoder *d) {
 }
 
 /* The bit buffer lives in registers while a block decodes; it goes back to
- * the decoder only around a refill. */
-#define ENSURE_BITS(n)          \
-  do {                          \
-    if (count < (n)) {          \
-      d->bits = bits;           \
-      d->bit_count = count;     \
-      refill(d);                \
-      bits = d->bits;           \
-      count = d->bit_count;     \
-    }                           \
+ * the decoder only around a full refill. Two plain bytes well before the end
+ * of the data, the usual case, are taken in place. */
+#define ENSURE_BITS(n)                                                     \
+  do {                                                                     \
+    if (count < (n)) {                                                     \
+      const uint8_t *p = d->pos;                                           \
+      if (count < 16 && d->end - p >= 4 && d->phantom_bits == 0 &&         \
+          p[0] != 0xFF && p[1] != 0xFF) {                                  \
+        bits |= ((uint32_t)p[0] << 8 | p[1]) << (16 - count);              \
+        count += 16;                                                       \
+        d->pos = p + 2;                                                    \
+      } else {                                                             \
+        d->bits = bits;                                                    \
+        d->bit_count = count;                                              \
+        refill(d);                                                         \
+        bits = d->bits;                                                    \
+        count = d->bit_count;                                              \
+      }                                                                    \
+    }                                                                      \
   } while (0)
 
 #define DROP_BITS(n) \
@@ -99,21 +115,23 @@ HOT_CODE int32_t jd_decode_block(jd_decoder *d, jd_component *c) {
   /* Corrupt data could otherwise let the predictor grow without bound. */
   if (value < -2048 || value > 2047) return -1;
   c->dc_pred = value;
-  block[0] = value * q[0];
+  block[0] = value * (q[0] >> JD_QUANT_SHIFT);
 
   const jd_huffman *ac = &d->ac[c->ac_table];
+  const int16_t *ac_fast_value = d->ac_fast_value[c->ac_table];
   int32_t last = 0;
   uint32_t columns = 1;
   for (int32_t k = 1; k < 64;) {
     ENSURE_BITS(16);
-    int32_t packed = ac->fast_ac[bits >> (32 - JD_FAST_BITS)];
+    int32_t packed = ac_fast_value[bits >> (32 - JD_FAST_BITS)];
     if (packed) {
       /* Code and value bits in one lookup. */
       k += (packed >> 4) & 15;
       DROP_BITS(packed & 15);
       if (k > 63) return -1;
-      uint32_t at = jd_zigzag[k];
-      block[at] = (packed >> 8) * q[k];
+      int32_t quant = q[k];
+      uint32_t at = (uint32_t)quant & JD_QUANT_POSITION;
+      block[at] = (packed >> 8) * (quant >> JD_QUANT_SHIFT);
       columns |= 1u << (at & 7);
       last = k++;
       continue;
@@ -138,8 +156,9 @@ HOT_CODE int32_t jd_decode_block(jd_decoder *d, jd_component *c) {
     k += run;
     if (k > 63) return -1;
     ENSURE_BITS(size);
-    uint32_t at = jd_zigzag[k];
-    block[at] = extend(bits >> (32 - size), size) * q[k];
+    int32_t quant = q[k];
+    uint32_t at = (uint32_t)quant & JD_QUANT_POSITION;
+    block[at] = extend(bits >> (32 - size), size) * (quant >> JD_QUANT_SHIFT);
     columns |= 1u << (at & 7);
     DROP_BITS(size);
     last = k++;

@@ -6,6 +6,11 @@
  * known to be zero. */
 #include "jpeg_internal.h"
 
+/* Unrolled, the column and row loops keep their values in registers. */
+#if defined(__arm__) && !defined(__linux__)
+#pragma GCC optimize("unroll-loops")
+#endif
+
 #define FIX_BITS 10
 #define FIX_SQRT2 1448     /* sqrt(2) */
 #define FIX_1_847 1892     /* 2 cos(pi/8) */

@@ -9,6 +9,12 @@
 
 extern const uint8_t jd_zigzag[64];
 
+/* A quantisation table entry, in zig-zag order, holds the scaled quantiser
+ * above this many bits and the coefficient's natural position below: one
+ * load gives both. */
+#define JD_QUANT_SHIFT 6
+#define JD_QUANT_POSITION 63
+
 /* Decodes one block's coefficients, dequantised, into d->block (natural
  * order, which must be all zero on entry). Returns the block's shape: the
  * zig-zag index of the last coefficient written (0 for a block with only DC)
@@ -30,7 +36,7 @@ HOT_CALL void jd_mcu_to_rgb555(const jd_decoder *d, uint16_t *dest, int32_t stri
 /* Colour conversion of the top-left w x h pixels of the MCU (edge MCUs). */
 HOT_CALL void jd_mcu_part_to_rgb555(const jd_decoder *d, uint16_t *dest, int32_t stride,
                              int32_t w, int32_t h);
-void jd_mcu_part_to_rgb888(const jd_decoder *d, uint8_t *dest, int32_t stride,
+HOT_CALL void jd_mcu_part_to_rgb888(const jd_decoder *d, uint8_t *dest, int32_t stride,
                              int32_t w, int32_t h);
 
 /* Builds the 15-bit clamp table once. */

@@ -60,8 +60,8 @@ static jd_status read_quant_tables(reader *r, int32_t length) {
     int32_t *table = d->quant[pq_tq & 15];
     for (int32_t k = 0; k < 64; k++) {
       uint32_t q = read_byte(r);
-      table[k] = (int32_t)((q * idct_scale[k] + (1u << (11 - JD_COEF_BITS))) >>
-                           (12 - JD_COEF_BITS));
+      uint32_t scaled = (q * idct_scale[k] + (1u << (11 - JD_COEF_BITS))) >> (12 - JD_COEF_BITS);
+      table[k] = (int32_t)(scaled << JD_QUANT_SHIFT | jd_zigzag[k]);
     }
     d->quant_defined |= (uint8_t)(1u << (pq_tq & 15));
     d->table_generation++;
@@ -77,22 +77,22 @@ static int32_t extend(uint32_t raw, int32_t size) {
 
 /* For AC codes that leave room for their value bits in the lookahead, the
  * whole coefficient in one lookup. */
-static void build_fast_ac(jd_huffman *h) {
+static void build_fast_ac(const jd_huffman *h, int16_t *fast_value) {
   for (int32_t i = 0; i < (1 << JD_FAST_BITS); i++) {
     uint32_t entry = h->fast[i];
-    h->fast_ac[i] = 0;
+    fast_value[i] = 0;
     if (!entry) continue;
     int32_t length = (int32_t)(entry >> 8);
     int32_t run = (int32_t)(entry >> 4) & 15, size = (int32_t)entry & 15;
     /* Values of up to 7 bits keep (value << 8) within 16 bits. */
     if (size == 0 || size > 7 || length + size > JD_FAST_BITS) continue;
     uint32_t raw = ((uint32_t)i >> (JD_FAST_BITS - length - size)) & ((1u << size) - 1);
-    h->fast_ac[i] = (int16_t)(extend(raw, size) * 256 + run * 16 + length + size);
+    fast_value[i] = (int16_t)(extend(raw, size) * 256 + run * 16 + length + size);
   }
 }
 
 /* Canonical code assignment (T.81 C.2) into the lookup forms. */
-static jd_status build_huffman(jd_huffman *h, const uint8_t counts[17], int is_ac) {
+static jd_status build_huffman(jd_huffman *h, const uint8_t counts[17], int16_t *fast_value) {
   h->defined = 0;
   memset(h->fast, 0, sizeof h->fast);
   int32_t code = 0, index = 0;
@@ -113,7 +113,7 @@ static jd_status build_huffman(jd_huffman *h, const uint8_t counts[17], int is_a
   /* Codes up to 9 bits never reach the slow search. */
   for (int32_t length = 1; length <= JD_FAST_BITS; length++) h->maxcode[length] = -1;
   h->maxcode[17] = -1;
-  if (is_ac) build_fast_ac(h);
+  if (fast_value) build_fast_ac(h, fast_value);
   memcpy(h->counts, counts, sizeof h->counts);
   h->defined = 1;
   return JD_OK;
@@ -141,7 +141,7 @@ static jd_status read_huffman_tables(reader *r, int32_t length) {
           memcmp(h->values, values, (size_t)total) == 0)) {
       memcpy(h->values, values, (size_t)total);
       d->table_generation++;
-      jd_status s = build_huffman(h, counts, tc == 1);
+      jd_status s = build_huffman(h, counts, tc ? d->ac_fast_value[th] : 0);
       if (s != JD_OK) return s;
     }
     d->tables_in_use |= (uint8_t)(1u << (2 * tc + th));

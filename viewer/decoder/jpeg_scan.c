@@ -11,7 +11,7 @@ typedef struct output {
 
 /* Skips the restart marker that must follow an interval and resets what an
  * interval boundary resets. */
-static jd_status restart(jd_decoder *d) {
+HOT_CODE static jd_status restart(jd_decoder *d) {
   if (d->phantom_bits > d->bit_count) return JD_TRUNCATED;
   d->bits = 0;
   d->bit_count = 0;
@@ -25,7 +25,7 @@ static jd_status restart(jd_decoder *d) {
   return JD_OK;
 }
 
-static jd_status decode_mcu(jd_decoder *d) {
+HOT_CODE static jd_status decode_mcu(jd_decoder *d) {
   /* At half size every block gives 4x4 samples, placed as 8x8 ones would
    * be but at half the offsets, in buffers of the same layout. */
   int32_t shift = d->scale_shift;
@@ -58,7 +58,7 @@ static jd_status decode_mcu(jd_decoder *d) {
   return JD_OK;
 }
 
-static void store_mcu(const jd_decoder *d, const output *out, int32_t mx, int32_t my) {
+HOT_CODE static void store_mcu(const jd_decoder *d, const output *out, int32_t mx, int32_t my) {
   int32_t shift = d->scale_shift;
   int32_t mcu_w = d->mcu_width >> shift, mcu_h = d->mcu_height >> shift;
   int32_t x = mx * mcu_w, y = my * mcu_h;
@@ -75,12 +75,10 @@ static void store_mcu(const jd_decoder *d, const output *out, int32_t mx, int32_
   }
 }
 
-static jd_status decode_scan(jd_decoder *d, const output *out) {
-  static int color_ready;
-  if (!color_ready) {
-    jd_color_init();
-    color_ready = 1;
-  }
+/* The scan loop runs from IWRAM too: it is entered once a picture but
+ * loops once a block. */
+HOT_CALL static jd_status decode_scan(jd_decoder *d, const output *out);
+HOT_CODE static jd_status decode_scan(jd_decoder *d, const output *out) {
   int32_t until_restart = d->restart_interval;
   for (int32_t my = 0; my < d->mcus_down; my++) {
     for (int32_t mx = 0; mx < d->mcus_across; mx++) {
@@ -104,6 +102,11 @@ static jd_status decode(jd_decoder *d, uint16_t *rgb555, uint8_t *rgb888, int32_
                         int32_t shift) {
   output out = {rgb555, rgb888, stride};
   d->scale_shift = shift;
+  static int color_ready;
+  if (!color_ready) {
+    jd_color_init();
+    color_ready = 1;
+  }
   return decode_scan(d, &out);
 }
 
