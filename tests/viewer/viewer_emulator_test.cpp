@@ -314,6 +314,7 @@ TEST(ViewerPassword, RefusesAWrongCodeAndAdmitsTheRightOne) {
   TypeOnKeypad(gba, cursor, '7');
   gba.Press(kKeyStart);
   gba.RunFrames(10);
+  SaveScreen(gba.CurrentScreen(), "keypad_wrong_code");
   EXPECT_NE(gba.CurrentScreen(), keypad) << "the refusal is shown";
   gba.RunFrames(100);  // the refusal stays up for a moment
   Screen after = Settle(gba);

@@ -1,8 +1,8 @@
 /* The thumbnail grid: three rows of three, the title and the page number. */
 #include "album.h"
 #include "input.h"
-#include "jpeg_decoder.h"
 #include "screens.h"
+#include "shared_decoder.h"
 #include "text_format.h"
 #include "thumbnail_prefix.h"
 #include "video.h"
@@ -17,8 +17,6 @@
 #define PITCH_X 76
 #define PITCH_Y 46
 #define CURSOR_MARGIN 3
-
-extern jd_decoder viewer_decoder;
 
 static int cell_x(int slot) { return GRID_X + (slot % GRID_COLUMNS) * PITCH_X; }
 static int cell_y(int slot) { return GRID_Y + (slot / GRID_COLUMNS) * PITCH_Y; }

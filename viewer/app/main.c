@@ -4,11 +4,15 @@
 #include "hardware.h"
 #include "input.h"
 #include "screens.h"
+#include "shared_decoder.h"
 #include "video.h"
+
+jd_decoder viewer_decoder;
 
 int main(void) {
   REG_WAITCNT = WAITCNT_FAST_ROM;
   video_init();
+  jd_init(&viewer_decoder);
   input_reset();
 
   if (album_has_password()) password_screen();

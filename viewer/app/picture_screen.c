@@ -2,9 +2,9 @@
  * panning, previous and next, and the slideshow. */
 #include "album.h"
 #include "input.h"
-#include "jpeg_decoder.h"
 #include "picture_scale.h"
 #include "screens.h"
+#include "shared_decoder.h"
 #include "video.h"
 
 /* Room for the largest picture the album build makes (432x288) at 15 bits;
@@ -14,9 +14,6 @@
 #define SLIDESHOW_FRAMES 180  /* three seconds a picture */
 
 static uint16_t picture_buffer[BUFFER_PIXELS] __attribute__((section(".bss.ewram")));
-
-/* Decoder state lives in IWRAM, next to the code that uses it most. */
-jd_decoder viewer_decoder;
 
 typedef struct view {
   int index;
