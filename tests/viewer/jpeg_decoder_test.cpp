@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "convert/jpeg_encoder.h"
+#include "convert/picture.h"
 #include "jpeg_decoder.h"
 #include "libjpeg_reference.h"
 #include "thumbnail_prefix.h"
@@ -170,6 +172,52 @@ TEST(ThumbnailPrefix, RestoresStrippedThumbnails) {
     Difference diff = Compare(ours.image, DecodeWithLibjpeg(jpeg));
     std::printf("[ figures  ] thumbnail %u             largest difference %d, PSNR %.1f dB\n",
                 seed, diff.largest, diff.psnr);
+    EXPECT_LE(diff.largest, 6);
+    EXPECT_GE(diff.psnr, 45.0);
+  }
+}
+
+cartfolio::Picture ToPicture(const RgbImage& image) {
+  cartfolio::Picture picture = cartfolio::Picture::CreateTrueColor(image.width, image.height);
+  for (int y = 0; y < image.height; y++) {
+    uint8_t* row = picture.RowFromTop(y);
+    for (int x = 0; x < image.width; x++) {
+      const uint8_t* p = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+      row[3 * x] = p[2];
+      row[3 * x + 1] = p[1];
+      row[3 * x + 2] = p[0];
+    }
+  }
+  return picture;
+}
+
+// What the album build puts into the ROM: the project's own encoder's
+// pictures (240x160 and the 432x288 frame) and its thumbnails, stored without
+// their first 611 bytes and decoded with the viewer's copy of them.
+TEST(OurEncoderOutput, DecodesLikeLibjpeg) {
+  for (auto [w, h] : {std::pair{240, 160}, std::pair{432, 288}}) {
+    cartfolio::PictureSettings settings;
+    settings.resizeMode = w == 240 ? 0 : 3;
+    settings.quality = 85;
+    std::vector<uint8_t> picture, thumbnail;
+    std::string error;
+    ASSERT_TRUE(cartfolio::EncodeConvertedPair(ToPicture(MakePhotoLikePicture(w, h, 4)), settings, &picture,
+                                               thumbnail, error))
+        << error;
+    Decoded ours = DecodeWithViewer(picture);
+    ASSERT_EQ(ours.status, JD_OK);
+    Difference diff = Compare(ours.image, DecodeWithLibjpeg(picture));
+    std::printf("[ figures  ] encoder %dx%d q82        largest difference %d, PSNR %.1f dB\n", w, h,
+                diff.largest, diff.psnr);
+    EXPECT_LE(diff.largest, 6);
+    EXPECT_GE(diff.psnr, 45.0);
+
+    std::vector<uint8_t> stored(thumbnail.begin() + THUMBNAIL_PREFIX_SIZE, thumbnail.end());
+    Decoded thumb = DecodeWithViewer(stored, thumbnail_prefix, THUMBNAIL_PREFIX_SIZE);
+    ASSERT_EQ(thumb.status, JD_OK);
+    diff = Compare(thumb.image, DecodeWithLibjpeg(thumbnail));
+    std::printf("[ figures  ] encoder thumbnail        largest difference %d, PSNR %.1f dB\n", diff.largest,
+                diff.psnr);
     EXPECT_LE(diff.largest, 6);
     EXPECT_GE(diff.psnr, 45.0);
   }
