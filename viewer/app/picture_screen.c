@@ -70,7 +70,9 @@ static void show_fitted(view *v) {
   if (w < 1) w = 1;
   if (h < 1) h = 1;
   int half_w = (v->width + 1) / 2, half_h = (v->height + 1) / 2;
-  int half = half_w >= w * 7 / 8 && half_h >= h * 7 / 8;
+  /* Half size must shrink, or enlarge a little, on both axes at once. */
+  int half = (half_w >= w && half_h >= h) ||
+             (half_w <= w && half_h <= h && half_w >= w * 7 / 8 && half_h >= h * 7 / 8);
   int source_w = half ? half_w : v->width, source_h = half ? half_h : v->height;
 
   jd_status status = open_stream(v);
@@ -81,8 +83,10 @@ static void show_fitted(view *v) {
     fail(v, failure_text(status));
     return;
   }
-  uint16_t *dest = VRAM + (SCREEN_HEIGHT - h) / 2 * SCREEN_WIDTH + (SCREEN_WIDTH - w) / 2;
-  if (source_w >= w && source_h >= h) shrink_picture(picture_buffer, source_w, source_h, dest, SCREEN_WIDTH, w, h);
+  int x = (SCREEN_WIDTH - w) / 2, y = (SCREEN_HEIGHT - h) / 2;
+  uint16_t *dest = VRAM + y * SCREEN_WIDTH + x;
+  if (source_w == w && source_h == h) video_copy(picture_buffer, source_w, x, y, w, h);
+  else if (source_w >= w && source_h >= h) shrink_picture(picture_buffer, source_w, source_h, dest, SCREEN_WIDTH, w, h);
   else enlarge_picture(picture_buffer, source_w, source_h, dest, SCREEN_WIDTH, w, h);
 }
 
