@@ -283,6 +283,28 @@ TEST_F(ViewerRom, SlideshowAdvancesUntilAKeyIsPressed) {
   EXPECT_EQ(later, screen);
 }
 
+// A picture fitted into the large frame with its own shape (not 3:2) keeps
+// that shape on screen, centred between black bars.
+TEST(ViewerFitting, KeepsTheAspectRatio) {
+  AlbumFixture album;
+  album.AddConverted(MakePhotoLikePicture(400, 300, 6), 4, 85);
+  std::vector<uint8_t> rom = album.Build(VIEWER_MAIN_BIN, Titled("SHAPES"));
+  RgbImage large = DecodeWithLibjpeg(PictureStream(rom, 0));
+  ASSERT_GT(large.width, 240);
+  ASSERT_LT(large.width * 2, large.height * 3) << "narrower than 3:2";
+  int w = large.width * 160 / large.height, x = (240 - w) / 2;
+
+  GbaEmulator gba(rom);
+  Boot(gba);
+  gba.Press(kKeyA);
+  Screen screen = Settle(gba);
+  SaveScreen(screen, "fitted_4_3");
+  EXPECT_EQ(CountColor(screen, 0, 0, x, 160, 0), x * 160) << "black bar on the left";
+  EXPECT_EQ(CountColor(screen, x + w, 0, 240 - x - w, 160, 0), (240 - x - w) * 160) << "and on the right";
+  RegionDifference d = CompareRegion(screen, x, 0, AreaAverage(large, w, 160));
+  EXPECT_LT(d.mean, 1.2);
+}
+
 // Moves the keypad cursor from one character to another, then types it.
 void TypeOnKeypad(GbaEmulator& gba, int& cursor, char c) {
   static const std::string keys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
