@@ -102,7 +102,8 @@ jd_status jd_read_header(jd_decoder *d, const uint8_t *prefix, uint32_t prefix_s
                              const uint8_t *data, uint32_t data_size);
 
 /* Decodes the scan into 15-bit BGR pixels (the console's format), stride in
- * pixels. jd_read_header must have succeeded. */
+ * pixels. jd_read_header must have succeeded just before: a decode uses up
+ * what it read, so decoding a stream again starts with jd_read_header. */
 jd_status jd_decode_rgb555(jd_decoder *d, uint16_t *dest, int32_t stride);
 
 /* Same into 8-bit RGB triplets, stride in bytes (for comparisons on the host). */

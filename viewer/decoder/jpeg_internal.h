@@ -35,11 +35,13 @@ HOT_CALL void jd_mcu_to_rgb555(const jd_decoder *d, uint16_t *dest, int32_t stri
 
 /* Colour conversion of the top-left w x h pixels of the MCU (edge MCUs). */
 HOT_CALL void jd_mcu_part_to_rgb555(const jd_decoder *d, uint16_t *dest, int32_t stride,
-                             int32_t w, int32_t h);
+                                    int32_t w, int32_t h);
+/* The same into 8-bit RGB, for the host's comparisons. It stays in ROM on
+ * the console, so the IWRAM scan loop reaches it by a long call too. */
 HOT_CALL void jd_mcu_part_to_rgb888(const jd_decoder *d, uint8_t *dest, int32_t stride,
-                             int32_t w, int32_t h);
+                                    int32_t w, int32_t h);
 
-/* Builds the 15-bit clamp table once. */
+/* Builds the colour conversion tables; runs before the first decode. */
 void jd_color_init(void);
 
 #endif

@@ -8,7 +8,6 @@ typedef struct output {
   int32_t stride;
 } output;
 
-
 /* Skips the restart marker that must follow an interval and resets what an
  * interval boundary resets. */
 HOT_CODE static jd_status restart(jd_decoder *d) {
