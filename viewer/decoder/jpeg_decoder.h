@@ -72,6 +72,7 @@ typedef struct jd_decoder {
   uint8_t tables_in_use; /* bit t: DC table t, bit 2 + t: AC table t */
 
   int32_t block[64];
+  int32_t idct_work[64]; /* right after block: the ARM IDCT addresses both from one pointer */
   uint8_t luma[256];
   uint8_t cb[64], cr[64];
 

@@ -6,6 +6,8 @@
  * known to be zero. */
 #include "jpeg_internal.h"
 
+#include <stddef.h>
+
 /* Unrolled, the column and row loops keep their values in registers. */
 #if defined(__arm__) && !defined(__linux__)
 #pragma GCC optimize("unroll-loops")
@@ -63,6 +65,16 @@ ALWAYS_INLINE void idct_row(const int32_t *w, uint8_t *out, int half) {
                          clamp_sample(e1 - o6) << 16 | clamp_sample(e0 - o7) << 24;
 }
 
+#if defined(__arm__) && !defined(__linux__)
+/* gba/idct_arm.s: the general case by hand; block must be followed by its
+ * work space. */
+void jd_idct_full(int32_t *block, uint8_t *out, int32_t stride);
+#define HAND_WRITTEN_IDCT 1
+#endif
+
+_Static_assert(offsetof(jd_decoder, idct_work) == offsetof(jd_decoder, block) + 64 * sizeof(int32_t),
+               "the IDCT's work space follows the block");
+
 HOT_CODE void jd_idct(int32_t *block, int32_t shape, uint8_t *out, int32_t stride) {
   if ((shape >> 8) == 0) {
     /* Only DC: a flat block, the most common kind in smooth areas. */
@@ -75,6 +87,14 @@ HOT_CODE void jd_idct(int32_t *block, int32_t shape, uint8_t *out, int32_t strid
     return;
   }
   int32_t last_column = highest_column[shape & 0xFF];
+#ifdef HAND_WRITTEN_IDCT
+  /* Blocks reaching into the right half; the others take the C row
+   * transform that skips those inputs. */
+  if (last_column >= 4) {
+    jd_idct_full(block, out, stride);
+    return;
+  }
+#endif
 
   int32_t work[64];
   for (int32_t c = 0; c <= last_column; c++) {

@@ -1,0 +1,189 @@
+@ The inverse DCT's general case as ARM code for the console: the same
+@ arithmetic as the C version in decoder/jpeg_idct.c (AAN factorisation,
+@ 10-bit constants, coefficients with 5 fraction bits), written by hand so
+@ that the eight values of a pass stay in registers, rows load with one LDM
+@ and the block clears with STMs. The C version stays for the host and for
+@ the blocks that need no full transform.
+@
+@ void jd_idct_full(int32_t *block, uint8_t *out, int32_t stride)
+@   block: 64 coefficients in natural order, followed by 64 words of work
+@   space; left all zero. out: 8x8 samples, word aligned, stride in bytes.
+
+    .section .iwram_code, "ax", %progbits
+    .arm
+    .align 2
+    .global jd_idct_full
+    .type jd_idct_full, %function
+
+@ The AAN butterfly on r1..r8 (inputs 0..7), constants in r10 (sqrt 2),
+@ r11 (2 cos pi/8), r12 (2 (cos pi/8 + cos 3pi/8)) and lr
+@ (2 (cos pi/8 - cos 3pi/8)). Leaves e0 r7, e1 r5, e2 r1, e3 r9 and
+@ o7 r8, o6 r6, o5 r4, o4 r2; r3 free.
+.macro BUTTERFLY
+    add     r9, r1, r5          @ t10 = i0 + i4
+    sub     r1, r1, r5          @ t11 = i0 - i4
+    add     r5, r3, r7          @ t13 = i2 + i6
+    sub     r3, r3, r7
+    mul     r3, r10, r3
+    rsb     r3, r5, r3, asr #10 @ t12 = (i2 - i6) sqrt 2 - t13
+    add     r7, r9, r5          @ e0 = t10 + t13
+    sub     r9, r9, r5          @ e3 = t10 - t13
+    add     r5, r1, r3          @ e1 = t11 + t12
+    sub     r1, r1, r3          @ e2 = t11 - t12
+    add     r3, r6, r4          @ z13 = i5 + i3
+    sub     r6, r6, r4          @ z10 = i5 - i3
+    add     r4, r2, r8          @ z11 = i1 + i7
+    sub     r2, r2, r8          @ z12 = i1 - i7
+    add     r8, r4, r3          @ o7 = z11 + z13
+    sub     r4, r4, r3
+    mul     r4, r10, r4
+    mov     r4, r4, asr #10     @ o11 = (z11 - z13) sqrt 2
+    add     r3, r6, r2
+    mul     r3, r11, r3
+    mov     r3, r3, asr #10     @ z5 = (z10 + z12) 2 cos pi/8
+    mul     r2, lr, r2
+    rsb     r2, r3, r2, asr #10 @ o10 = z12 c - z5
+    mul     r6, r12, r6
+    sub     r6, r3, r6, asr #10 @ o12 = z5 - z10 c
+    sub     r6, r6, r8          @ o6 = o12 - o7
+    sub     r4, r4, r6          @ o5 = o11 - o6
+    add     r2, r2, r4          @ o4 = o10 + o5
+.endm
+
+@ Output shift (5 fraction bits and the factor 8 of the two passes) and
+@ clamp to 0..255; the bias for rounding and the level shift is already in.
+.macro CLAMP reg
+    movs    \reg, \reg, asr #8
+    movmi   \reg, #0
+    cmp     \reg, #255
+    movgt   \reg, #255
+.endm
+
+jd_idct_full:
+    push    {r4-r11, lr}
+    push    {r0-r2}             @ block, out, stride
+    sub     sp, sp, #4          @ loop bound
+
+    @ Every output contains the DC term once, unscaled: adding the rounding
+    @ half and the level shift of 128 there adds them to all 64 samples.
+    ldr     r3, [r0]
+    add     r3, r3, #0x8000
+    add     r3, r3, #0x80
+    str     r3, [r0]
+
+    ldr     r10, =1448
+    ldr     r11, =1892
+    ldr     r12, =2676
+    ldr     lr, =1108
+    add     r9, r0, #32
+    str     r9, [sp]            @ past the last column
+
+    @ Columns: r0 walks the first row; the work rows start 256 bytes on.
+1:  ldr     r1, [r0]
+    ldr     r2, [r0, #32]
+    ldr     r3, [r0, #64]
+    ldr     r4, [r0, #96]
+    ldr     r5, [r0, #128]
+    ldr     r6, [r0, #160]
+    ldr     r7, [r0, #192]
+    ldr     r8, [r0, #224]
+    orr     r9, r2, r3
+    orr     r9, r9, r4
+    orr     r9, r9, r5
+    orr     r9, r9, r6
+    orr     r9, r9, r7
+    orrs    r9, r9, r8
+    bne     2f
+    str     r1, [r0, #256]      @ DC only: the column is flat
+    str     r1, [r0, #288]
+    str     r1, [r0, #320]
+    str     r1, [r0, #352]
+    str     r1, [r0, #384]
+    str     r1, [r0, #416]
+    str     r1, [r0, #448]
+    str     r1, [r0, #480]
+    b       3f
+2:  BUTTERFLY
+    add     r3, r7, r8
+    str     r3, [r0, #256]      @ row 0: e0 + o7
+    sub     r3, r7, r8
+    str     r3, [r0, #480]      @ row 7: e0 - o7
+    add     r3, r5, r6
+    str     r3, [r0, #288]      @ row 1: e1 + o6
+    sub     r3, r5, r6
+    str     r3, [r0, #448]      @ row 6: e1 - o6
+    add     r3, r1, r4
+    str     r3, [r0, #320]      @ row 2: e2 + o5
+    sub     r3, r1, r4
+    str     r3, [r0, #416]      @ row 5: e2 - o5
+    add     r3, r9, r2
+    str     r3, [r0, #384]      @ row 4: e3 + o4
+    sub     r3, r9, r2
+    str     r3, [r0, #352]      @ row 3: e3 - o4
+3:  add     r0, r0, #4
+    ldr     r9, [sp]
+    cmp     r0, r9
+    bne     1b
+
+    @ Rows: r0 walks the work rows.
+    ldr     r0, [sp, #4]
+    add     r0, r0, #256
+    add     r9, r0, #256
+    str     r9, [sp]            @ past the last work row
+4:  ldmia   r0!, {r1-r8}
+    BUTTERFLY
+    add     r3, r7, r8          @ v0
+    sub     r7, r7, r8          @ v7
+    add     r8, r5, r6          @ v1
+    sub     r5, r5, r6          @ v6
+    add     r6, r1, r4          @ v2
+    sub     r1, r1, r4          @ v5
+    add     r4, r9, r2          @ v4
+    sub     r9, r9, r2          @ v3
+    CLAMP   r3
+    CLAMP   r8
+    CLAMP   r6
+    CLAMP   r9
+    CLAMP   r4
+    CLAMP   r1
+    CLAMP   r5
+    CLAMP   r7
+    orr     r2, r3, r8, lsl #8
+    orr     r2, r2, r6, lsl #16
+    orr     r2, r2, r9, lsl #24
+    orr     r3, r4, r1, lsl #8
+    orr     r3, r3, r5, lsl #16
+    orr     r3, r3, r7, lsl #24
+    ldr     r4, [sp, #8]        @ out
+    ldr     r5, [sp, #12]       @ stride
+    stmia   r4, {r2, r3}
+    add     r4, r4, r5
+    str     r4, [sp, #8]
+    ldr     r9, [sp]
+    cmp     r0, r9
+    bne     4b
+
+    @ The next block starts from zero.
+    ldr     r0, [sp, #4]
+    mov     r1, #0
+    mov     r2, #0
+    mov     r3, #0
+    mov     r4, #0
+    mov     r5, #0
+    mov     r6, #0
+    mov     r7, #0
+    mov     r8, #0
+    stmia   r0!, {r1-r8}
+    stmia   r0!, {r1-r8}
+    stmia   r0!, {r1-r8}
+    stmia   r0!, {r1-r8}
+    stmia   r0!, {r1-r8}
+    stmia   r0!, {r1-r8}
+    stmia   r0!, {r1-r8}
+    stmia   r0!, {r1-r8}
+
+    add     sp, sp, #16
+    pop     {r4-r11, lr}
+    bx      lr
+    .pool
+    .size jd_idct_full, . - jd_idct_full
