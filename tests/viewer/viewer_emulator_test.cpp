@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "album_fixture.h"
 #include "gba_emulator.h"
 #include "libjpeg_reference.h"
@@ -351,6 +353,35 @@ TEST(ViewerPassword, RefusesAWrongCodeAndAdmitsTheRightOne) {
   Screen grid = Settle(gba);
   ExpectThumbnailShown(grid, rom, 0, 0);
 }
+
+#ifdef CARTFOLIO_CLI
+// The whole user path: cartfolio-cli builds the ROM from picture files with
+// a title and a password, and the viewer opens it with that password.
+TEST(CliBuiltAlbum, OpensWithItsPasswordAndShowsItsPictures) {
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("cartfolio-viewer-cli-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(SaveRgbPng(MakePhotoLikePicture(320, 200, 8), (folder / "a.png").string()));
+  ASSERT_TRUE(SaveRgbPng(MakeTestPicture(240, 160, 9), (folder / "b.png").string()));
+  std::string command = std::string("'") + CARTFOLIO_CLI + "' build -o '" + (folder / "out.gba").string() +
+                        "' --viewer '" + VIEWER_MAIN_BIN + "' --title 'CLI TEST' --password K9 '" +
+                        (folder / "a.png").string() + "' '" + (folder / "b.png").string() + "' 2>/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::vector<uint8_t> rom = ReadFile((folder / "out.gba").string());
+  std::filesystem::remove_all(folder);
+
+  GbaEmulator gba(rom);
+  Boot(gba);
+  int cursor = 0;
+  TypeOnKeypad(gba, cursor, 'K');
+  TypeOnKeypad(gba, cursor, '9');
+  gba.Press(kKeyStart);
+  Screen grid = Settle(gba);
+  SaveScreen(grid, "cli_grid");
+  ExpectThumbnailShown(grid, rom, 0, 0);
+  ExpectThumbnailShown(grid, rom, 1, 1);
+}
+#endif
 
 struct DamageCase {
   const char* name;
