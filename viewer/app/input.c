@@ -8,9 +8,20 @@
 static uint16_t held, pressed, repeated;
 static uint16_t held_frames;
 
+void irq_handler(void); /* gba/irq.s */
+
+void input_init(void) {
+  BIOS_IRQ_HANDLER = irq_handler;
+  REG_DISPSTAT |= DISPSTAT_VBLANK_IRQ;
+  REG_IE = IRQ_VBLANK;
+  REG_IME = 1;
+}
+
 void input_next_frame(void) {
-  while (REG_VCOUNT >= SCREEN_HEIGHT) {}
-  while (REG_VCOUNT < SCREEN_HEIGHT) {}
+  /* The BIOS's VBlankIntrWait halts until the next vertical blank: the
+   * viewer waits for keys most of the time, and a halted CPU saves the
+   * batteries. */
+  __asm__ volatile("swi 0x05" ::: "r0", "r1", "r2", "r3", "memory");
   uint16_t now = (uint16_t)(~REG_KEYINPUT & KEY_ALL);
   pressed = (uint16_t)(now & ~held);
   held_frames = now == held ? (uint16_t)(held_frames + 1) : 0;

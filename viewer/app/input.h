@@ -4,7 +4,11 @@
 
 #include <stdint.h>
 
-/* Waits for the next vertical blank and samples the keys. */
+/* Sets up the vertical blank interrupt the frame wait sleeps on. */
+void input_init(void);
+
+/* Waits for the next vertical blank, the CPU halted meanwhile, and samples
+ * the keys. */
 void input_next_frame(void);
 
 /* Keys held now. */

@@ -13,6 +13,7 @@ int main(void) {
   REG_WAITCNT = WAITCNT_FAST_ROM;
   video_init();
   jd_init(&viewer_decoder);
+  input_init();
   input_reset();
 
   if (album_has_password()) password_screen();
