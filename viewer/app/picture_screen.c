@@ -93,8 +93,6 @@ static void show_fitted(view *v) {
 static void show(view *v, int index) {
   v->index = index;
   v->large = v->full_size = 0;
-  /* Black at once, so the key press shows even while a picture decodes. */
-  video_fill(COLOR_BLACK);
   if (!album_picture(index, &v->stream)) {
     fail(v, "Picture data damaged");
     return;
@@ -106,6 +104,9 @@ static void show(view *v, int index) {
   }
   v->width = viewer_decoder.width;
   v->height = viewer_decoder.height;
+  /* Black at once, so the key press shows even while a picture decodes;
+   * a picture filling the screen overwrites it all anyway. */
+  if (v->width != SCREEN_WIDTH || v->height != SCREEN_HEIGHT) video_fill(COLOR_BLACK);
   if (v->width <= SCREEN_WIDTH && v->height <= SCREEN_HEIGHT) {
     /* Fits: decode straight onto the screen, centred (on an even column,
      * so that pixels can be written in pairs). */

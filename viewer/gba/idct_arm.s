@@ -50,11 +50,11 @@
     add     r2, r2, r4          @ o4 = o10 + o5
 .endm
 
-@ Output shift (5 fraction bits and the factor 8 of the two passes) and
-@ clamp to 0..255; the bias for rounding and the level shift is already in.
+@ Clamp to 0..255 after the output shift (5 fraction bits and the factor 8
+@ of the two passes; the rounding bias and the level shift are already in).
 .macro CLAMP reg
-    movs    \reg, \reg, asr #8
-    movmi   \reg, #0
+    cmp     \reg, #0
+    movlt   \reg, #0
     cmp     \reg, #255
     movgt   \reg, #255
 .endm
@@ -140,6 +140,24 @@ jd_idct_full:
     sub     r1, r1, r4          @ v5
     add     r4, r9, r2          @ v4
     sub     r9, r9, r2          @ v3
+    mov     r3, r3, asr #8
+    mov     r8, r8, asr #8
+    mov     r6, r6, asr #8
+    mov     r9, r9, asr #8
+    mov     r4, r4, asr #8
+    mov     r1, r1, asr #8
+    mov     r5, r5, asr #8
+    mov     r7, r7, asr #8
+    @ Samples outside 0..255 are rare: one test for the row.
+    orr     r2, r3, r8
+    orr     r2, r2, r6
+    orr     r2, r2, r9
+    orr     r2, r2, r4
+    orr     r2, r2, r1
+    orr     r2, r2, r5
+    orr     r2, r2, r7
+    bics    r2, r2, #255
+    beq     5f
     CLAMP   r3
     CLAMP   r8
     CLAMP   r6
@@ -148,6 +166,7 @@ jd_idct_full:
     CLAMP   r1
     CLAMP   r5
     CLAMP   r7
+5:
     orr     r2, r3, r8, lsl #8
     orr     r2, r2, r6, lsl #16
     orr     r2, r2, r9, lsl #24
