@@ -3,13 +3,29 @@
  * console's 15-bit pixels: red in bits 0-4, green 5-9, blue 10-14. */
 #include "jpeg_internal.h"
 
-/* clamp(v, 0, 255) >> 3 for v in -256..511, which covers Y plus any chroma
- * term. Built once. */
-static uint8_t to_5bit[768];
-/* Each chroma sample's terms, two to a word so one load fetches both: Cb's
- * blue term (high half) and green part (low half), Cr's red term and green
- * part. The green parts keep 8 fraction bits and are summed before rounding. */
-static uint32_t cb_terms[256], cr_terms[256];
+#include <stddef.h>
+
+/* Built once, in one block so the ARM converter finds them from one
+ * pointer. Each chroma sample's terms are two to a word so one load fetches
+ * both: Cb's blue term (high half) and green part (low half), Cr's red term
+ * and green part; the green parts keep 8 fraction bits and are summed before
+ * rounding. to_5bit is clamp(v, 0, 255) >> 3 for v in -256..511, which
+ * covers Y plus any chroma term. */
+typedef struct jd_color_tables {
+  uint32_t cb_terms[256];
+  uint32_t cr_terms[256];
+  uint8_t to_5bit[768];
+} jd_color_tables;
+static jd_color_tables tables;
+
+#if defined(__arm__) && !defined(__linux__)
+/* gba/color_arm.s: a whole 16x16 MCU of the 2x2 sampling. */
+void jd_convert_2x2_full(const uint8_t *luma, const uint8_t *cb, uint16_t *dest, int32_t stride_bytes,
+                         const jd_color_tables *color_tables);
+#define HAND_WRITTEN_CONVERTER 1
+#endif
+_Static_assert(offsetof(jd_decoder, cr) == offsetof(jd_decoder, cb) + 64, "Cr follows Cb");
+_Static_assert(offsetof(jd_color_tables, to_5bit) == 2048, "table layout of color_arm.s");
 /* An edge MCU is converted whole here, then only its visible part copied. */
 static uint16_t edge_mcu[16 * 16];
 
@@ -20,12 +36,12 @@ static uint32_t two_terms(int32_t high, int32_t low) {
 void jd_color_init(void) {
   for (int32_t i = 0; i < 768; i++) {
     int32_t v = i - 256;
-    to_5bit[i] = (uint8_t)((v < 0 ? 0 : v > 255 ? 255 : v) >> 3);
+    tables.to_5bit[i] = (uint8_t)((v < 0 ? 0 : v > 255 ? 255 : v) >> 3);
   }
   for (int32_t i = 0; i < 256; i++) {
     int32_t centred = i - 128;
-    cb_terms[i] = two_terms((116130 * centred + 32768) >> 16, (-22554 * centred) >> 8);
-    cr_terms[i] = two_terms((91881 * centred + 32768) >> 16, (-46802 * centred + 32768) >> 8);
+    tables.cb_terms[i] = two_terms((116130 * centred + 32768) >> 16, (-22554 * centred) >> 8);
+    tables.cr_terms[i] = two_terms((91881 * centred + 32768) >> 16, (-46802 * centred + 32768) >> 8);
   }
 }
 
@@ -43,8 +59,8 @@ typedef struct channel_tables {
 
 /* The clamp table shifted by one chroma sample's terms. */
 ALWAYS_INLINE channel_tables tables_for(uint32_t cb, uint32_t cr) {
-  const uint8_t *lut = to_5bit + 256;
-  uint32_t cb_pair = cb_terms[cb], cr_pair = cr_terms[cr];
+  const uint8_t *lut = tables.to_5bit + 256;
+  uint32_t cb_pair = tables.cb_terms[cb], cr_pair = tables.cr_terms[cr];
   channel_tables t;
   t.r = lut + high_term(cr_pair);
   t.g = lut + green_term(cb_pair, cr_pair);
@@ -101,7 +117,7 @@ ALWAYS_INLINE void convert_patch(const jd_decoder *d, uint16_t *dest, int32_t st
 
 ALWAYS_INLINE void convert_grey(const jd_decoder *d, uint16_t *dest, int32_t stride,
                                 int32_t size, int32_t rows) {
-  const uint8_t *lut = to_5bit + 256;
+  const uint8_t *lut = tables.to_5bit + 256;
   for (int32_t y = 0; y < size && y < rows; y++, dest += stride) {
     const uint8_t *row = d->luma + y * 8;
     for (int32_t x = 0; x < size; x++) dest[x] = (uint16_t)(lut[row[x]] * 0x421u);
@@ -119,6 +135,12 @@ HOT_CODE void jd_mcu_to_rgb555(const jd_decoder *d, uint16_t *dest, int32_t stri
   if (hs == 2 && vs == 2) {
     /* Both sizes share the buffer layout; constant sizes unroll apart. */
     if ((rows & 1) == 0 && (((uintptr_t)dest | (uintptr_t)stride) & 1) == 0) {
+#ifdef HAND_WRITTEN_CONVERTER
+      if (size == 8 && rows == 16) {
+        jd_convert_2x2_full(d->luma, d->cb, dest, stride * 2, &tables);
+        return;
+      }
+#endif
       if (size == 8) convert_2x2_aligned(d, dest, stride, 8, rows / 2);
       else convert_2x2_aligned(d, dest, stride, 4, rows / 2);
     } else
@@ -156,7 +178,7 @@ void jd_mcu_part_to_rgb888(const jd_decoder *d, uint8_t *dest, int32_t stride,
       }
       int32_t luma = d->luma[y * d->mcu_width + x];
       int32_t c = (y / vs) * 8 + x / hs;
-      uint32_t cb_pair = cb_terms[d->cb[c]], cr_pair = cr_terms[d->cr[c]];
+      uint32_t cb_pair = tables.cb_terms[d->cb[c]], cr_pair = tables.cr_terms[d->cr[c]];
       dest[3 * x] = clamp255(luma + high_term(cr_pair));
       dest[3 * x + 1] = clamp255(luma + green_term(cb_pair, cr_pair));
       dest[3 * x + 2] = clamp255(luma + high_term(cb_pair));
