@@ -25,6 +25,7 @@ void jd_convert_2x2_full(const uint8_t *luma, const uint8_t *cb, uint16_t *dest,
 #define HAND_WRITTEN_CONVERTER 1
 #endif
 _Static_assert(offsetof(jd_decoder, cr) == offsetof(jd_decoder, cb) + 64, "Cr follows Cb");
+_Static_assert(offsetof(jd_decoder, luma) % 4 == 0, "luma pairs load as halfwords, rows as words");
 _Static_assert(offsetof(jd_color_tables, to_5bit) == 2048, "table layout of color_arm.s");
 /* An edge MCU is converted whole here, then only its visible part copied. */
 static uint16_t edge_mcu[16 * 16];

@@ -22,11 +22,10 @@ typedef enum jd_status {
   JD_UNSUPPORTED  /* valid JPEG outside what the viewer decodes */
 } jd_status;
 
+/* Bits looked at in one table lookup: codes up to this long decode at once. */
 #define JD_FAST_BITS 9
 
 typedef struct jd_huffman {
-  /* Codes up to 9 bits: (length << 8) | symbol, 0 for longer codes. */
-  uint16_t fast[1 << JD_FAST_BITS];
   /* The table as defined, to skip rebuilding an identical one (every
    * picture of an album carries the same standard tables). */
   uint8_t counts[17];
@@ -47,6 +46,14 @@ typedef struct jd_component {
 } jd_component;
 
 typedef struct jd_decoder {
+  /* First, so that the Huffman decoder reaches the block and the rest of the
+   * decoder from one register. */
+  int32_t block[64];
+  int32_t idct_work[64]; /* right after block: the ARM IDCT addresses both from one pointer */
+  /* Word aligned: the colour conversion reads luma samples in pairs. */
+  uint8_t luma[256];
+  uint8_t cb[64], cr[64];
+
   /* Byte source: up to two pieces read back to back, so a thumbnail can be
    * decoded from the shared header bytes followed by its own data. */
   const uint8_t *pos, *end;
@@ -71,20 +78,19 @@ typedef struct jd_decoder {
   uint8_t quant_defined;
   uint8_t tables_in_use; /* bit t: DC table t, bit 2 + t: AC table t */
 
-  int32_t block[64];
-  int32_t idct_work[64]; /* right after block: the ARM IDCT addresses both from one pointer */
-  uint8_t luma[256];
-  uint8_t cb[64], cr[64];
-
   /* Everything from here on survives from one stream to the next. */
 
   /* Quantisation tables in zig-zag order, premultiplied by the IDCT's
-   * scale factors, each entry with its coefficient's natural position. */
+   * scale factors, each entry also placing its coefficient (see
+   * JD_QUANT_SHIFT). */
   int32_t quant[4][64];
   jd_huffman dc[2], ac[2];
-  /* For each AC table, a code and its value bits together within 9 bits:
-   * (value << 8) | (run << 4) | total length; 0 when they do not fit. */
-  int16_t ac_fast_value[2][1 << JD_FAST_BITS];
+  /* Lookups by the next JD_FAST_BITS bits, 0 for longer codes. DC:
+   * (length << 8) | size. AC: a code and its value bits together when they
+   * fit, (value << 16) | (run << 8) | total length; else
+   * (size << 12) | (run << 8) | code length, with a value part of 0. */
+  uint16_t dc_lookup[2][1 << JD_FAST_BITS];
+  uint32_t ac_lookup[2][1 << JD_FAST_BITS];
   uint32_t table_generation; /* counts redefinitions of the tables */
 
   /* The frame after the shared thumbnail header, so that each thumbnail

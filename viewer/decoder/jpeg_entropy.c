@@ -41,26 +41,33 @@ HOT_CODE static void refill(jd_decoder *d) {
   d->bit_count = count;
 }
 
-/* The bit buffer lives in registers while a block decodes; it goes back to
- * the decoder only around a full refill. Two plain bytes well before the end
- * of the data, the usual case, are taken in place. */
-#define ENSURE_BITS(n)                                                     \
-  do {                                                                     \
-    if (count < (n)) {                                                     \
-      const uint8_t *p = d->pos;                                           \
-      if (count < 16 && d->end - p >= 4 && d->phantom_bits == 0 &&         \
-          p[0] != 0xFF && p[1] != 0xFF) {                                  \
-        bits |= ((uint32_t)p[0] << 8 | p[1]) << (16 - count);              \
-        count += 16;                                                       \
-        d->pos = p + 2;                                                    \
-      } else {                                                             \
-        d->bits = bits;                                                    \
-        d->bit_count = count;                                              \
-        refill(d);                                                         \
-        bits = d->bits;                                                    \
-        count = d->bit_count;                                              \
-      }                                                                    \
-    }                                                                      \
+/* Where two bytes can be taken without looking further: before the last
+ * byte, and only while no marker or end has been met. */
+ALWAYS_INLINE const uint8_t *plain_limit(const jd_decoder *d) {
+  return d->phantom_bits || d->end == d->pos ? d->pos : d->end - 1;
+}
+
+/* The bit buffer and the read position live in registers while a block
+ * decodes. TOP_UP, for a buffer of at most 16 bits, takes the next two bytes
+ * in place when both are plain data, the usual case; anything else (a 0xFF,
+ * the end of the data) goes through refill with the state written back. */
+#define TOP_UP()                                                       \
+  do {                                                                 \
+    uint32_t b0_, b1_;                                                 \
+    if (pos < limit && (b0_ = pos[0]) != 0xFF && (b1_ = pos[1]) != 0xFF) { \
+      bits |= (b0_ << 24 | b1_ << 16) >> count;                        \
+      count += 16;                                                     \
+      pos += 2;                                                        \
+    } else {                                                           \
+      d->pos = pos;                                                    \
+      d->bits = bits;                                                  \
+      d->bit_count = count;                                            \
+      refill(d);                                                       \
+      pos = d->pos;                                                    \
+      bits = d->bits;                                                  \
+      count = d->bit_count;                                            \
+      limit = plain_limit(d);                                          \
+    }                                                                  \
   } while (0)
 
 #define DROP_BITS(n) \
@@ -86,29 +93,33 @@ ALWAYS_INLINE int32_t extend(uint32_t raw, int32_t size) {
   return raw < (1u << (size - 1)) ? (int32_t)raw - (int32_t)((1u << size) - 1) : (int32_t)raw;
 }
 
+/* Every step below starts with at least 16 bits in the buffer: enough for
+ * any code, and for a code and value of a whole-coefficient lookup. Value
+ * bits that do not fit top the buffer up again first. */
 HOT_CODE int32_t jd_decode_block(jd_decoder *d, jd_component *c) {
   const int32_t *q = d->quant[c->quant];
   int32_t *block = d->block;
   uint32_t bits = d->bits;
   int32_t count = d->bit_count;
+  const uint8_t *pos = d->pos;
+  const uint8_t *limit = plain_limit(d);
 
   /* DC: a size category, then that many bits of difference. */
-  const jd_huffman *dc = &d->dc[c->dc_table];
-  ENSURE_BITS(16);
+  if (count < 16) TOP_UP();
   int32_t length;
   int32_t s;
-  uint32_t entry = dc->fast[bits >> (32 - JD_FAST_BITS)];
+  uint32_t entry = d->dc_lookup[c->dc_table][bits >> (32 - JD_FAST_BITS)];
   if (entry) {
     length = (int32_t)(entry >> 8);
     s = (int32_t)(entry & 0xFF);
   } else {
-    s = slow_symbol(dc, bits, &length);
+    s = slow_symbol(&d->dc[c->dc_table], bits, &length);
   }
   if (s < 0 || s > 11) return -1;
   DROP_BITS(length);
   int32_t value = c->dc_pred;
   if (s) {
-    ENSURE_BITS(s);
+    if (count < s) TOP_UP();
     value += extend(bits >> (32 - s), s);
     DROP_BITS(s);
   }
@@ -117,53 +128,48 @@ HOT_CODE int32_t jd_decode_block(jd_decoder *d, jd_component *c) {
   c->dc_pred = value;
   block[0] = value * (q[0] >> JD_QUANT_SHIFT);
 
-  const jd_huffman *ac = &d->ac[c->ac_table];
-  const int16_t *ac_fast_value = d->ac_fast_value[c->ac_table];
-  int32_t last = 0;
-  uint32_t columns = 1;
-  for (int32_t k = 1; k < 64;) {
-    ENSURE_BITS(16);
-    int32_t packed = ac_fast_value[bits >> (32 - JD_FAST_BITS)];
-    if (packed) {
-      /* Code and value bits in one lookup. */
-      k += (packed >> 4) & 15;
-      DROP_BITS(packed & 15);
-      if (k > 63) return -1;
-      int32_t quant = q[k];
-      uint32_t at = (uint32_t)quant & JD_QUANT_POSITION;
-      block[at] = (packed >> 8) * (quant >> JD_QUANT_SHIFT);
-      columns |= 1u << (at & 7);
-      last = k++;
-      continue;
+  /* AC: k is the zig-zag index of the next coefficient. */
+  const uint32_t *lookup = d->ac_lookup[c->ac_table];
+  uint32_t seen = 1; /* the quantiser entries of the coefficients, OR-ed */
+  int32_t k = 1;
+  for (;;) {
+    if (__builtin_expect(count < 16, 0)) TOP_UP();
+    uint32_t e = lookup[bits >> (32 - JD_FAST_BITS)];
+    int32_t v = (int32_t)e >> 16;
+    DROP_BITS(e & 31);
+    k += (e >> 8) & 15;
+    if (__builtin_expect(v == 0, 0)) {
+      /* Not a whole coefficient: the value bits follow, or it is an end of
+       * block, a run of 16 zeros or a code longer than the lookahead. */
+      int32_t run = (int32_t)(e >> 8) & 15, size = (int32_t)(e >> 12) & 15;
+      if (e == 0) {
+        int32_t rs = slow_symbol(&d->ac[c->ac_table], bits, &length);
+        if (rs < 0) return -1;
+        DROP_BITS(length);
+        run = rs >> 4;
+        size = rs & 15;
+        k += run;
+      }
+      if (size == 0) {
+        k -= run;
+        if (run != 15) break; /* end of block */
+        k += 16;
+        if (k > 63) break;
+        continue;
+      }
+      if (count < size) TOP_UP();
+      v = extend(bits >> (32 - size), size);
+      DROP_BITS(size);
     }
-    entry = ac->fast[bits >> (32 - JD_FAST_BITS)];
-    int32_t rs;
-    if (entry) {
-      length = (int32_t)(entry >> 8);
-      rs = (int32_t)(entry & 0xFF);
-    } else {
-      rs = slow_symbol(ac, bits, &length);
-      if (rs < 0) return -1;
-    }
-    DROP_BITS(length);
-    int32_t run = rs >> 4;
-    int32_t size = rs & 15;
-    if (size == 0) {
-      if (run != 15) break; /* end of block */
-      k += 16;
-      continue;
-    }
-    k += run;
     if (k > 63) return -1;
-    ENSURE_BITS(size);
-    int32_t quant = q[k];
-    uint32_t at = (uint32_t)quant & JD_QUANT_POSITION;
-    block[at] = extend(bits >> (32 - size), size) * (quant >> JD_QUANT_SHIFT);
-    columns |= 1u << (at & 7);
-    DROP_BITS(size);
-    last = k++;
+    uint32_t quant = (uint32_t)q[k];
+    block[(quant >> JD_POSITION_SHIFT) & 63] = v * (int32_t)(quant >> JD_QUANT_SHIFT);
+    seen |= quant;
+    if (++k > 63) break;
   }
+  d->pos = pos;
   d->bits = bits;
   d->bit_count = count;
-  return last << 8 | (int32_t)columns;
+  int32_t last = k > 64 ? 63 : k - 1;
+  return last << 8 | (int32_t)(seen & 0xFF);
 }

@@ -10,16 +10,18 @@
 extern const uint8_t jd_zigzag[64];
 
 /* A quantisation table entry, in zig-zag order, holds the scaled quantiser
- * above this many bits and the coefficient's natural position below: one
- * load gives both. */
-#define JD_QUANT_SHIFT 6
-#define JD_QUANT_POSITION 63
+ * from bit JD_QUANT_SHIFT up, the coefficient's natural position from bit
+ * JD_POSITION_SHIFT, and in the low byte the bit of its column: one load
+ * gives all three, and OR-ing the entries of the coefficients a block holds
+ * collects its columns. */
+#define JD_QUANT_SHIFT 16
+#define JD_POSITION_SHIFT 8
 
 /* Decodes one block's coefficients, dequantised, into d->block (natural
- * order, which must be all zero on entry). Returns the block's shape: the
- * zig-zag index of the last coefficient written (0 for a block with only DC)
- * times 256, plus a mask of the columns holding coefficients; or -1 on a bad
- * code. */
+ * order, which must be all zero on entry). Returns the block's shape: a
+ * zig-zag index at or past the last coefficient written (0 only for a block
+ * with only DC) times 256, plus a mask of the columns holding coefficients;
+ * or -1 on a bad code. */
 HOT_CALL int32_t jd_decode_block(jd_decoder *d, jd_component *c);
 
 /* Inverse DCT of d->block into 8x8 samples at out (row stride in bytes);

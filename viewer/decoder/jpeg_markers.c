@@ -61,7 +61,8 @@ static jd_status read_quant_tables(reader *r, int32_t length) {
     for (int32_t k = 0; k < 64; k++) {
       uint32_t q = read_byte(r);
       uint32_t scaled = (q * idct_scale[k] + (1u << (11 - JD_COEF_BITS))) >> (12 - JD_COEF_BITS);
-      table[k] = (int32_t)(scaled << JD_QUANT_SHIFT | jd_zigzag[k]);
+      uint32_t position = jd_zigzag[k];
+      table[k] = (int32_t)(scaled << JD_QUANT_SHIFT | position << JD_POSITION_SHIFT | 1u << (position & 7));
     }
     d->quant_defined |= (uint8_t)(1u << (pq_tq & 15));
     d->table_generation++;
@@ -75,26 +76,26 @@ static int32_t extend(uint32_t raw, int32_t size) {
   return raw < (1u << (size - 1)) ? (int32_t)raw - (int32_t)((1u << size) - 1) : (int32_t)raw;
 }
 
-/* For AC codes that leave room for their value bits in the lookahead, the
- * whole coefficient in one lookup. */
-static void build_fast_ac(const jd_huffman *h, int16_t *fast_value) {
-  for (int32_t i = 0; i < (1 << JD_FAST_BITS); i++) {
-    uint32_t entry = h->fast[i];
-    fast_value[i] = 0;
-    if (!entry) continue;
-    int32_t length = (int32_t)(entry >> 8);
-    int32_t run = (int32_t)(entry >> 4) & 15, size = (int32_t)entry & 15;
-    /* Values of up to 7 bits keep (value << 8) within 16 bits. */
-    if (size == 0 || size > 7 || length + size > JD_FAST_BITS) continue;
-    uint32_t raw = ((uint32_t)i >> (JD_FAST_BITS - length - size)) & ((1u << size) - 1);
-    fast_value[i] = (int16_t)(extend(raw, size) * 256 + run * 16 + length + size);
-  }
+/* The lookup entry of an AC code of `length` bits (at most JD_FAST_BITS)
+ * and symbol rs, for the lookahead bits i that start with it: the whole
+ * coefficient when its value bits fit in the lookahead too. */
+static uint32_t ac_entry(uint32_t i, int32_t length, uint32_t rs) {
+  int32_t run = (int32_t)(rs >> 4), size = (int32_t)(rs & 15);
+  if (size == 0 || length + size > JD_FAST_BITS)
+    return (uint32_t)(size << 12 | run << 8 | length);
+  uint32_t raw = (i >> (JD_FAST_BITS - length - size)) & ((1u << size) - 1);
+  /* Never 0 for size >= 1, which tells these entries apart. */
+  int32_t value = extend(raw, size);
+  return (uint32_t)value << 16 | (uint32_t)(run << 8 | (length + size));
 }
 
-/* Canonical code assignment (T.81 C.2) into the lookup forms. */
-static jd_status build_huffman(jd_huffman *h, const uint8_t counts[17], int16_t *fast_value) {
+/* Canonical code assignment (T.81 C.2) into the lookup forms: dc_lookup or
+ * ac_lookup, whichever is given. */
+static jd_status build_huffman(jd_huffman *h, const uint8_t counts[17], uint16_t *dc_lookup,
+                               uint32_t *ac_lookup) {
   h->defined = 0;
-  memset(h->fast, 0, sizeof h->fast);
+  if (dc_lookup) memset(dc_lookup, 0, sizeof(uint16_t) << JD_FAST_BITS);
+  if (ac_lookup) memset(ac_lookup, 0, sizeof(uint32_t) << JD_FAST_BITS);
   int32_t code = 0, index = 0;
   for (int32_t length = 1; length <= 16; length++) {
     h->valoffset[length] = index - code;
@@ -103,17 +104,19 @@ static jd_status build_huffman(jd_huffman *h, const uint8_t counts[17], int16_t 
       if (code >= (1 << length) - (length == 16 ? 1 : 0)) return JD_CORRUPT;
       if (length <= JD_FAST_BITS) {
         int32_t spread = JD_FAST_BITS - length;
-        uint16_t entry = (uint16_t)(length << 8 | h->values[index]);
-        for (int32_t j = 0; j < (1 << spread); j++) h->fast[(code << spread) + j] = entry;
+        uint32_t first = (uint32_t)code << spread;
+        for (uint32_t j = first; j < first + (1u << spread); j++) {
+          if (dc_lookup) dc_lookup[j] = (uint16_t)(length << 8 | h->values[index]);
+          else ac_lookup[j] = ac_entry(j, length, h->values[index]);
+        }
       }
     }
     h->maxcode[length] = counts[length] ? code - 1 : -1;
     code <<= 1;
   }
-  /* Codes up to 9 bits never reach the slow search. */
+  /* Codes up to JD_FAST_BITS bits never reach the slow search. */
   for (int32_t length = 1; length <= JD_FAST_BITS; length++) h->maxcode[length] = -1;
   h->maxcode[17] = -1;
-  if (fast_value) build_fast_ac(h, fast_value);
   memcpy(h->counts, counts, sizeof h->counts);
   h->defined = 1;
   return JD_OK;
@@ -141,7 +144,7 @@ static jd_status read_huffman_tables(reader *r, int32_t length) {
           memcmp(h->values, values, (size_t)total) == 0)) {
       memcpy(h->values, values, (size_t)total);
       d->table_generation++;
-      jd_status s = build_huffman(h, counts, tc ? d->ac_fast_value[th] : 0);
+      jd_status s = build_huffman(h, counts, tc ? 0 : d->dc_lookup[th], tc ? d->ac_lookup[th] : 0);
       if (s != JD_OK) return s;
     }
     d->tables_in_use |= (uint8_t)(1u << (2 * tc + th));
