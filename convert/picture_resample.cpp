@@ -11,17 +11,15 @@
 namespace cartfolio {
 namespace {
 
-// Fixed-point weights of the interpolating modes; a power of two so that the
-// weights of one position add up exactly and a flat area keeps its colour.
-constexpr int kWeightBits = 10;
-constexpr uint32_t kWeightOne = 1u << kWeightBits;
-
 // Area averaging measures coverage in thousandths of a source pixel.
 constexpr int64_t kCoverageUnit = 1000;
 
+// Where a target pixel samples along one axis for bilinear mixing: the two
+// source pixels and how far the position lies past the first. The position
+// is a float, as the scale is; the mix itself runs in double.
 struct Tap {
   int i0, i1;
-  uint32_t w1;  // weight of i1, kWeightOne - w1 for i0
+  double frac;
 };
 
 std::vector<Tap> LinearTaps(int srcSize, int dstSize) {
@@ -29,10 +27,9 @@ std::vector<Tap> LinearTaps(int srcSize, int dstSize) {
   std::vector<Tap> taps(static_cast<size_t>(dstSize));
   for (int d = 0; d < dstSize; ++d) {
     const float pos = static_cast<float>(d) * scale;
-    int i0 = std::min(static_cast<int>(pos), srcSize - 1);
-    const float frac = std::clamp(pos - static_cast<float>(i0), 0.0f, 1.0f);
+    const int i0 = std::min(static_cast<int>(pos), srcSize - 1);
     taps[static_cast<size_t>(d)] = {i0, std::min(i0 + 1, srcSize - 1),
-                                    static_cast<uint32_t>(std::lround(frac * static_cast<float>(kWeightOne)))};
+                                    std::clamp(static_cast<double>(pos) - i0, 0.0, 1.0)};
   }
   return taps;
 }
@@ -66,16 +63,17 @@ Picture ResampleBilinear(const Picture& src, int newW, int newH) {
     const Tap& ty = yt[static_cast<size_t>(y)];
     const uint8_t* r0 = src.Row(ty.i0);
     const uint8_t* r1 = src.Row(ty.i1);
-    const uint32_t wy1 = ty.w1, wy0 = kWeightOne - ty.w1;
     uint8_t* d = out.Row(y);
     for (int x = 0; x < newW; ++x) {
       const Tap& tx = xt[static_cast<size_t>(x)];
-      const uint32_t wx1 = tx.w1, wx0 = kWeightOne - tx.w1;
       const size_t a = 3 * static_cast<size_t>(tx.i0), b = 3 * static_cast<size_t>(tx.i1);
       for (int c = 0; c < 3; ++c) {
-        const uint32_t top = r1[a + c] * wx0 + r1[b + c] * wx1;
-        const uint32_t bottom = r0[a + c] * wx0 + r0[b + c] * wx1;
-        d[3 * x + c] = static_cast<uint8_t>((bottom * wy0 + top * wy1) >> (2 * kWeightBits));
+        // (1 - f) p + f q written as p + f (q - p): the same weighted sum,
+        // but equal pixels give back exactly their value, so a flat area
+        // keeps its colour after truncation.
+        const double bottom = r0[a + c] + tx.frac * (r0[b + c] - r0[a + c]);
+        const double top = r1[a + c] + tx.frac * (r1[b + c] - r1[a + c]);
+        d[3 * x + c] = static_cast<uint8_t>(bottom + ty.frac * (top - bottom));
       }
     }
   }

@@ -128,6 +128,21 @@ TEST(Resample, BilinearSamplesFromTheBottomLeftWithoutHalfPixelOffset) {
   for (int x = 0; x < 4; ++x) EXPECT_EQ(p.PixelColor(x, 0).g, expected[x]) << x;
 }
 
+TEST(Resample, BilinearMixIsTheExactWeightedSumTruncated) {
+  // Two pixels 0 and 40 spread over five: samples at 0, 0.4, 0.8, 1.2 and
+  // 1.6, so 0, 16, 32 and then the clamped last pixel twice. 0.8 x 40 is 32
+  // exactly; weights rounded to a few bits fall a hair short and give 31.
+  const int expected[] = {0, 16, 32, 40, 40};
+  Picture across = MakePicture(2, 1, [](int x, int) { return Gray(x == 0 ? 0 : 40); });
+  ASSERT_TRUE(across.Resample(5, 1, 0));
+  Picture up = MakePicture(1, 2, [](int, int y) { return Gray(y == 0 ? 0 : 40); });  // y from the bottom
+  ASSERT_TRUE(up.Resample(1, 5, 0));
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(across.PixelColor(i, 0).g, expected[i]) << "column " << i;
+    EXPECT_EQ(up.PixelColor(0, i).g, expected[i]) << "row " << i << " from the bottom";
+  }
+}
+
 TEST(Resample, NearestUsesTheBottomRowAndLeftColumnWhenShrinking) {
   Picture p = MakeCoordinatePicture(4, 4);
   ASSERT_TRUE(p.Resample(2, 2, 1));
