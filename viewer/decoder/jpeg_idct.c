@@ -66,9 +66,9 @@ ALWAYS_INLINE void idct_row(const int32_t *w, uint8_t *out, int half) {
 }
 
 #if defined(__arm__) && !defined(__linux__)
-/* gba/idct_arm.s: the general case by hand; block must be followed by its
- * work space. */
-void jd_idct_full(int32_t *block, uint8_t *out, int32_t stride);
+/* gba/idct_arm.s: every block that is not flat, by hand; block must be
+ * followed by its work space. */
+void jd_idct_arm(int32_t *block, uint8_t *out, int32_t stride, int32_t last_column);
 #define HAND_WRITTEN_IDCT 1
 #endif
 
@@ -88,13 +88,8 @@ HOT_CODE void jd_idct(int32_t *block, int32_t shape, uint8_t *out, int32_t strid
   }
   int32_t last_column = highest_column[shape & 0xFF];
 #ifdef HAND_WRITTEN_IDCT
-  /* Blocks reaching into the right half; the others take the C row
-   * transform that skips those inputs. */
-  if (last_column >= 4) {
-    jd_idct_full(block, out, stride);
-    return;
-  }
-#endif
+  jd_idct_arm(block, out, stride, last_column);
+#else
 
   int32_t work[64];
   for (int32_t c = 0; c <= last_column; c++) {
@@ -145,6 +140,7 @@ HOT_CODE void jd_idct(int32_t *block, int32_t shape, uint8_t *out, int32_t strid
   } else {
     for (int32_t r = 0; r < 8; r++, out += stride) idct_row(work + r * 8, out, 0);
   }
+#endif
 }
 
 /* Half-size output: the 4x4 samples at the centres of each 2x2 of the full

@@ -1,19 +1,32 @@
-@ The inverse DCT's general case as ARM code for the console: the same
-@ arithmetic as the C version in decoder/jpeg_idct.c (AAN factorisation,
-@ 10-bit constants, coefficients with 5 fraction bits), written by hand so
-@ that the eight values of a pass stay in registers, rows load with one LDM
-@ and the block clears with STMs. The C version stays for the host and for
-@ the blocks that need no full transform.
+@ The inverse DCT of every block that is not flat, as ARM code for the
+@ console: the same arithmetic as the C version in decoder/jpeg_idct.c (AAN
+@ factorisation, 10-bit constants, coefficients with 5 fraction bits),
+@ written by hand so that the eight values of a pass stay in registers, rows
+@ load with one LDM and the block clears with STMs. Only the columns up to
+@ the last one holding coefficients are transformed: one, four or all eight.
+@ With four, the row transform knows its inputs 4..7 are zero; with one,
+@ every row is flat. The C version stays for the host and for flat blocks.
 @
-@ void jd_idct_full(int32_t *block, uint8_t *out, int32_t stride)
+@ void jd_idct_arm(int32_t *block, uint8_t *out, int32_t stride,
+@                  int32_t last_column)
 @   block: 64 coefficients in natural order, followed by 64 words of work
 @   space; left all zero. out: 8x8 samples, word aligned, stride in bytes.
+@   last_column: 0..7, the highest column holding a coefficient.
 
     .section .iwram_code, "ax", %progbits
     .arm
     .align 2
-    .global jd_idct_full
-    .type jd_idct_full, %function
+    .global jd_idct_arm
+    .type jd_idct_arm, %function
+
+@ Stack frame while the block is transformed.
+    .equ OUT, 0         @ next output row
+    .equ STRIDE, 4
+    .equ WORK_END, 8    @ past the last work row
+    .equ BLOCK, 12
+    .equ COLUMNS_END, 16 @ past the last column transformed
+    .equ LAST_COLUMN, 20
+    .equ FRAME, 24
 
 @ The AAN butterfly on r1..r8 (inputs 0..7), constants in r10 (sqrt 2),
 @ r11 (2 cos pi/8), r12 (2 (cos pi/8 + cos 3pi/8)) and lr
@@ -50,6 +63,33 @@
     add     r2, r2, r4          @ o4 = o10 + o5
 .endm
 
+@ The same with inputs 4..7 zero, from r1..r4; the same outputs.
+.macro HALF_BUTTERFLY
+    mul     r5, r10, r3
+    rsb     r5, r3, r5, asr #10 @ t12 = i2 sqrt 2 - t13, t13 = i2
+    add     r7, r1, r3          @ e0 = t10 + t13, t10 = t11 = i0
+    sub     r9, r1, r3          @ e3 = t10 - t13
+    add     r6, r1, r5
+    sub     r1, r1, r5          @ e2 = t11 - t12
+    mov     r5, r6              @ e1 = t11 + t12
+    add     r8, r2, r4          @ o7 = z11 + z13, z11 = z12 = i1, z13 = i3
+    sub     r3, r2, r4          @ z11 - z13 = z10 + z12
+    mul     r6, r10, r3
+    mov     r6, r6, asr #10     @ o11
+    mul     r3, r11, r3
+    mov     r3, r3, asr #10     @ z5
+    mul     r2, lr, r2
+    rsb     r2, r3, r2, asr #10 @ o10 = z12 c - z5
+    rsb     r4, r4, #0          @ z10 = -i3
+    mul     r4, r12, r4
+    sub     r4, r3, r4, asr #10 @ o12 = z5 - z10 c
+    sub     r4, r4, r8          @ o6 = o12 - o7
+    sub     r3, r6, r4          @ o5 = o11 - o6
+    mov     r6, r4
+    add     r2, r2, r3          @ o4 = o10 + o5
+    mov     r4, r3
+.endm
+
 @ Clamp to 0..255 after the output shift (5 fraction bits and the factor 8
 @ of the two passes; the rounding bias and the level shift are already in).
 .macro CLAMP reg
@@ -59,10 +99,75 @@
     movgt   \reg, #255
 .endm
 
-jd_idct_full:
+@ A row's eight samples from the butterfly's outputs, stored at OUT, which
+@ moves on by a row; the flags tell whether the work rows are done.
+.macro ROW_OUT
+    add     r3, r7, r8          @ v0
+    sub     r7, r7, r8          @ v7
+    add     r8, r5, r6          @ v1
+    sub     r5, r5, r6          @ v6
+    add     r6, r1, r4          @ v2
+    sub     r1, r1, r4          @ v5
+    add     r4, r9, r2          @ v4
+    sub     r9, r9, r2          @ v3
+    mov     r3, r3, asr #8
+    mov     r8, r8, asr #8
+    mov     r6, r6, asr #8
+    mov     r9, r9, asr #8
+    mov     r4, r4, asr #8
+    mov     r1, r1, asr #8
+    mov     r5, r5, asr #8
+    mov     r7, r7, asr #8
+    @ Samples outside 0..255 are rare: one test for the row.
+    orr     r2, r3, r8
+    orr     r2, r2, r6
+    orr     r2, r2, r9
+    orr     r2, r2, r4
+    orr     r2, r2, r1
+    orr     r2, r2, r5
+    orr     r2, r2, r7
+    bics    r2, r2, #255
+    beq     1f
+    CLAMP   r3
+    CLAMP   r8
+    CLAMP   r6
+    CLAMP   r9
+    CLAMP   r4
+    CLAMP   r1
+    CLAMP   r5
+    CLAMP   r7
+1:
+    orr     r2, r3, r8, lsl #8
+    orr     r2, r2, r6, lsl #16
+    orr     r2, r2, r9, lsl #24
+    orr     r3, r4, r1, lsl #8
+    orr     r3, r3, r5, lsl #16
+    orr     r3, r3, r7, lsl #24
+    ldmia   sp, {r4, r5, r6}    @ out, stride, work end
+    stmia   r4, {r2, r3}
+    add     r4, r4, r5
+    str     r4, [sp, #OUT]
+    cmp     r0, r6
+.endm
+
+jd_idct_arm:
     push    {r4-r11, lr}
-    push    {r0-r2}             @ block, out, stride
-    sub     sp, sp, #4          @ loop bound
+    sub     sp, sp, #FRAME
+    str     r1, [sp, #OUT]
+    str     r2, [sp, #STRIDE]
+    add     r9, r0, #512
+    str     r9, [sp, #WORK_END]
+    str     r0, [sp, #BLOCK]
+    str     r3, [sp, #LAST_COLUMN]
+    @ Columns to transform: 1, 4 or 8. Those past the last one holding
+    @ coefficients are zero; a transform of four inputs reads four.
+    cmp     r3, #4
+    movge   r9, #32
+    movlt   r9, #16
+    cmp     r3, #0
+    moveq   r9, #4
+    add     r9, r0, r9
+    str     r9, [sp, #COLUMNS_END]
 
     @ Every output contains the DC term once, unscaled: adding the rounding
     @ half and the level shift of 128 there adds them to all 64 samples.
@@ -75,8 +180,6 @@ jd_idct_full:
     ldr     r11, =1892
     ldr     r12, =2676
     ldr     lr, =1108
-    add     r9, r0, #32
-    str     r9, [sp]            @ past the last column
 
     @ Columns: r0 walks the first row; the work rows start 256 bytes on.
 1:  ldr     r1, [r0]
@@ -121,69 +224,24 @@ jd_idct_full:
     sub     r3, r9, r2
     str     r3, [r0, #352]      @ row 3: e3 - o4
 3:  add     r0, r0, #4
-    ldr     r9, [sp]
+    ldr     r9, [sp, #COLUMNS_END]
     cmp     r0, r9
     bne     1b
 
     @ Rows: r0 walks the work rows.
-    ldr     r0, [sp, #4]
+    ldr     r0, [sp, #BLOCK]
     add     r0, r0, #256
-    add     r9, r0, #256
-    str     r9, [sp]            @ past the last work row
+    ldr     r3, [sp, #LAST_COLUMN]
+    cmp     r3, #4
+    blt     5f
+
 4:  ldmia   r0!, {r1-r8}
     BUTTERFLY
-    add     r3, r7, r8          @ v0
-    sub     r7, r7, r8          @ v7
-    add     r8, r5, r6          @ v1
-    sub     r5, r5, r6          @ v6
-    add     r6, r1, r4          @ v2
-    sub     r1, r1, r4          @ v5
-    add     r4, r9, r2          @ v4
-    sub     r9, r9, r2          @ v3
-    mov     r3, r3, asr #8
-    mov     r8, r8, asr #8
-    mov     r6, r6, asr #8
-    mov     r9, r9, asr #8
-    mov     r4, r4, asr #8
-    mov     r1, r1, asr #8
-    mov     r5, r5, asr #8
-    mov     r7, r7, asr #8
-    @ Samples outside 0..255 are rare: one test for the row.
-    orr     r2, r3, r8
-    orr     r2, r2, r6
-    orr     r2, r2, r9
-    orr     r2, r2, r4
-    orr     r2, r2, r1
-    orr     r2, r2, r5
-    orr     r2, r2, r7
-    bics    r2, r2, #255
-    beq     5f
-    CLAMP   r3
-    CLAMP   r8
-    CLAMP   r6
-    CLAMP   r9
-    CLAMP   r4
-    CLAMP   r1
-    CLAMP   r5
-    CLAMP   r7
-5:
-    orr     r2, r3, r8, lsl #8
-    orr     r2, r2, r6, lsl #16
-    orr     r2, r2, r9, lsl #24
-    orr     r3, r4, r1, lsl #8
-    orr     r3, r3, r5, lsl #16
-    orr     r3, r3, r7, lsl #24
-    ldr     r4, [sp, #8]        @ out
-    ldr     r5, [sp, #12]       @ stride
-    stmia   r4, {r2, r3}
-    add     r4, r4, r5
-    str     r4, [sp, #8]
-    ldr     r9, [sp]
-    cmp     r0, r9
+    ROW_OUT
     bne     4b
 
     @ The next block starts from zero.
-    ldr     r0, [sp, #4]
+    ldr     r0, [sp, #BLOCK]
     mov     r1, #0
     mov     r2, #0
     mov     r3, #0
@@ -200,9 +258,48 @@ jd_idct_full:
     stmia   r0!, {r1-r8}
     stmia   r0!, {r1-r8}
     stmia   r0!, {r1-r8}
+    b       9f
 
-    add     sp, sp, #16
+5:  cmp     r3, #0
+    beq     7f
+6:  ldmia   r0, {r1-r4}
+    add     r0, r0, #32
+    HALF_BUTTERFLY
+    ROW_OUT
+    bne     6b
+
+    @ Coefficients lie in columns 0..3 only.
+    ldr     r0, [sp, #BLOCK]
+    mov     r1, #0
+    mov     r2, #0
+    mov     r3, #0
+    mov     r4, #0
+    .rept 8
+    stmia   r0, {r1-r4}
+    add     r0, r0, #32
+    .endr
+    b       9f
+
+    @ Only column 0 holds coefficients: every row is flat.
+7:  ldmia   sp, {r4, r5, r6}    @ out, stride, work end
+8:  ldr     r1, [r0], #32
+    mov     r1, r1, asr #8
+    CLAMP   r1
+    orr     r1, r1, r1, lsl #8
+    orr     r1, r1, r1, lsl #16
+    str     r1, [r4]
+    str     r1, [r4, #4]
+    add     r4, r4, r5
+    cmp     r0, r6
+    bne     8b
+    ldr     r0, [sp, #BLOCK]
+    mov     r1, #0
+    .irp row, 0, 32, 64, 96, 128, 160, 192, 224
+    str     r1, [r0, #\row]
+    .endr
+
+9:  add     sp, sp, #FRAME
     pop     {r4-r11, lr}
     bx      lr
     .pool
-    .size jd_idct_full, . - jd_idct_full
+    .size jd_idct_arm, . - jd_idct_arm
