@@ -9,6 +9,7 @@
 #include "convert/jpeg_encoder.h"
 #include "convert/picture_loader.h"
 #include "convert/png_writer.h"
+#include "lists/picture_list.h"
 
 namespace cartfolio::cli {
 namespace {
@@ -16,8 +17,9 @@ namespace {
 const char kUsage[] =
     "Usage: cartfolio-cli convert IN OUT [settings flags] [--thumbnail] [--screen-frame]\n\n"
     "Converts one picture as the ROM build does. OUT ending in .jpg gets the JPEG\n"
-    "stream the ROM would hold; OUT ending in .png gets the converted picture\n"
-    "without loss, before encoding.\n\n"
+    "stream the ROM would hold (a JPEG that already fits the screen, status OK!,\n"
+    "is held unchanged); OUT ending in .png gets the converted picture without\n"
+    "loss, before encoding.\n\n"
     "Settings (defaults: those given to a newly added picture):\n";
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
@@ -53,15 +55,24 @@ int RunConvert(const std::vector<std::string>& args) {
     quality = kThumbnailQuality;
   }
 
+  // The ROM takes such a file byte for byte, whatever the settings say.
+  const bool storedUnchanged =
+      !flags.thumbnail && StoresUnchanged(loaded.format, loaded.jpeg, static_cast<uint32_t>(sourceW),
+                                          static_cast<uint32_t>(sourceH));
   std::vector<uint8_t> stream;
   std::string error;
-  if (!EncodeJpeg(picture, quality, stream, error)) throw std::runtime_error(error);
+  if (storedUnchanged) {
+    if (!ReadWholeFile(in, stream, error)) throw std::runtime_error(error);
+  } else if (!EncodeJpeg(picture, quality, stream, error)) {
+    throw std::runtime_error(error);
+  }
   const bool written = toJpeg ? WriteWholeFile(out, stream, error) : SavePng(picture, out, error);
   if (!written) throw std::runtime_error(error);
 
   std::cout << "source: " << FormatName(loaded.format) << " " << sourceW << "x" << sourceH << "\n"
             << "target: " << picture.Width() << "x" << picture.Height() << "\n"
-            << "stream: " << stream.size() << " bytes\n";
+            << "stream: " << stream.size() << " bytes" << (storedUnchanged ? " (OK!: the file as it is)" : "")
+            << "\n";
   return 0;
 }
 

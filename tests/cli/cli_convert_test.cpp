@@ -62,6 +62,22 @@ TEST_F(CliConvert, JpegOutputIsTheStreamTheRomHolds) {
   }
 }
 
+TEST_F(CliConvert, AJpegThatFitsTheScreenIsHeldUnchanged) {
+  testing::WriteJpeg(dir / "screen.jpg", 224, 160);
+  const CliRun picture = Cli(dir, {"convert", dir / "screen.jpg", dir / "out.jpg", "--quality", "20"});
+  ASSERT_EQ(picture.code, 0) << picture.err;
+  EXPECT_EQ(ReadBytes(dir / "out.jpg"), ReadBytes(dir / "screen.jpg"));
+  EXPECT_NE(picture.out.find("OK!"), std::string::npos) << picture.out;
+
+  // Its thumbnail is made like every other.
+  const CliRun thumb = Cli(dir, {"convert", dir / "screen.jpg", dir / "thumb.jpg", "--thumbnail"});
+  ASSERT_EQ(thumb.code, 0) << thumb.err;
+  std::vector<uint8_t> expected;
+  std::string error;
+  ASSERT_TRUE(MakeThumbnailJpeg(dir / "screen.jpg", PictureSettings{}, expected, error)) << error;
+  EXPECT_EQ(ReadBytes(dir / "thumb.jpg"), expected);
+}
+
 TEST_F(CliConvert, PngOutputIsTheConvertedPictureBeforeEncoding) {
   const CliRun run = Cli(dir, {"convert", photo, dir / "out.png", "--resize-mode", "4", "--screen-frame"});
   ASSERT_EQ(run.code, 0) << run.err;
