@@ -93,21 +93,21 @@ HOT_CODE void jd_idct(int32_t *block, int32_t shape, uint8_t *out, int32_t strid
 
   int32_t work[64];
   for (int32_t c = 0; c <= last_column; c++) {
-    int32_t *in = block + c;
+    int32_t *in = block + c * 8;
     int32_t *w = work + c;
-    if ((in[8] | in[16] | in[24] | in[32] | in[40] | in[48] | in[56]) == 0) {
+    if ((in[1] | in[2] | in[3] | in[4] | in[5] | in[6] | in[7]) == 0) {
       int32_t dc = in[0];
       in[0] = 0;
       for (int32_t r = 0; r < 64; r += 8) w[r] = dc;
       continue;
     }
-    int32_t t10 = in[0] + in[32], t11 = in[0] - in[32];
-    int32_t t13 = in[16] + in[48];
-    int32_t t12 = MUL(in[16] - in[48], FIX_SQRT2) - t13;
+    int32_t t10 = in[0] + in[4], t11 = in[0] - in[4];
+    int32_t t13 = in[2] + in[6];
+    int32_t t12 = MUL(in[2] - in[6], FIX_SQRT2) - t13;
     int32_t e0 = t10 + t13, e3 = t10 - t13, e1 = t11 + t12, e2 = t11 - t12;
 
-    int32_t z13 = in[40] + in[24], z10 = in[40] - in[24];
-    int32_t z11 = in[8] + in[56], z12 = in[8] - in[56];
+    int32_t z13 = in[5] + in[3], z10 = in[5] - in[3];
+    int32_t z11 = in[1] + in[7], z12 = in[1] - in[7];
     int32_t o7 = z11 + z13;
     int32_t o11 = MUL(z11 - z13, FIX_SQRT2);
     int32_t z5 = MUL(z10 + z12, FIX_1_847);
@@ -119,7 +119,7 @@ HOT_CODE void jd_idct(int32_t *block, int32_t shape, uint8_t *out, int32_t strid
     w[8] = e1 + o6;  w[48] = e1 - o6;
     w[16] = e2 + o5; w[40] = e2 - o5;
     w[32] = e3 + o4; w[24] = e3 - o4;
-    in[0] = in[8] = in[16] = in[24] = in[32] = in[40] = in[48] = in[56] = 0;
+    in[0] = in[1] = in[2] = in[3] = in[4] = in[5] = in[6] = in[7] = 0;
   }
 
   if (last_column == 0) {
@@ -188,8 +188,8 @@ HOT_CODE void jd_idct_half(int32_t *block, int32_t shape, uint8_t *out, int32_t 
   int32_t work[16];
   for (int32_t c = 0; c < 4; c++) {
     int32_t column[4];
-    half_transform(block[c], block[8 + c], block[16 + c], block[24 + c], 13 - HALF_EXTRA_BITS,
-                   column);
+    const int32_t *in = block + c * 8;
+    half_transform(in[0], in[1], in[2], in[3], 13 - HALF_EXTRA_BITS, column);
     work[c] = column[0];
     work[4 + c] = column[1];
     work[8 + c] = column[2];

@@ -10,15 +10,16 @@
 extern const uint8_t jd_zigzag[64];
 
 /* A quantisation table entry, in zig-zag order, holds the scaled quantiser
- * from bit JD_QUANT_SHIFT up, the coefficient's natural position from bit
+ * from bit JD_QUANT_SHIFT up, the coefficient's place in the block from bit
  * JD_POSITION_SHIFT, and in the low byte the bit of its column: one load
  * gives all three, and OR-ing the entries of the coefficients a block holds
  * collects its columns. */
 #define JD_QUANT_SHIFT 16
 #define JD_POSITION_SHIFT 8
 
-/* Decodes one block's coefficients, dequantised, into d->block (natural
- * order, which must be all zero on entry). Returns the block's shape: a
+/* Decodes one block's coefficients, dequantised, into d->block, column by
+ * column: row r of column c at 8 c + r, so that the first IDCT pass reads a
+ * column from consecutive words. The block must be all zero on entry. Returns the block's shape: a
  * zig-zag index at or past the last coefficient written (0 only for a block
  * with only DC) times 256, plus a mask of the columns holding coefficients;
  * or -1 on a bad code. */

@@ -61,8 +61,8 @@ static jd_status read_quant_tables(reader *r, int32_t length) {
     for (int32_t k = 0; k < 64; k++) {
       uint32_t q = read_byte(r);
       uint32_t scaled = (q * idct_scale[k] + (1u << (11 - JD_COEF_BITS))) >> (12 - JD_COEF_BITS);
-      uint32_t position = jd_zigzag[k];
-      table[k] = (int32_t)(scaled << JD_QUANT_SHIFT | position << JD_POSITION_SHIFT | 1u << (position & 7));
+      uint32_t row = jd_zigzag[k] >> 3, column = jd_zigzag[k] & 7;
+      table[k] = (int32_t)(scaled << JD_QUANT_SHIFT | (column * 8 + row) << JD_POSITION_SHIFT | 1u << column);
     }
     d->quant_defined |= (uint8_t)(1u << (pq_tq & 15));
     d->table_generation++;

@@ -1,16 +1,18 @@
 @ The inverse DCT of every block that is not flat, as ARM code for the
 @ console: the same arithmetic as the C version in decoder/jpeg_idct.c (AAN
 @ factorisation, 10-bit constants, coefficients with 5 fraction bits),
-@ written by hand so that the eight values of a pass stay in registers, rows
-@ load with one LDM and the block clears with STMs. Only the columns up to
-@ the last one holding coefficients are transformed: one, four or all eight.
-@ With four, the row transform knows its inputs 4..7 are zero; with one,
-@ every row is flat. The C version stays for the host and for flat blocks.
+@ written by hand so that the eight values of a pass stay in registers,
+@ columns and rows load with one LDM each and the block clears with STMs.
+@ Only the columns up to the last one holding coefficients are transformed:
+@ one, four or all eight. With four, the row transform knows its inputs
+@ 4..7 are zero; with one, every row is flat. The C version stays for the
+@ host and for flat blocks.
 @
 @ void jd_idct_arm(int32_t *block, uint8_t *out, int32_t stride,
 @                  int32_t last_column)
-@   block: 64 coefficients in natural order, followed by 64 words of work
-@   space; left all zero. out: 8x8 samples, word aligned, stride in bytes.
+@   block: 64 coefficients column by column (see jd_decode_block),
+@   followed by 64 words of work space, rows in natural order; left all
+@   zero. out: 8x8 samples, word aligned, stride in bytes.
 @   last_column: 0..7, the highest column holding a coefficient.
 
     .section .iwram_code, "ax", %progbits
@@ -20,18 +22,18 @@
     .type jd_idct_arm, %function
 
 @ Stack frame while the block is transformed.
-    .equ OUT, 0         @ next output row
-    .equ STRIDE, 4
-    .equ WORK_END, 8    @ past the last work row
+    .equ STRIDE, 0
+    .equ WORK_END, 4     @ past the last work row
+    .equ OUT, 8
     .equ BLOCK, 12
     .equ COLUMNS_END, 16 @ past the last column transformed
     .equ LAST_COLUMN, 20
     .equ FRAME, 24
 
 @ The AAN butterfly on r1..r8 (inputs 0..7), constants in r10 (sqrt 2),
-@ r11 (2 cos pi/8), r12 (2 (cos pi/8 + cos 3pi/8)) and lr
-@ (2 (cos pi/8 - cos 3pi/8)). Leaves e0 r7, e1 r5, e2 r1, e3 r9 and
-@ o7 r8, o6 r6, o5 r4, o4 r2; r3 free.
+@ r11 (2 cos pi/8) and r12 (2 (cos pi/8 + cos 3pi/8)); the fourth,
+@ 2 (cos pi/8 - cos 3pi/8) = 1108 / 1024, is 277 / 256, three additions.
+@ Leaves e0 r7, e1 r5, e2 r1, e3 r9 and o7 r4, o6 r6, o5 r3, o4 r2; r8 free.
 .macro BUTTERFLY
     add     r9, r1, r5          @ t10 = i0 + i4
     sub     r1, r1, r5          @ t11 = i0 - i4
@@ -47,20 +49,22 @@
     sub     r6, r6, r4          @ z10 = i5 - i3
     add     r4, r2, r8          @ z11 = i1 + i7
     sub     r2, r2, r8          @ z12 = i1 - i7
-    add     r8, r4, r3          @ o7 = z11 + z13
-    sub     r4, r4, r3
-    mul     r4, r10, r4
-    mov     r4, r4, asr #10     @ o11 = (z11 - z13) sqrt 2
-    add     r3, r6, r2
-    mul     r3, r11, r3
-    mov     r3, r3, asr #10     @ z5 = (z10 + z12) 2 cos pi/8
-    mul     r2, lr, r2
-    rsb     r2, r3, r2, asr #10 @ o10 = z12 c - z5
+    add     r8, r2, r2, lsl #2
+    add     r8, r8, r2, lsl #4
+    add     r8, r8, r2, lsl #8  @ 277 z12
+    add     r4, r4, r3          @ o7 = z11 + z13
+    sub     r3, r4, r3, lsl #1
+    mul     r3, r10, r3
+    mov     r3, r3, asr #10     @ o11 = (z11 - z13) sqrt 2
+    add     r2, r6, r2
+    mul     r2, r11, r2
+    mov     r2, r2, asr #10     @ z5 = (z10 + z12) 2 cos pi/8
+    rsb     r8, r2, r8, asr #8  @ o10 = z12 c - z5
     mul     r6, r12, r6
-    sub     r6, r3, r6, asr #10 @ o12 = z5 - z10 c
-    sub     r6, r6, r8          @ o6 = o12 - o7
-    sub     r4, r4, r6          @ o5 = o11 - o6
-    add     r2, r2, r4          @ o4 = o10 + o5
+    sub     r6, r2, r6, asr #10 @ o12 = z5 - z10 c
+    sub     r6, r6, r4          @ o6 = o12 - o7
+    sub     r3, r3, r6          @ o5 = o11 - o6
+    add     r2, r8, r3          @ o4 = o10 + o5
 .endm
 
 @ The same with inputs 4..7 zero, from r1..r4; the same outputs.
@@ -69,25 +73,24 @@
     rsb     r5, r3, r5, asr #10 @ t12 = i2 sqrt 2 - t13, t13 = i2
     add     r7, r1, r3          @ e0 = t10 + t13, t10 = t11 = i0
     sub     r9, r1, r3          @ e3 = t10 - t13
-    add     r6, r1, r5
+    add     r8, r1, r5
     sub     r1, r1, r5          @ e2 = t11 - t12
-    mov     r5, r6              @ e1 = t11 + t12
-    add     r8, r2, r4          @ o7 = z11 + z13, z11 = z12 = i1, z13 = i3
-    sub     r3, r2, r4          @ z11 - z13 = z10 + z12
-    mul     r6, r10, r3
-    mov     r6, r6, asr #10     @ o11
+    mov     r5, r8              @ e1 = t11 + t12
+    sub     r3, r2, r4          @ z11 - z13 = z10 + z12, z11 = z12 = i1, z13 = i3
+    add     r4, r2, r4          @ o7 = z11 + z13
+    sub     r6, r3, r2          @ z10 = -i3
+    add     r8, r2, r2, lsl #2
+    add     r8, r8, r2, lsl #4
+    add     r8, r8, r2, lsl #8  @ 277 z12
+    mul     r2, r10, r3         @ o11, before its shift
     mul     r3, r11, r3
     mov     r3, r3, asr #10     @ z5
-    mul     r2, lr, r2
-    rsb     r2, r3, r2, asr #10 @ o10 = z12 c - z5
-    rsb     r4, r4, #0          @ z10 = -i3
-    mul     r4, r12, r4
-    sub     r4, r3, r4, asr #10 @ o12 = z5 - z10 c
-    sub     r4, r4, r8          @ o6 = o12 - o7
-    sub     r3, r6, r4          @ o5 = o11 - o6
-    mov     r6, r4
-    add     r2, r2, r3          @ o4 = o10 + o5
-    mov     r4, r3
+    rsb     r8, r3, r8, asr #8  @ o10 = z12 c - z5
+    mul     r6, r12, r6
+    sub     r6, r3, r6, asr #10 @ o12 = z5 - z10 c
+    sub     r6, r6, r4          @ o6 = o12 - o7
+    rsb     r3, r6, r2, asr #10 @ o5 = o11 - o6
+    add     r2, r8, r3          @ o4 = o10 + o5
 .endm
 
 @ Clamp to 0..255 after the output shift (5 fraction bits and the factor 8
@@ -99,54 +102,53 @@
     movgt   \reg, #255
 .endm
 
-@ A row's eight samples from the butterfly's outputs, stored at OUT, which
+@ A row's eight samples from the butterfly's outputs, stored at lr, which
 @ moves on by a row; the flags tell whether the work rows are done.
 .macro ROW_OUT
-    add     r3, r7, r8          @ v0
-    sub     r7, r7, r8          @ v7
-    add     r8, r5, r6          @ v1
+    add     r8, r7, r4          @ v0
+    sub     r7, r7, r4          @ v7
+    add     r4, r5, r6          @ v1
     sub     r5, r5, r6          @ v6
-    add     r6, r1, r4          @ v2
-    sub     r1, r1, r4          @ v5
-    add     r4, r9, r2          @ v4
+    add     r6, r1, r3          @ v2
+    sub     r1, r1, r3          @ v5
+    add     r3, r9, r2          @ v4
     sub     r9, r9, r2          @ v3
-    mov     r3, r3, asr #8
     mov     r8, r8, asr #8
+    mov     r4, r4, asr #8
     mov     r6, r6, asr #8
     mov     r9, r9, asr #8
-    mov     r4, r4, asr #8
+    mov     r3, r3, asr #8
     mov     r1, r1, asr #8
     mov     r5, r5, asr #8
     mov     r7, r7, asr #8
     @ Samples outside 0..255 are rare: one test for the row.
-    orr     r2, r3, r8
+    orr     r2, r8, r4
     orr     r2, r2, r6
     orr     r2, r2, r9
-    orr     r2, r2, r4
+    orr     r2, r2, r3
     orr     r2, r2, r1
     orr     r2, r2, r5
     orr     r2, r2, r7
     bics    r2, r2, #255
     beq     1f
-    CLAMP   r3
     CLAMP   r8
+    CLAMP   r4
     CLAMP   r6
     CLAMP   r9
-    CLAMP   r4
+    CLAMP   r3
     CLAMP   r1
     CLAMP   r5
     CLAMP   r7
 1:
-    orr     r2, r3, r8, lsl #8
+    orr     r2, r8, r4, lsl #8
     orr     r2, r2, r6, lsl #16
     orr     r2, r2, r9, lsl #24
-    orr     r3, r4, r1, lsl #8
+    orr     r3, r3, r1, lsl #8
     orr     r3, r3, r5, lsl #16
     orr     r3, r3, r7, lsl #24
-    ldmia   sp, {r4, r5, r6}    @ out, stride, work end
-    stmia   r4, {r2, r3}
-    add     r4, r4, r5
-    str     r4, [sp, #OUT]
+    ldmia   sp, {r5, r6}        @ stride, work end
+    stmia   lr, {r2, r3}
+    add     lr, lr, r5
     cmp     r0, r6
 .endm
 
@@ -162,10 +164,10 @@ jd_idct_arm:
     @ Columns to transform: 1, 4 or 8. Those past the last one holding
     @ coefficients are zero; a transform of four inputs reads four.
     cmp     r3, #4
-    movge   r9, #32
-    movlt   r9, #16
+    movge   r9, #256
+    movlt   r9, #128
     cmp     r3, #0
-    moveq   r9, #4
+    moveq   r9, #32
     add     r9, r0, r9
     str     r9, [sp, #COLUMNS_END]
 
@@ -179,17 +181,11 @@ jd_idct_arm:
     ldr     r10, =1448
     ldr     r11, =1892
     ldr     r12, =2676
-    ldr     lr, =1108
 
-    @ Columns: r0 walks the first row; the work rows start 256 bytes on.
-1:  ldr     r1, [r0]
-    ldr     r2, [r0, #32]
-    ldr     r3, [r0, #64]
-    ldr     r4, [r0, #96]
-    ldr     r5, [r0, #128]
-    ldr     r6, [r0, #160]
-    ldr     r7, [r0, #192]
-    ldr     r8, [r0, #224]
+    @ Columns: r0 walks the block, a column at a time; lr the first work
+    @ row, whose column it writes.
+    add     lr, r0, #256
+1:  ldmia   r0!, {r1-r8}
     orr     r9, r2, r3
     orr     r9, r9, r4
     orr     r9, r9, r5
@@ -197,40 +193,41 @@ jd_idct_arm:
     orr     r9, r9, r7
     orrs    r9, r9, r8
     bne     2f
-    str     r1, [r0, #256]      @ DC only: the column is flat
-    str     r1, [r0, #288]
-    str     r1, [r0, #320]
-    str     r1, [r0, #352]
-    str     r1, [r0, #384]
-    str     r1, [r0, #416]
-    str     r1, [r0, #448]
-    str     r1, [r0, #480]
+    str     r1, [lr]            @ DC only: the column is flat
+    str     r1, [lr, #32]
+    str     r1, [lr, #64]
+    str     r1, [lr, #96]
+    str     r1, [lr, #128]
+    str     r1, [lr, #160]
+    str     r1, [lr, #192]
+    str     r1, [lr, #224]
     b       3f
 2:  BUTTERFLY
-    add     r3, r7, r8
-    str     r3, [r0, #256]      @ row 0: e0 + o7
-    sub     r3, r7, r8
-    str     r3, [r0, #480]      @ row 7: e0 - o7
-    add     r3, r5, r6
-    str     r3, [r0, #288]      @ row 1: e1 + o6
-    sub     r3, r5, r6
-    str     r3, [r0, #448]      @ row 6: e1 - o6
-    add     r3, r1, r4
-    str     r3, [r0, #320]      @ row 2: e2 + o5
-    sub     r3, r1, r4
-    str     r3, [r0, #416]      @ row 5: e2 - o5
-    add     r3, r9, r2
-    str     r3, [r0, #384]      @ row 4: e3 + o4
-    sub     r3, r9, r2
-    str     r3, [r0, #352]      @ row 3: e3 - o4
-3:  add     r0, r0, #4
+    add     r8, r7, r4
+    str     r8, [lr]            @ row 0: e0 + o7
+    sub     r8, r7, r4
+    str     r8, [lr, #224]      @ row 7: e0 - o7
+    add     r8, r5, r6
+    str     r8, [lr, #32]       @ row 1: e1 + o6
+    sub     r8, r5, r6
+    str     r8, [lr, #192]      @ row 6: e1 - o6
+    add     r8, r1, r3
+    str     r8, [lr, #64]       @ row 2: e2 + o5
+    sub     r8, r1, r3
+    str     r8, [lr, #160]      @ row 5: e2 - o5
+    add     r8, r9, r2
+    str     r8, [lr, #128]      @ row 4: e3 + o4
+    sub     r8, r9, r2
+    str     r8, [lr, #96]       @ row 3: e3 - o4
+3:  add     lr, lr, #4
     ldr     r9, [sp, #COLUMNS_END]
     cmp     r0, r9
     bne     1b
 
-    @ Rows: r0 walks the work rows.
+    @ Rows: r0 walks the work rows, lr the output.
     ldr     r0, [sp, #BLOCK]
     add     r0, r0, #256
+    ldr     lr, [sp, #OUT]
     ldr     r3, [sp, #LAST_COLUMN]
     cmp     r3, #4
     blt     5f
@@ -268,35 +265,44 @@ jd_idct_arm:
     ROW_OUT
     bne     6b
 
-    @ Coefficients lie in columns 0..3 only.
+    @ Coefficients lie in columns 0..3 only: the first half of the block.
     ldr     r0, [sp, #BLOCK]
     mov     r1, #0
     mov     r2, #0
     mov     r3, #0
     mov     r4, #0
-    .rept 8
-    stmia   r0, {r1-r4}
-    add     r0, r0, #32
-    .endr
+    mov     r5, #0
+    mov     r6, #0
+    mov     r7, #0
+    mov     r8, #0
+    stmia   r0!, {r1-r8}
+    stmia   r0!, {r1-r8}
+    stmia   r0!, {r1-r8}
+    stmia   r0!, {r1-r8}
     b       9f
 
     @ Only column 0 holds coefficients: every row is flat.
-7:  ldmia   sp, {r4, r5, r6}    @ out, stride, work end
+7:  ldmia   sp, {r5, r6}        @ stride, work end
 8:  ldr     r1, [r0], #32
     mov     r1, r1, asr #8
     CLAMP   r1
     orr     r1, r1, r1, lsl #8
     orr     r1, r1, r1, lsl #16
-    str     r1, [r4]
-    str     r1, [r4, #4]
-    add     r4, r4, r5
+    str     r1, [lr]
+    str     r1, [lr, #4]
+    add     lr, lr, r5
     cmp     r0, r6
     bne     8b
     ldr     r0, [sp, #BLOCK]
     mov     r1, #0
-    .irp row, 0, 32, 64, 96, 128, 160, 192, 224
-    str     r1, [r0, #\row]
-    .endr
+    mov     r2, #0
+    mov     r3, #0
+    mov     r4, #0
+    mov     r5, #0
+    mov     r6, #0
+    mov     r7, #0
+    mov     r8, #0
+    stmia   r0, {r1-r8}
 
 9:  add     sp, sp, #FRAME
     pop     {r4-r11, lr}
