@@ -75,22 +75,20 @@ void jd_idct_arm(int32_t *block, uint8_t *out, int32_t stride, int32_t last_colu
 _Static_assert(offsetof(jd_decoder, idct_work) == offsetof(jd_decoder, block) + 64 * sizeof(int32_t),
                "the IDCT's work space follows the block");
 
-HOT_CODE void jd_idct(int32_t *block, int32_t shape, uint8_t *out, int32_t stride) {
-  if ((shape >> 8) == 0) {
-    /* Only DC: a flat block, the most common kind in smooth areas. */
-    uint32_t fill = clamp_sample(block[0]) * 0x01010101u;
-    block[0] = 0;
-    for (int32_t r = 0; r < 8; r++, out += stride) {
-      ((uint32_t *)out)[0] = fill;
-      ((uint32_t *)out)[1] = fill;
-    }
-    return;
+/* Only DC: a flat block, the most common kind in smooth areas. A function
+ * of its own, so that jd_idct only dispatches and saves no registers. */
+HOT_CODE static void idct_flat(int32_t *block, uint8_t *out, int32_t stride) {
+  uint32_t fill = clamp_sample(block[0]) * 0x01010101u;
+  block[0] = 0;
+  for (int32_t r = 0; r < 8; r++, out += stride) {
+    ((uint32_t *)out)[0] = fill;
+    ((uint32_t *)out)[1] = fill;
   }
-  int32_t last_column = highest_column[shape & 0xFF];
-#ifdef HAND_WRITTEN_IDCT
-  jd_idct_arm(block, out, stride, last_column);
-#else
+}
 
+#ifndef HAND_WRITTEN_IDCT
+/* The blocks that are not flat, in C, for the host. */
+static void idct_general(int32_t *block, int32_t last_column, uint8_t *out, int32_t stride) {
   int32_t work[64];
   for (int32_t c = 0; c <= last_column; c++) {
     int32_t *in = block + c * 8;
@@ -140,6 +138,19 @@ HOT_CODE void jd_idct(int32_t *block, int32_t shape, uint8_t *out, int32_t strid
   } else {
     for (int32_t r = 0; r < 8; r++, out += stride) idct_row(work + r * 8, out, 0);
   }
+}
+#endif
+
+HOT_CODE void jd_idct(int32_t *block, int32_t shape, uint8_t *out, int32_t stride) {
+  if ((shape >> 8) == 0) {
+    idct_flat(block, out, stride);
+    return;
+  }
+  int32_t last_column = highest_column[shape & 0xFF];
+#ifdef HAND_WRITTEN_IDCT
+  jd_idct_arm(block, out, stride, last_column);
+#else
+  idct_general(block, last_column, out, stride);
 #endif
 }
 
