@@ -63,6 +63,14 @@ JpegParams Sampled(int quality, int h, int v, int restart = 0) {
   return p;
 }
 
+// Huffman tables fitted to the picture: code lengths other than the
+// standard tables', down to one bit, in the decoder's lookups.
+JpegParams Optimised(int quality, int h, int v) {
+  JpegParams p = Sampled(quality, h, v);
+  p.optimizeCoding = true;
+  return p;
+}
+
 JpegParams Grey(int quality, int restart = 0) {
   JpegParams p;
   p.quality = quality;
@@ -104,6 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"sampling_1x2", 100, 70, Sampled(85, 1, 2)},
         Case{"restart_every_mcu", 96, 64, Sampled(80, 2, 2, 1)},
         Case{"restart_every_7", 240, 160, Sampled(80, 2, 1, 7)},
+        Case{"optimised_q82_2x2", 240, 160, Optimised(82, 2, 2)},
+        Case{"optimised_q20_1x1", 100, 70, Optimised(20, 1, 1)},
+        Case{"optimised_q100_2x1", 100, 70, Optimised(100, 2, 1)},
         Case{"grey", 83, 59, Grey(90)},
         Case{"grey_restarts", 64, 48, Grey(70, 3)},
         Case{"one_pixel", 1, 1, Sampled(75, 2, 2)}),

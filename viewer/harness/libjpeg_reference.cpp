@@ -126,6 +126,7 @@ std::vector<uint8_t> EncodeWithLibjpeg(const RgbImage& image, const JpegParams& 
   }
   cinfo.restart_interval = static_cast<unsigned>(params.restartInterval);
   cinfo.arith_code = params.arithmetic ? TRUE : FALSE;
+  cinfo.optimize_coding = params.optimizeCoding ? TRUE : FALSE;
   if (params.progressive) jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
   std::vector<uint8_t> row(static_cast<size_t>(image.width) * cinfo.input_components);

@@ -23,6 +23,7 @@ struct JpegParams {
   bool arithmetic = false;
   bool cmyk = false;
   bool forceBaseline = true;  // false at low quality gives 16-bit tables
+  bool optimizeCoding = false;  // Huffman tables fitted to the picture
 };
 
 // A picture with smooth gradients, sharp edges and some texture, so every
