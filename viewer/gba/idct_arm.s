@@ -26,9 +26,8 @@
     .equ WORK_END, 4     @ past the last work row
     .equ OUT, 8
     .equ BLOCK, 12
-    .equ COLUMNS_END, 16 @ past the last column transformed
-    .equ LAST_COLUMN, 20
-    .equ FRAME, 24
+    .equ LAST_COLUMN, 16
+    .equ FRAME, 20
 
 @ The AAN butterfly on r1..r8 (inputs 0..7), constants in r10 (sqrt 2),
 @ r11 (2 cos pi/8) and r12 (2 (cos pi/8 + cos 3pi/8)); the fourth,
@@ -161,48 +160,41 @@ jd_idct_arm:
     str     r9, [sp, #WORK_END]
     str     r0, [sp, #BLOCK]
     str     r3, [sp, #LAST_COLUMN]
-    @ Columns to transform: 1, 4 or 8. Those past the last one holding
-    @ coefficients are zero; a transform of four inputs reads four.
-    cmp     r3, #4
-    movge   r9, #256
-    movlt   r9, #128
-    cmp     r3, #0
-    moveq   r9, #32
-    add     r9, r0, r9
-    str     r9, [sp, #COLUMNS_END]
-
     @ Every output contains the DC term once, unscaled: adding the rounding
     @ half and the level shift of 128 there adds them to all 64 samples.
-    ldr     r3, [r0]
-    add     r3, r3, #0x8000
-    add     r3, r3, #0x80
-    str     r3, [r0]
+    ldr     r9, [r0]
+    add     r9, r9, #0x8000
+    add     r9, r9, #0x80
+    str     r9, [r0]
 
     ldr     r10, =1448
     ldr     r11, =1892
     ldr     r12, =2676
 
-    @ Columns: r0 walks the block, a column at a time; lr the first work
-    @ row, whose column it writes.
+    @ Columns to transform: 1, 4 or 8. Those past the last one holding
+    @ coefficients are zero; a transform of four inputs reads four. They are
+    @ taken from the last down, r0 past the column in the block, lr past it
+    @ in the first work row; column 0 is done when lr - r0 is 256.
+    cmp     r3, #4
+    movge   r9, #8
+    movlt   r9, #4
+    cmp     r3, #0
+    moveq   r9, #1
+    add     r0, r0, r9, lsl #5
     add     lr, r0, #256
-1:  ldmia   r0!, {r1-r8}
+    sub     lr, lr, r9, lsl #5
+    add     lr, lr, r9, lsl #2
+
+1:  ldmdb   r0!, {r1-r8}
+    sub     lr, lr, #4
     orr     r9, r2, r3
     orr     r9, r9, r4
     orr     r9, r9, r5
     orr     r9, r9, r6
     orr     r9, r9, r7
     orrs    r9, r9, r8
-    bne     2f
-    str     r1, [lr]            @ DC only: the column is flat
-    str     r1, [lr, #32]
-    str     r1, [lr, #64]
-    str     r1, [lr, #96]
-    str     r1, [lr, #128]
-    str     r1, [lr, #160]
-    str     r1, [lr, #192]
-    str     r1, [lr, #224]
-    b       3f
-2:  BUTTERFLY
+    beq     2f
+    BUTTERFLY
     add     r8, r7, r4
     str     r8, [lr]            @ row 0: e0 + o7
     sub     r8, r7, r4
@@ -219,11 +211,22 @@ jd_idct_arm:
     str     r8, [lr, #128]      @ row 4: e3 + o4
     sub     r8, r9, r2
     str     r8, [lr, #96]       @ row 3: e3 - o4
-3:  add     lr, lr, #4
-    ldr     r9, [sp, #COLUMNS_END]
-    cmp     r0, r9
+    sub     r9, lr, r0
+    cmp     r9, #256
     bne     1b
-
+    b       3f
+2:  str     r1, [lr]            @ DC only: the column is flat
+    str     r1, [lr, #32]
+    str     r1, [lr, #64]
+    str     r1, [lr, #96]
+    str     r1, [lr, #128]
+    str     r1, [lr, #160]
+    str     r1, [lr, #192]
+    str     r1, [lr, #224]
+    sub     r9, lr, r0
+    cmp     r9, #256
+    bne     1b
+3:
     @ Rows: r0 walks the work rows, lr the output.
     ldr     r0, [sp, #BLOCK]
     add     r0, r0, #256
