@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/atomic_file.h"
 #include "convert/jpeg_encoder.h"
 #include "convert/picture.h"
 #include "convert/picture_loader.h"
@@ -112,7 +113,7 @@ int main() {
     Picture photo = PhotoLike(4000, 3000);
     std::vector<uint8_t> jpeg;
     cartfolio::EncodeJpeg(photo, 90, jpeg, error);
-    cartfolio::WriteWholeFile(jpegPath, jpeg, error);
+    cartfolio::ReplaceFileAtomically(jpegPath, jpeg, error);
     cartfolio::SavePng(PhotoLike(3464, 2309), pngPath, error);
   }
   const int runs = 5;

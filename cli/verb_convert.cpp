@@ -5,6 +5,7 @@
 
 #include "cli/settings_flags.h"
 #include "cli/verb_registry.h"
+#include "convert/atomic_file.h"
 #include "convert/convert_picture.h"
 #include "convert/jpeg_encoder.h"
 #include "convert/picture_loader.h"
@@ -66,7 +67,7 @@ int RunConvert(const std::vector<std::string>& args) {
   } else if (!EncodeJpeg(picture, quality, stream, error)) {
     throw std::runtime_error(error);
   }
-  const bool written = toJpeg ? WriteWholeFile(out, stream, error) : SavePng(picture, out, error);
+  const bool written = toJpeg ? ReplaceFileAtomically(out, stream, error) : SavePng(picture, out, error);
   if (!written) throw std::runtime_error(error);
 
   std::cout << "source: " << FormatName(loaded.format) << " " << sourceW << "x" << sourceH << "\n"

@@ -1,14 +1,12 @@
 #include "convert/jpeg_encoder.h"
 
-#include <jpeglib.h>
-
 #include <csetjmp>
 #include <cstdio>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
 
+#include "convert/atomic_file.h"
 #include "convert/convert_picture.h"
 #include "convert/picture_loader.h"
 
@@ -146,40 +144,19 @@ bool MakePictureJpeg(const std::string& sourcePath, const PictureSettings& setti
 
 bool MakeThumbnailJpeg(const std::string& sourcePath, const PictureSettings& settings, std::vector<uint8_t>& out,
                        std::string& error) {
-  Picture picture = LoadForConversion(sourcePath, error);
-  if (!picture.IsValid()) return false;
-  picture.IncreaseBpp(24);
-  ConvertPicture(picture, settings, false);
-  return EncodeThumbnail(std::move(picture), out, error);
-}
-
-bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& data, std::string& error) {
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!f) {
-    error = "cannot create " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  if (!data.empty() && std::fwrite(data.data(), 1, data.size(), f.get()) != data.size()) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  if (std::fclose(f.release()) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  return MakePictureAndThumbnailJpeg(sourcePath, settings, nullptr, out, error);
 }
 
 bool MakePictureJpegFile(const std::string& sourcePath, const PictureSettings& settings, const std::string& outPath,
                          std::string& error) {
   std::vector<uint8_t> bytes;
-  return MakePictureJpeg(sourcePath, settings, bytes, error) && WriteWholeFile(outPath, bytes, error);
+  return MakePictureJpeg(sourcePath, settings, bytes, error) && ReplaceFileAtomically(outPath, bytes, error);
 }
 
 bool MakeThumbnailJpegFile(const std::string& sourcePath, const PictureSettings& settings, const std::string& outPath,
                            std::string& error) {
   std::vector<uint8_t> bytes;
-  return MakeThumbnailJpeg(sourcePath, settings, bytes, error) && WriteWholeFile(outPath, bytes, error);
+  return MakeThumbnailJpeg(sourcePath, settings, bytes, error) && ReplaceFileAtomically(outPath, bytes, error);
 }
 
 }  // namespace cartfolio

@@ -47,7 +47,4 @@ bool EncodeConvertedPair(Picture source, const PictureSettings& settings,
                          std::vector<uint8_t>* picture, std::vector<uint8_t>& thumbnail,
                          std::string& error);
 
-// Writes bytes to a file; false with a message on failure.
-bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& data, std::string& error);
-
 }  // namespace cartfolio

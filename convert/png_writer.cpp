@@ -2,12 +2,11 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <cmath>
 #include <csetjmp>
-#include <cstdio>
-#include <cstring>
 #include <vector>
+
+#include "convert/atomic_file.h"
 
 namespace cartfolio {
 namespace {
@@ -20,8 +19,15 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+void AppendToBuffer(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void NoFlush(png_structp) {}
+
 // No C++ objects with destructors in the frame setjmp returns to.
-bool WriteRows(FILE* file, const Picture& picture, png_bytep* rows, std::string& error) {
+bool EncodeRows(const Picture& picture, png_bytep* rows, std::vector<uint8_t>& out, std::string& error) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
   if (!png) {
     error = "PNG writer: out of memory";
@@ -32,7 +38,7 @@ bool WriteRows(FILE* file, const Picture& picture, png_bytep* rows, std::string&
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &out, AppendToBuffer, NoFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(picture.Width()), static_cast<png_uint_32>(picture.Height()), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   const auto perMetre = [](int dpi) { return static_cast<png_uint_32>(std::lround(dpi / 0.0254)); };
@@ -52,22 +58,19 @@ bool SavePng(const Picture& source, const std::string& path, std::string& error)
     error = "PNG writer: the picture is empty";
     return false;
   }
-  Picture picture = source;
-  picture.IncreaseBpp(24);
-  std::vector<png_bytep> rows(static_cast<size_t>(picture.Height()));
-  for (int y = 0; y < picture.Height(); ++y) rows[static_cast<size_t>(y)] = picture.RowFromTop(y);
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = "cannot create " + path + ": " + std::strerror(errno);
-    return false;
+  Picture expanded;
+  const Picture* picture = &source;
+  if (!source.IsTrueColor()) {
+    expanded = source;
+    expanded.IncreaseBpp(24);
+    picture = &expanded;
   }
-  bool ok = WriteRows(file, picture, rows.data(), error);
-  if (std::fclose(file) != 0 && ok) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    ok = false;
+  std::vector<png_bytep> rows(static_cast<size_t>(picture->Height()));
+  for (int y = 0; y < picture->Height(); ++y) {
+    rows[static_cast<size_t>(y)] = const_cast<png_bytep>(picture->RowFromTop(y));
   }
-  if (!ok) std::remove(path.c_str());
-  return ok;
+  std::vector<uint8_t> bytes;
+  return EncodeRows(*picture, rows.data(), bytes, error) && ReplaceFileAtomically(path, bytes, error);
 }
 
 }  // namespace cartfolio

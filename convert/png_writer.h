@@ -8,7 +8,8 @@
 namespace cartfolio {
 
 // Writes a true-colour (or palette, expanded) picture as 8-bit RGB PNG with
-// its resolution; false with a message on failure, leaving no partial file.
+// its resolution; false with a message on failure. An existing file is
+// replaced only by a complete one.
 bool SavePng(const Picture& picture, const std::string& path, std::string& error);
 
 }  // namespace cartfolio

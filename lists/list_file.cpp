@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "lists/gb18030.h"
-#include "rom/atomic_file.h"
+#include "convert/atomic_file.h"
 
 namespace cartfolio {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "convert/convert_picture.h"
+#include "convert/atomic_file.h"
 #include "convert/jpeg_encoder.h"
 #include "test_pictures.h"
 
@@ -194,7 +195,7 @@ class FileStreams : public ::testing::Test {
 TEST_F(FileStreams, OneConversionGivesTheSameBytesAsTwo) {
   const std::string source = (dir_ / "photo.jpg").string();
   std::string error;
-  ASSERT_TRUE(WriteWholeFile(source, Encode(MakePhotoLike(800, 600), 90), error)) << error;
+  ASSERT_TRUE(ReplaceFileAtomically(source, Encode(MakePhotoLike(800, 600), 90), error)) << error;
   PictureSettings s;
   s.resizeMode = 4;
   s.sharpen = 1;
@@ -217,7 +218,7 @@ TEST_F(FileStreams, AMissingOrBrokenSourceGivesNoStream) {
   std::string error;
   std::vector<uint8_t> half = Encode(MakePhotoLike(64, 64), 80);
   half.resize(100);
-  ASSERT_TRUE(WriteWholeFile(broken, half, error));
+  ASSERT_TRUE(ReplaceFileAtomically(broken, half, error));
   for (const std::string& path : {(dir_ / "missing.png").string(), broken}) {
     std::vector<uint8_t> out, thumb;
     error.clear();

@@ -1,4 +1,4 @@
-#include "rom/atomic_file.h"
+#include "convert/atomic_file.h"
 
 #include <cerrno>
 #include <cstring>

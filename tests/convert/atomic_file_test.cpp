@@ -1,4 +1,4 @@
-#include "rom/atomic_file.h"
+#include "convert/atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
