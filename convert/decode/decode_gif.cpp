@@ -120,8 +120,7 @@ Verdict DecodeGif(const uint8_t* data, size_t size, LoadResult& result) {
       bpp = count <= 2 ? 1 : count <= 16 ? 4 : 8;
     } else {
       // No colour table at all: a grey ramp, as good as any guess.
-      palette.resize(256);
-      for (int i = 0; i < 256; ++i) palette[i] = Bgr{uint8_t(i), uint8_t(i), uint8_t(i)};
+      palette = GrayRamp();
     }
 
     const int w = static_cast<int>(width), h = static_cast<int>(height);

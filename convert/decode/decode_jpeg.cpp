@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <vector>
-
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 #include <jerror.h>
@@ -79,19 +77,9 @@ void FillTraits(const jpeg_decompress_struct& cinfo, JpegTraits& t) {
                   cinfo.jpeg_color_space == JCS_YCCK;
 }
 
-std::vector<Bgr> GrayPalette() {
-  std::vector<Bgr> palette(256);
-  for (int i = 0; i < 256; ++i) {
-    const auto v = static_cast<uint8_t>(i);
-    palette[i] = Bgr{v, v, v};
-  }
-  return palette;
-}
-
 struct JpegState {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
-  std::vector<Bgr> grayPalette = GrayPalette();
 };
 
 // Holds only trivially destructible locals: a longjmp out of libjpeg lands
@@ -127,7 +115,7 @@ struct JpegState {
     cinfo.out_color_space = JCS_EXT_BGR;
   }
 
-  result.picture = gray ? Picture::CreatePalette(w, h, 8, state.grayPalette) : Picture::CreateTrueColor(w, h);
+  result.picture = gray ? Picture::CreatePalette(w, h, 8, GrayRamp()) : Picture::CreateTrueColor(w, h);
   if (!result.picture.IsValid()) {
     result.error = "cannot create the picture";
     return Verdict::Failed;

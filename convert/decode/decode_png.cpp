@@ -116,11 +116,7 @@ struct PngState {
     bpp = bitDepth == 1 ? 1 : bitDepth <= 4 ? 4 : 8;
     if (bitDepth < 8) png_set_packing(png);
   } else if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
-    palette.resize(256);
-    for (int i = 0; i < 256; ++i) {
-      const auto v = static_cast<uint8_t>(i);
-      palette[i] = Bgr{v, v, v};
-    }
+    palette = GrayRamp();
     if (hasTrns && transColor != nullptr && colorType == PNG_COLOR_TYPE_GRAY) {
       const uint8_t v = Scale(transColor->gray, bitDepth);
       transparent = Bgr{v, v, v};

@@ -83,15 +83,16 @@ Verdict DecodeTga(const uint8_t* data, size_t size, LoadResult& result) {
 
   const int w = static_cast<int>(t.width), h = static_cast<int>(t.height);
   if (mapped || gray) {
-    std::vector<Bgr> palette(256);
+    std::vector<Bgr> palette;
     if (mapped) {
+      palette.resize(256);
       const uint8_t* entry = data + 18 + t.idLength;
       const size_t entryBytes = (t.mapEntryBits + 7) / 8;
       for (unsigned i = 0; i < t.mapLength; ++i, entry += entryBytes) {
         palette[t.mapFirst + i] = ReadColor(entry, t.mapEntryBits);
       }
     } else {
-      for (int i = 0; i < 256; ++i) palette[i] = Bgr{uint8_t(i), uint8_t(i), uint8_t(i)};
+      palette = GrayRamp();
     }
     result.picture = Picture::CreatePalette(w, h, 8, std::move(palette));
   } else {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "convert/picture_loader.h"
 
@@ -56,6 +57,10 @@ int DpiFromPerMetre(double perMetre);
 int DpiFromPerInch(double perInch);
 // Sets both resolutions, using kDefaultDpi for a missing one.
 void ApplyDpi(Picture& picture, int dpiX, int dpiY);
+
+// The 256 greys, index i being grey level i: the palette of every grey
+// picture. Built once, since grey JPEGs ask for it on every load.
+const std::vector<Bgr>& GrayRamp();
 
 // Expands an n-bit channel value (n 1..8) to 8 bits.
 inline uint8_t Expand5(unsigned v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }

@@ -37,6 +37,18 @@ void ApplyDpi(Picture& picture, int dpiX, int dpiY) {
   picture.SetDpi(dpiX > 0 ? dpiX : kDefaultDpi, dpiY > 0 ? dpiY : kDefaultDpi);
 }
 
+const std::vector<Bgr>& GrayRamp() {
+  static const std::vector<Bgr> ramp = [] {
+    std::vector<Bgr> r(256);
+    for (int i = 0; i < 256; ++i) {
+      const auto v = static_cast<uint8_t>(i);
+      r[i] = Bgr{v, v, v};
+    }
+    return r;
+  }();
+  return ramp;
+}
+
 }  // namespace decode
 
 namespace {
