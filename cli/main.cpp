@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "cli/usage_error.h"
 #include "cli/verb_registry.h"
 
 namespace cartfolio::cli {
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
       }
       try {
         return verb.run(rest);
+      } catch (const cartfolio::cli::UsageError& e) {
+        std::cerr << "cartfolio-cli " << verb.name << ": " << e.what() << "\n\n" << verb.usage;
+        return 2;
       } catch (const std::exception& e) {
         std::cerr << "cartfolio-cli " << verb.name << ": " << e.what() << "\n";
         return 1;

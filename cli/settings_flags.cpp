@@ -1,7 +1,8 @@
 #include "cli/settings_flags.h"
 
 #include <charconv>
-#include <stdexcept>
+
+#include "cli/usage_error.h"
 
 namespace cartfolio::cli {
 
@@ -23,7 +24,7 @@ int ParseInt(const std::string& flag, const std::string& text, int lo, int hi) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || value < lo || value > hi) {
-    throw std::invalid_argument(flag + " needs a whole number from " + std::to_string(lo) + " to " +
+    throw UsageError(flag + " needs a whole number from " + std::to_string(lo) + " to " +
                                 std::to_string(hi) + ", not '" + text + "'");
   }
   return value;
@@ -36,14 +37,14 @@ CropRect ParseCrop(const std::string& text) {
   for (int k = 0; k < 4; ++k) {
     size_t comma = text.find(',', start);
     if ((k < 3) != (comma != std::string::npos)) {
-      throw std::invalid_argument("--crop needs four numbers L,T,R,B, not '" + text + "'");
+      throw UsageError("--crop needs four numbers L,T,R,B, not '" + text + "'");
     }
     std::string part = text.substr(start, k < 3 ? comma - start : std::string::npos);
     *fields[k] = ParseInt("--crop", part, 0, 242);
     start = comma + 1;
   }
   if (r.left >= r.right || r.top >= r.bottom || r.bottom > 162) {
-    throw std::invalid_argument("--crop needs 0 <= L < R <= 242 and 0 <= T < B <= 162, not '" + text + "'");
+    throw UsageError("--crop needs 0 <= L < R <= 242 and 0 <= T < B <= 162, not '" + text + "'");
   }
   return r;
 }
@@ -64,7 +65,7 @@ bool TakeSettingsFlag(const std::vector<std::string>& args, size_t& i, SettingsF
       {"--contrast", &SettingsFlags::contrast, 0, 99},     {"--sharpen", &SettingsFlags::sharpen, 0, 1},
   };
   auto value = [&]() -> const std::string& {
-    if (i + 1 >= args.size()) throw std::invalid_argument(flag + " needs a value");
+    if (i + 1 >= args.size()) throw UsageError(flag + " needs a value");
     return args[++i];
   };
   for (const auto& n : numeric) {

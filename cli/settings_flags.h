@@ -27,7 +27,7 @@ struct SettingsFlags {
 extern const char* const kSettingsFlagsUsage;
 
 // If args[i] is a settings flag, consumes it (and its value), fills `flags`
-// and returns true; throws std::invalid_argument with a message for a bad value.
+// and returns true; throws UsageError with a message for a bad value.
 bool TakeSettingsFlag(const std::vector<std::string>& args, size_t& i, SettingsFlags& flags);
 
 }  // namespace cartfolio::cli

@@ -1,9 +1,11 @@
 // cartfolio-cli build: the album build from a list file and pictures.
 #include <cstdio>
 #include <iostream>
+#include <stdexcept>
 #include <unistd.h>
 
 #include "cli/album_args.h"
+#include "cli/usage_error.h"
 #include "cli/verb_registry.h"
 #include "lists/album_source.h"
 #include "lists/size_figures.h"
@@ -57,42 +59,31 @@ int RunBuild(const std::vector<std::string>& args) {
   AlbumArgsAccepted accepted;
   accepted.output = accepted.list = accepted.title = accepted.password = accepted.viewer = true;
   Album album;
-  try {
-    const AlbumArgs parsed = ParseAlbumArgs(args, accepted);
-    if (!parsed.output) throw UsageError("-o OUT is required");
-    std::vector<std::string> skipped;
-    AssembleAlbum(parsed, album, skipped);
-    if (!skipped.empty()) {
-      for (const auto& s : skipped) std::cerr << "cartfolio-cli build: " << s << "\n";
-      std::cerr << "cartfolio-cli build: the list names pictures that cannot be added; nothing was built\n";
-      return 1;
-    }
-    if (album.list.RowCount() == 0) throw UsageError("no pictures to build");
-
-    AlbumBuildRequest request = AlbumRequestFor(album.list, album.options);
-    request.outputPath = *parsed.output;
-    if (parsed.viewer) request.viewerPath = *parsed.viewer;
-    ProgressDisplay display;
-    request.progress = [&display](const BuildProgress& p) { display.Show(p); };
-    const AlbumBuildResult result = BuildAlbum(request);
-    display.Finish();
-    if (!result.ok) {
-      std::cerr << "cartfolio-cli build: " << result.error << "\n";
-      return 1;
-    }
-    int64_t sum = 0;
-    for (const int64_t s : result.romSizes) sum += s;
-    std::cout << result.outputPath << ": " << result.romSizes.size() << " pictures, " << result.imageBytes
-              << " bytes\n"
-              << SummaryText(result.romSizes.size(), sum) << "\n";
-    return 0;
-  } catch (const UsageError& e) {
-    std::cerr << "cartfolio-cli build: " << e.what() << "\n\n" << kUsage;
-    return 2;
-  } catch (const std::exception& e) {
-    std::cerr << "cartfolio-cli build: " << e.what() << "\n";
+  const AlbumArgs parsed = ParseAlbumArgs(args, accepted);
+  if (!parsed.output) throw UsageError("-o OUT is required");
+  std::vector<std::string> skipped;
+  AssembleAlbum(parsed, album, skipped);
+  if (!skipped.empty()) {
+    for (const auto& s : skipped) std::cerr << "cartfolio-cli build: " << s << "\n";
+    std::cerr << "cartfolio-cli build: the list names pictures that cannot be added; nothing was built\n";
     return 1;
   }
+  if (album.list.RowCount() == 0) throw UsageError("no pictures to build");
+
+  AlbumBuildRequest request = AlbumRequestFor(album.list, album.options);
+  request.outputPath = *parsed.output;
+  if (parsed.viewer) request.viewerPath = *parsed.viewer;
+  ProgressDisplay display;
+  request.progress = [&display](const BuildProgress& p) { display.Show(p); };
+  const AlbumBuildResult result = BuildAlbum(request);
+  display.Finish();
+  if (!result.ok) throw std::runtime_error(result.error);
+  int64_t sum = 0;
+  for (const int64_t s : result.romSizes) sum += s;
+  std::cout << result.outputPath << ": " << result.romSizes.size() << " pictures, " << result.imageBytes
+            << " bytes\n"
+            << SummaryText(result.romSizes.size(), sum) << "\n";
+  return 0;
 }
 
 const RegisterVerb kRegister({"build", "build a GBA ROM from a picture list and pictures", kUsage, RunBuild});

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "cli/settings_flags.h"
+#include "cli/usage_error.h"
 #include "cli/verb_registry.h"
 #include "convert/atomic_file.h"
 #include "convert/convert_picture.h"
@@ -32,14 +33,14 @@ int RunConvert(const std::vector<std::string>& args) {
   SettingsFlags flags;
   for (size_t i = 0; i < args.size(); ++i) {
     if (TakeSettingsFlag(args, i, flags)) continue;
-    if (args[i].starts_with("--")) throw std::invalid_argument("unknown option " + args[i]);
+    if (args[i].starts_with("--")) throw UsageError("unknown option " + args[i]);
     paths.push_back(args[i]);
   }
-  if (paths.size() != 2) throw std::invalid_argument("needs IN and OUT (see --help)");
+  if (paths.size() != 2) throw UsageError("needs IN and OUT (see --help)");
   const std::string& in = paths[0];
   const std::string& out = paths[1];
   const bool toJpeg = EndsWith(out, ".jpg");
-  if (!toJpeg && !EndsWith(out, ".png")) throw std::invalid_argument("OUT must end in .jpg or .png: " + out);
+  if (!toJpeg && !EndsWith(out, ".png")) throw UsageError("OUT must end in .jpg or .png: " + out);
 
   LoadResult loaded = LoadPictureFile(in);
   if (!loaded.ok()) throw std::runtime_error(loaded.error);

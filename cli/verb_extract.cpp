@@ -3,11 +3,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "cli/usage_error.h"
 #include "cli/verb_registry.h"
-#include "convert/picture_loader.h"
 #include "rom/rom_layout.h"
 #include "rom/rom_reader.h"
 
@@ -57,40 +58,17 @@ std::string Numbered(const std::string& dir, const char* stem, size_t i) {
 }
 
 int RunExtract(const std::vector<std::string>& args) {
-  if (args.size() != 2) {
-    std::cerr << kUsage;
-    return 2;
-  }
+  if (args.size() != 2) throw UsageError("needs ROM.gba and DIR");
   const std::string& path = args[0];
   const std::string& dir = args[1];
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::cerr << "cartfolio-cli extract: cannot open " << path << "\n";
-    return 1;
-  }
-  if (static_cast<uint64_t>(st.st_size) > kMaxRomImageBytes) {
-    std::cerr << "cartfolio-cli extract: " << path << " is larger than a cartridge holds: not a picture ROM\n";
-    return 1;
-  }
   std::vector<uint8_t> image;
-  std::string error;
-  if (!ReadWholeFile(path, image, error)) {
-    std::cerr << "cartfolio-cli extract: " << error << "\n";
-    return 1;
-  }
   RomContents contents;
-  if (!ReadRomImage(image, contents, error)) {
-    std::cerr << "cartfolio-cli extract: " << path << ": " << error << "\n";
-    return 1;
-  }
+  std::string error;
+  if (!ReadRomFile(path, image, contents, error)) throw std::runtime_error(error);
   const std::vector<uint8_t> prefix = ThumbnailPrefix();
-  if (prefix.empty()) {
-    std::cerr << "cartfolio-cli extract: cannot make the thumbnail prefix\n";
-    return 1;
-  }
+  if (prefix.empty()) throw std::runtime_error("cannot make the thumbnail prefix");
   if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
-    std::cerr << "cartfolio-cli extract: cannot create " << dir << ": " << std::strerror(errno) << "\n";
-    return 1;
+    throw std::runtime_error("cannot create " + dir + ": " + std::strerror(errno));
   }
   const uint8_t* data = image.data() + kPictureTableRomOffset;
   for (size_t i = 0; i < contents.pictures.size(); ++i) {
@@ -98,8 +76,7 @@ int RunExtract(const std::vector<std::string>& args) {
     if (!WriteNewFile(Numbered(dir, "picture", i), data + p.offset, p.length, nullptr, 0, error) ||
         !WriteNewFile(Numbered(dir, "thumbnail", i), prefix.data(), prefix.size(), data + p.thumbnailOffset,
                       p.thumbnailLength, error)) {
-      std::cerr << "cartfolio-cli extract: " << error << "\n";
-      return 1;
+      throw std::runtime_error(error);
     }
   }
   std::cout << dir << ": " << contents.pictures.size() << " pictures and their thumbnails\n";

@@ -1,10 +1,10 @@
 // cartfolio-cli inspect: what a ROM image holds, checked against its tables.
 #include <cstdio>
 #include <iostream>
-#include <sys/stat.h>
+#include <stdexcept>
 
+#include "cli/usage_error.h"
 #include "cli/verb_registry.h"
-#include "convert/picture_loader.h"
 #include "rom/rom_layout.h"
 #include "rom/rom_reader.h"
 
@@ -19,31 +19,12 @@ const char* const kUsage =
     "is wrong when the tables and the file do not agree.\n";
 
 int RunInspect(const std::vector<std::string>& args) {
-  if (args.size() != 1) {
-    std::cerr << kUsage;
-    return 2;
-  }
+  if (args.size() != 1) throw UsageError("needs one ROM.gba");
   const std::string& path = args[0];
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::cerr << "cartfolio-cli inspect: cannot open " << path << "\n";
-    return 1;
-  }
-  if (static_cast<uint64_t>(st.st_size) > kMaxRomImageBytes) {
-    std::cerr << "cartfolio-cli inspect: " << path << " is larger than a cartridge holds: not a picture ROM\n";
-    return 1;
-  }
   std::vector<uint8_t> image;
-  std::string error;
-  if (!ReadWholeFile(path, image, error)) {
-    std::cerr << "cartfolio-cli inspect: " << error << "\n";
-    return 1;
-  }
   RomContents contents;
-  if (!ReadRomImage(image, contents, error)) {
-    std::cerr << "cartfolio-cli inspect: " << path << ": " << error << "\n";
-    return 1;
-  }
+  std::string error;
+  if (!ReadRomFile(path, image, contents, error)) throw std::runtime_error(error);
   std::string title;
   for (const char c : contents.title) {
     if (c >= 0x20 && c < 0x7F) {

@@ -1,8 +1,8 @@
 // cartfolio-cli probe: what the loader makes of picture files.
 #include <filesystem>
 #include <iostream>
-#include <stdexcept>
 
+#include "cli/usage_error.h"
 #include "cli/verb_registry.h"
 #include "convert/picture_loader.h"
 
@@ -10,7 +10,7 @@ namespace cartfolio::cli {
 namespace {
 
 int RunProbe(const std::vector<std::string>& args) {
-  if (args.empty()) throw std::invalid_argument("needs at least one FILE (see --help)");
+  if (args.empty()) throw UsageError("needs at least one FILE (see --help)");
   int failures = 0;
   for (const std::string& path : args) {
     std::error_code ec;

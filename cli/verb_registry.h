@@ -11,7 +11,9 @@ struct Verb {
   std::string name;
   std::string summary;  // one line for the program's --help
   std::string usage;    // the verb's own --help text
-  // Receives the arguments after the verb; returns the exit code.
+  // Receives the arguments after the verb; returns the exit code. Throws
+  // UsageError for a mistake on the command line, any other exception for
+  // a failure; the program reports both.
   std::function<int(const std::vector<std::string>&)> run;
 };
 

@@ -1,8 +1,11 @@
 // cartfolio-cli save-list: a picture list file from pictures, for scripts.
 #include <iostream>
+#include <stdexcept>
 
 #include "cli/album_args.h"
+#include "cli/usage_error.h"
 #include "cli/verb_registry.h"
+#include "lists/list_file.h"
 
 namespace cartfolio::cli {
 namespace {
@@ -15,32 +18,23 @@ const std::string kUsage =
     kSettingsFlagsUsage;
 
 int RunSaveList(const std::vector<std::string>& args) {
-  try {
-    AlbumArgsAccepted accepted;
-    accepted.output = accepted.title = true;
-    const AlbumArgs parsed = ParseAlbumArgs(args, accepted);
-    if (!parsed.output) throw UsageError("-o FILE.sld is required");
-    if (parsed.pictures.empty()) throw UsageError("no pictures given");
-    Album album;
-    std::vector<std::string> skipped;
-    AssembleAlbum(parsed, album, skipped);
-    // The header carries the defaults as the last flags left them.
-    album.defaults = parsed.finalDefaults;
-    const std::string path = ListFilePath(*parsed.output);
-    std::string error;
-    if (!SavePictureList(path, album.list, album.defaults, album.options.title, error)) {
-      std::cerr << "cartfolio-cli save-list: " << error << "\n";
-      return 1;
-    }
-    std::cout << path << ": " << album.list.RowCount() << " pictures\n";
-    return 0;
-  } catch (const UsageError& e) {
-    std::cerr << "cartfolio-cli save-list: " << e.what() << "\n\n" << kUsage;
-    return 2;
-  } catch (const std::exception& e) {
-    std::cerr << "cartfolio-cli save-list: " << e.what() << "\n";
-    return 1;
+  AlbumArgsAccepted accepted;
+  accepted.output = accepted.title = true;
+  const AlbumArgs parsed = ParseAlbumArgs(args, accepted);
+  if (!parsed.output) throw UsageError("-o FILE.sld is required");
+  if (parsed.pictures.empty()) throw UsageError("no pictures given");
+  Album album;
+  std::vector<std::string> skipped;
+  AssembleAlbum(parsed, album, skipped);
+  // The header carries the defaults as the last flags left them.
+  album.defaults = parsed.finalDefaults;
+  const std::string path = ListFilePath(*parsed.output);
+  std::string error;
+  if (!SavePictureList(path, album.list, album.defaults, album.options.title, error)) {
+    throw std::runtime_error(error);
   }
+  std::cout << path << ": " << album.list.RowCount() << " pictures\n";
+  return 0;
 }
 
 const RegisterVerb kRegister({"save-list", "write a picture list file (.sld) from pictures", kUsage, RunSaveList});

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli/album_args.h"
+#include "cli/usage_error.h"
 #include "cli/verb_registry.h"
 #include "lists/size_figures.h"
 
@@ -17,33 +18,25 @@ const std::string kUsage = std::string(
                            kSettingsFlagsUsage;
 
 int RunSizes(const std::vector<std::string>& args) {
-  try {
-    AlbumArgsAccepted accepted;
-    accepted.list = true;
-    const AlbumArgs parsed = ParseAlbumArgs(args, accepted);
-    Album album;
-    std::vector<std::string> skipped;
-    AssembleAlbum(parsed, album, skipped);
-    for (const auto& s : skipped) std::cerr << "cartfolio-cli sizes: skipped " << s << "\n";
-    if (album.list.RowCount() == 0) throw UsageError("no pictures to size");
-    for (;;) {
-      const QueueStep step = ConversionStep(album.list);
-      if (!step.sizedRow) {
-        std::cout << step.statusText << "\n";
-        break;
-      }
-      std::cout << album.list.Text(step.row, kColumnRomSize) << "\t" << album.list.Text(step.row, kColumnPath) << "\n";
-      if (!step.error.empty()) std::cerr << "cartfolio-cli sizes: " << album.list.Text(step.row, kColumnPath) << ": "
-                                         << step.error << "\n";
+  AlbumArgsAccepted accepted;
+  accepted.list = true;
+  const AlbumArgs parsed = ParseAlbumArgs(args, accepted);
+  Album album;
+  std::vector<std::string> skipped;
+  AssembleAlbum(parsed, album, skipped);
+  for (const auto& s : skipped) std::cerr << "cartfolio-cli sizes: skipped " << s << "\n";
+  if (album.list.RowCount() == 0) throw UsageError("no pictures to size");
+  for (;;) {
+    const QueueStep step = ConversionStep(album.list);
+    if (!step.sizedRow) {
+      std::cout << step.statusText << "\n";
+      break;
     }
-    return 0;
-  } catch (const UsageError& e) {
-    std::cerr << "cartfolio-cli sizes: " << e.what() << "\n\n" << kUsage;
-    return 2;
-  } catch (const std::exception& e) {
-    std::cerr << "cartfolio-cli sizes: " << e.what() << "\n";
-    return 1;
+    std::cout << album.list.Text(step.row, kColumnRomSize) << "\t" << album.list.Text(step.row, kColumnPath) << "\n";
+    if (!step.error.empty()) std::cerr << "cartfolio-cli sizes: " << album.list.Text(step.row, kColumnPath) << ": "
+                                       << step.error << "\n";
   }
+  return 0;
 }
 
 const RegisterVerb kRegister({"sizes", "print each picture's ROM size and the ROM total", kUsage, RunSizes});

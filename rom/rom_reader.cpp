@@ -1,6 +1,9 @@
 #include "rom/rom_reader.h"
 
+#include <sys/stat.h>
+
 #include "convert/jpeg_encoder.h"
+#include "convert/picture_loader.h"
 #include "rom/rom_layout.h"
 
 namespace cartfolio {
@@ -124,6 +127,24 @@ bool ReadRomImage(std::span<const uint8_t> image, RomContents& contents, std::st
       contents.warnings.push_back("thumbnail " + std::to_string(i + 1) + " does not start with the scan header");
     }
     contents.pictures.push_back(info);
+  }
+  return true;
+}
+
+bool ReadRomFile(const std::string& path, std::vector<uint8_t>& image, RomContents& contents, std::string& error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = "cannot open " + path;
+    return false;
+  }
+  if (static_cast<uint64_t>(st.st_size) > kMaxRomImageBytes) {
+    error = path + " is larger than a cartridge holds: not a picture ROM";
+    return false;
+  }
+  if (!ReadWholeFile(path, image, error)) return false;
+  if (!ReadRomImage(image, contents, error)) {
+    error = path + ": " + error;
+    return false;
   }
   return true;
 }

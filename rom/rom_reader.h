@@ -29,6 +29,10 @@ struct RomContents {
 // agree (or it is not an image of this layout at all).
 bool ReadRomImage(std::span<const uint8_t> image, RomContents& contents, std::string& error);
 
+// Reads and parses a ROM image file, refusing one larger than a cartridge
+// before reading it; false with a message naming the file.
+bool ReadRomFile(const std::string& path, std::vector<uint8_t>& image, RomContents& contents, std::string& error);
+
 // Width and height from a JPEG stream's frame header; false when there is none.
 bool JpegFrameSize(std::span<const uint8_t> stream, int& width, int& height);
 

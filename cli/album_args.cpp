@@ -1,0 +1,99 @@
+#include "cli/album_args.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "cli/usage_error.h"
+#include "lists/list_file.h"
+
+namespace cartfolio::cli {
+
+AlbumArgs ParseAlbumArgs(const std::vector<std::string>& args, const AlbumArgsAccepted& accepted) {
+  AlbumArgs parsed;
+  const auto value = [&args](size_t& i) -> const std::string& {
+    if (i + 1 >= args.size()) throw UsageError(args[i] + " needs a value");
+    return args[++i];
+  };
+  // The list's header gives the defaults that the flags then change, so it
+  // is read before the pictures are walked.
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--list" && accepted.list) {
+      if (parsed.list) throw UsageError("--list may be given once");
+      parsed.list = value(i);
+    }
+  }
+  DefaultSettings defaults;
+  if (parsed.list) {
+    ListFileContents contents;
+    std::string error;
+    if (!ReadPictureListFile(*parsed.list, contents, error)) throw std::runtime_error(error);
+    defaults = contents.defaults;
+  }
+  std::optional<CropRect> crop;
+  bool onlyPictures = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (onlyPictures || a.empty() || a[0] != '-') {
+      parsed.pictures.push_back({a, defaults, crop});
+    } else if (a == "--") {
+      onlyPictures = true;
+    } else if (a == "--list" && accepted.list) {
+      ++i;
+    } else if (a == "-o" && accepted.output) {
+      parsed.output = value(i);
+    } else if (a == "--title" && accepted.title) {
+      parsed.title = value(i);
+    } else if (a == "--password" && accepted.password) {
+      parsed.password = value(i);
+    } else if (a == "--viewer" && accepted.viewer) {
+      parsed.viewer = value(i);
+    } else {
+      SettingsFlags flags;
+      if (!TakeSettingsFlag(args, i, flags)) throw UsageError("unknown option " + a);
+      if (flags.thumbnail || flags.screenFrame) throw UsageError(a + " is an option of convert only");
+      flags.ApplyTo(defaults);
+      if (flags.crop) crop = flags.crop;
+    }
+  }
+  parsed.finalDefaults = defaults;
+  return parsed;
+}
+
+void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>& skippedListRows) {
+  if (args.list) {
+    LoadReport report;
+    std::string error;
+    if (!LoadPictureList(*args.list, album.list, album.defaults, album.options, report, error)) {
+      throw std::runtime_error(error);
+    }
+    for (const auto& [path, reason] : report.skipped) skippedListRows.push_back(path + ": " + reason);
+    if (report.stoppedAtLimit) {
+      skippedListRows.push_back(*args.list + ": only the first " + std::to_string(kMaxListRows) +
+                                " pictures fit in a list");
+    }
+  }
+  for (const auto& picture : args.pictures) {
+    // The list keeps full paths, as the window's file dialog gives them, so
+    // that a saved list does not depend on the folder it is used from.
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(picture.path, ec);
+    const std::string path = ec ? picture.path : full.lexically_normal().string();
+    const AddResult added = album.list.AppendPicture(path, picture.defaults);
+    if (!added.added) throw std::runtime_error(picture.path + ": " + added.error);
+    if (picture.crop) {
+      PictureSettings s = album.list.Settings(added.row);
+      s.cropRect = *picture.crop;
+      album.list.SetSettings(added.row, s);
+    }
+  }
+  if (args.title) album.options.title = CleanTitle(UpperCaseAscii(*args.title));
+  if (args.password) {
+    const std::string password = UpperCaseAscii(*args.password);
+    const std::string problem = CheckPassword(password);
+    if (!problem.empty()) throw UsageError(problem);
+    album.options.password = password;
+    album.options.passwordEnabled = true;
+  }
+}
+
+}  // namespace cartfolio::cli
