@@ -17,6 +17,7 @@
 #include "album_fixture.h"
 #include "gba_emulator.h"
 #include "libjpeg_reference.h"
+#include "rom/password_alphabet.h"
 #include "rom/rom_layout.h"
 #include "rom/rom_options.h"
 
@@ -308,9 +309,9 @@ TEST(ViewerFitting, KeepsTheAspectRatio) {
 }
 
 // Moves the keypad cursor from one character to another, then types it.
+// The keypad holds the characters in the order of their password codes.
 void TypeOnKeypad(GbaEmulator& gba, int& cursor, char c) {
-  static const std::string keys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  int target = static_cast<int>(keys.find(c));
+  int target = cartfolio_password_code(c) - 1;
   while (cursor % 6 != target % 6) {
     gba.Press(kKeyRight);
     cursor = cursor / 6 * 6 + (cursor % 6 + 1) % 6;

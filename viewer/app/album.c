@@ -42,8 +42,8 @@ int album_has_password(void) {
   return ROM[PASSWORD_ROM_OFFSET] != 0;
 }
 
-int album_password_matches(const uint8_t typed[ALBUM_PASSWORD_BYTES]) {
-  for (int i = 0; i < ALBUM_PASSWORD_BYTES; i++)
+int album_password_matches(const uint8_t typed[CARTFOLIO_PASSWORD_MAX]) {
+  for (int i = 0; i < CARTFOLIO_PASSWORD_MAX; i++)
     if (ROM[PASSWORD_ROM_OFFSET + i] != typed[i]) return 0;
   return 1;
 }

@@ -8,8 +8,9 @@
 
 #include <stdint.h>
 
+#include "rom/password_alphabet.h"
+
 #define ALBUM_MAX_PICTURES 999
-#define ALBUM_PASSWORD_BYTES 12
 #define ALBUM_TITLE_BYTES 12
 
 typedef struct album_stream {
@@ -26,7 +27,7 @@ int album_picture(int index, album_stream *out);
 int album_thumbnail(int index, album_stream *out);
 
 int album_has_password(void);
-int album_password_matches(const uint8_t typed[ALBUM_PASSWORD_BYTES]);
+int album_password_matches(const uint8_t typed[CARTFOLIO_PASSWORD_MAX]);
 
 /* The cartridge title as printable text (blank bytes dropped at the ends). */
 void album_title(char out[ALBUM_TITLE_BYTES + 1]);

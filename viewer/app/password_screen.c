@@ -21,13 +21,18 @@
 #define ENTRY_HEIGHT 15
 #define WRONG_MESSAGE_FRAMES 90
 
-static const char keypad_chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+/* The keypad lists the characters in the order of their password codes
+ * (A-Z, then 0-9), so a cell's character is the one of code cell + 1. */
+_Static_assert(KEYPAD_COLUMNS * KEYPAD_ROWS == CARTFOLIO_PASSWORD_CODES, "a cell for every code");
+static char keypad_char(int cell) {
+  return cartfolio_password_char((unsigned char)(cell + 1));
+}
 
 static void draw_cell(int cell, int selected) {
   int x = KEYPAD_X + (cell % KEYPAD_COLUMNS) * CELL_PITCH_X;
   int y = KEYPAD_Y + (cell / KEYPAD_COLUMNS) * CELL_PITCH_Y;
   video_fill_rect(x, y, CELL_WIDTH, CELL_HEIGHT, selected ? COLOR_HIGHLIGHT : COLOR_PANEL);
-  char label[2] = {keypad_chars[cell], 0};
+  char label[2] = {keypad_char(cell), 0};
   video_text(x + 8, y + 1, label, selected ? COLOR_BLACK : COLOR_WHITE, 2);
 }
 
@@ -48,7 +53,7 @@ static int move_cursor(int cell, uint16_t keys) {
 }
 
 void password_screen(void) {
-  char typed[ALBUM_PASSWORD_BYTES + 1] = {0};
+  char typed[CARTFOLIO_PASSWORD_MAX + 1] = {0};
   int length = 0;
   int cursor = 0;
 
@@ -68,8 +73,8 @@ void password_screen(void) {
       draw_cell(moved, 1);
       cursor = moved;
     }
-    if ((input_pressed() & KEY_A) && length < ALBUM_PASSWORD_BYTES) {
-      typed[length++] = keypad_chars[cursor];
+    if ((input_pressed() & KEY_A) && length < CARTFOLIO_PASSWORD_MAX) {
+      typed[length++] = keypad_char(cursor);
       draw_entry(typed, 0);
     }
     if ((input_pressed() & KEY_B) && length > 0) {
@@ -77,7 +82,7 @@ void password_screen(void) {
       draw_entry(typed, 0);
     }
     if (input_pressed() & KEY_START) {
-      uint8_t codes[ALBUM_PASSWORD_BYTES] = {0};
+      uint8_t codes[CARTFOLIO_PASSWORD_MAX] = {0};
       for (int i = 0; i < length; i++) codes[i] = cartfolio_password_code(typed[i]);
       if (length > 0 && album_password_matches(codes)) return;
       draw_entry(typed, "Wrong password");
