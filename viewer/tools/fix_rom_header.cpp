@@ -9,17 +9,12 @@
 #include <iterator>
 #include <vector>
 
+#include "rom/rom_layout.h"
+
 namespace {
 
-constexpr size_t kMaxViewerBytes = 49152;  // the picture table starts at 0xC000
+using cartfolio::kViewerAreaBytes;  // the picture table follows at 0xC000
 constexpr size_t kHeaderEnd = 0xC0;
-
-// Header check byte: minus the sum of bytes 0xA0..0xBC, minus 0x19.
-unsigned char HeaderComplement(const std::vector<unsigned char>& rom) {
-  unsigned sum = 0;
-  for (size_t i = 0xA0; i <= 0xBC; i++) sum += rom[i];
-  return static_cast<unsigned char>(-(sum + 0x19));
-}
 
 }  // namespace
 
@@ -29,14 +24,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
-  std::vector<unsigned char> rom((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> rom((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (rom.size() < kHeaderEnd) {
     std::fprintf(stderr, "%s: %zu bytes, too short for a cartridge header\n", argv[1], rom.size());
     return 1;
   }
-  if (rom.size() > kMaxViewerBytes) {
+  if (rom.size() > kViewerAreaBytes) {
     std::fprintf(stderr, "%s: %zu bytes, over the %zu bytes the ROM layout allows\n", argv[1],
-                 rom.size(), kMaxViewerBytes);
+                 rom.size(), kViewerAreaBytes);
     return 1;
   }
   std::memcpy(&rom[0xAC], argv[3], 4);
@@ -45,7 +40,7 @@ int main(int argc, char** argv) {
   rom[0xB3] = 0;     // main unit
   rom[0xB4] = 0;     // device type
   rom[0xBC] = 0;     // version
-  rom[0xBD] = HeaderComplement(rom);
+  rom[cartfolio::kHeaderComplementRomOffset] = cartfolio::HeaderComplement(rom.data());
 
   std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(rom.data()), static_cast<std::streamsize>(rom.size()));
@@ -53,6 +48,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write %s\n", argv[2]);
     return 1;
   }
-  std::printf("main.bin: %zu bytes of %zu allowed\n", rom.size(), kMaxViewerBytes);
+  std::printf("main.bin: %zu bytes of %zu allowed\n", rom.size(), kViewerAreaBytes);
   return 0;
 }
