@@ -14,6 +14,7 @@
 #include "convert/picture_loader.h"
 #include "lists/default_settings.h"
 #include "lists/settings_tables.h"
+#include "rom/rom_layout.h"
 
 namespace cartfolio {
 
@@ -38,7 +39,8 @@ inline constexpr const char* kSizeMark = "-";
 inline constexpr const char* kAddButtonText = "添加图片...";
 inline constexpr const char* kInsertButtonText = "插入图片...";
 inline constexpr const char* kListClearedText = "删除全部项目";
-inline constexpr size_t kMaxListRows = 999;
+// A list holds what one ROM holds.
+inline constexpr size_t kMaxListRows = kMaxRomPictures;
 
 // "准备中.  %d 幅图片需要转换"
 std::string ReadyText(size_t rows);

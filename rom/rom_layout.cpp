@@ -41,7 +41,7 @@ RomTables BuildRomTables(std::span<const RomPicture> pictures, const RomOptions&
 
   if (options.passwordEnabled) {
     // The password bytes share the picture table's words 1010 to 1012.
-    std::array<uint8_t, 12> codes{};
+    std::array<uint8_t, CARTFOLIO_PASSWORD_MAX> codes{};
     const size_t count = std::min(options.password.size(), codes.size());
     for (size_t k = 0; k < count; ++k) codes[k] = cartfolio_password_code(options.password[k]);
     for (size_t w = 0; w < 3; ++w) {
@@ -108,7 +108,7 @@ std::vector<uint8_t> ComposeRomImage(std::span<const uint8_t> viewer, const RomO
   std::copy(viewer.begin(), viewer.end(), image.begin());
 
   // A space keeps the viewer's own byte; so do the places after the title.
-  const size_t titleBytes = std::min(options.title.size(), kTitleBytes);
+  const size_t titleBytes = std::min(options.title.size(), kMaxTitleBytes);
   for (size_t k = 0; k < titleBytes; ++k) {
     if (options.title[k] != ' ') image[kTitleRomOffset + k] = static_cast<uint8_t>(options.title[k]);
   }

@@ -27,7 +27,6 @@ inline constexpr size_t kMaxRomPictures = 999;
 // The cartridge's address space: a larger image cannot be mapped.
 inline constexpr size_t kMaxRomImageBytes = 32u * 1024 * 1024;
 inline constexpr size_t kTitleRomOffset = 0xA0;
-inline constexpr size_t kTitleBytes = 12;
 inline constexpr size_t kHeaderComplementRomOffset = 0xBD;
 
 // One picture as the ROM stores it.

@@ -62,7 +62,7 @@ bool ReadRomImage(std::span<const uint8_t> image, RomContents& contents, std::st
             std::to_string(kRomFixedBytes) + " bytes of viewer and tables: not a picture ROM";
     return false;
   }
-  for (size_t k = 0; k < kTitleBytes; ++k) {
+  for (size_t k = 0; k < kMaxTitleBytes; ++k) {
     const uint8_t c = image[kTitleRomOffset + k];
     if (c != 0) contents.title.push_back(static_cast<char>(c));
   }
