@@ -36,11 +36,11 @@ void CropToFrame(Picture& picture, const PictureSettings& settings) {
                scale(r.bottom, h, kScreenHeight));
 }
 
-void Resize(Picture& picture, const PictureSettings& settings, int frameW, int frameH) {
-  const int g = settings.resizeMode >= 3 ? settings.resizeMode - 3 : settings.resizeMode;
+void Resize(Picture& picture, const PictureSettings& settings, const TargetFrame& frame) {
+  const int frameW = frame.width, frameH = frame.height;
   const int w = picture.Width(), h = picture.Height();
   const int mode = settings.samplingMode;
-  switch (g) {
+  switch (frame.geometry) {
     case 0:
       picture.Resample(frameW, frameH, mode);
       break;
@@ -76,6 +76,13 @@ void Resize(Picture& picture, const PictureSettings& settings, int frameW, int f
 
 }  // namespace
 
+TargetFrame FrameOf(int32_t resizeMode, bool forceScreenFrame) {
+  const bool large = resizeMode >= 3;
+  const int geometry = large ? resizeMode - 3 : resizeMode;
+  if (large && !forceScreenFrame) return {kLargeWidth, kLargeHeight, geometry};
+  return {kScreenWidth, kScreenHeight, geometry};
+}
+
 TargetSize FitSize(int w, int h, int frameW, int frameH) {
   if (w <= 0 || h <= 0) return {0, 0};
   const Scaled s = ScaleToFrame(w, h, frameW, frameH, WiderThanFrame(w, h));
@@ -87,14 +94,10 @@ TargetSize FitSize(int w, int h, int frameW, int frameH) {
 
 void ConvertPicture(Picture& picture, const PictureSettings& settings, bool forceScreenFrame) {
   if (!picture.IsValid()) return;
-  const bool large = settings.resizeMode >= 3 && !forceScreenFrame;
-  const int frameW = large ? kLargeWidth : kScreenWidth;
-  const int frameH = large ? kLargeHeight : kScreenHeight;
-
   picture.IncreaseBpp(24);
   if (settings.cropRect.left >= 0) CropToFrame(picture, settings);
   if (settings.rotate != 0) picture.RotateRight();
-  Resize(picture, settings, frameW, frameH);
+  Resize(picture, settings, FrameOf(settings.resizeMode, forceScreenFrame));
 
   if (settings.sharpen != 0) {
     static constexpr int kSharpen[9] = {-1, -1, -1, -1, 15, -1, -1, -1, -1};

@@ -26,23 +26,21 @@ bool ViewerDecodes(const JpegTraits& j) {
 }
 
 bool StoresUnchanged(PictureFormat format, const JpegTraits& jpeg, uint32_t width, uint32_t height) {
-  return format == PictureFormat::Jpeg && width <= 240 && height <= 160 && width % 16 == 0 && height % 16 == 0 &&
+  return format == PictureFormat::Jpeg && width <= kScreenWidth && height <= kScreenHeight && width % 16 == 0 &&
+         height % 16 == 0 &&
          ViewerDecodes(jpeg);
 }
 
 std::string NewTargetSizeText(const DefaultSettings& defaults, int width, int height) {
-  const bool large = defaults.resizeMode >= 3;
-  const int frameW = large ? kLargeWidth : kScreenWidth;
-  const int frameH = large ? kLargeHeight : kScreenHeight;
-  const int geometry = large ? defaults.resizeMode - 3 : defaults.resizeMode;
+  const TargetFrame frame = FrameOf(defaults.resizeMode, false);
   int w = width, h = height;
   if (defaults.rotate == 1 && h > w) std::swap(w, h);
-  switch (geometry) {
+  switch (frame.geometry) {
     case 0:
     case 2:
-      return SizeText(frameW, frameH);
+      return SizeText(frame.width, frame.height);
     case 1: {
-      const TargetSize t = FitSize(w, h, frameW, frameH);
+      const TargetSize t = FitSize(w, h, frame.width, frame.height);
       return SizeText(t.width, t.height);
     }
     default:
