@@ -156,10 +156,7 @@ bool ParseHeader(const uint8_t* dib, size_t size, bool inIcon, DibHeader& h, std
     error = "compressed icon bitmap";
     return false;
   }
-  if (std::string refusal = SizeRefusal(h.width, h.height); !refusal.empty()) {
-    error = refusal;
-    return false;
-  }
+  if (SizeRefused(h.width, h.height, error)) return false;
   return true;
 }
 

@@ -103,10 +103,7 @@ Verdict DecodeGif(const uint8_t* data, size_t size, LoadResult& result) {
     // The logical screen, grown to hold the frame when a file says less.
     const int64_t width = std::max<int64_t>(gif->SWidth, left + fw);
     const int64_t height = std::max<int64_t>(gif->SHeight, top + fh);
-    if (std::string refusal = SizeRefusal(width, height); !refusal.empty()) {
-      result.error = refusal;
-      return Verdict::Failed;
-    }
+    if (SizeRefused(width, height, result.error)) return Verdict::Failed;
 
     const ColorMapObject* map = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
     std::vector<Bgr> palette;

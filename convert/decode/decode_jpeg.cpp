@@ -99,10 +99,7 @@ struct JpegState {
   jpeg_read_header(&cinfo, TRUE);
   FillTraits(cinfo, result.jpeg);
 
-  if (!Picture::SizeAllowed(cinfo.image_width, cinfo.image_height)) {
-    result.error = SizeRefusal(cinfo.image_width, cinfo.image_height);
-    return Verdict::Failed;
-  }
+  if (SizeRefused(cinfo.image_width, cinfo.image_height, result.error)) return Verdict::Failed;
   const int w = static_cast<int>(cinfo.image_width), h = static_cast<int>(cinfo.image_height);
 
   const bool gray = cinfo.num_components == 1;

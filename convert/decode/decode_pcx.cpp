@@ -40,10 +40,7 @@ Verdict DecodePcx(const uint8_t* data, size_t size, LoadResult& result) {
     return Verdict::NotThisFormat;
   }
 
-  if (std::string refusal = SizeRefusal(width, height); !refusal.empty()) {
-    result.error = refusal;
-    return Verdict::Failed;
-  }
+  if (SizeRefused(width, height, result.error)) return Verdict::Failed;
 
   // The palette.
   size_t dataEnd = size;

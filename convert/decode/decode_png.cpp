@@ -83,10 +83,7 @@ struct PngState {
   png_uint_32 width = 0, height = 0;
   int bitDepth = 0, colorType = 0, interlace = 0;
   png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
-  if (!Picture::SizeAllowed(width, height)) {
-    result.error = SizeRefusal(width, height);
-    return Verdict::Failed;
-  }
+  if (SizeRefused(width, height, result.error)) return Verdict::Failed;
   const int w = static_cast<int>(width), h = static_cast<int>(height);
 
   std::optional<Bgr> transparent;

@@ -133,10 +133,7 @@ Verdict DecodeTiff(const uint8_t* data, size_t size, LoadResult& result) {
   if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height)) {
     return fail("the picture's size is missing");
   }
-  if (!Picture::SizeAllowed(width, height)) {
-    result.error = SizeRefusal(width, height);
-    return Verdict::Failed;
-  }
+  if (SizeRefused(width, height, result.error)) return Verdict::Failed;
   const int w = static_cast<int>(width), h = static_cast<int>(height);
 
   // Unassociated alpha would be multiplied into the colours by the RGBA

@@ -7,7 +7,7 @@
 //   Failed         the content is this format's but cannot be decoded; the
 //                  reason is in result.error.
 // Decoders check every size and offset against the data before reading it,
-// and check the picture's size with Picture::SizeAllowed before allocating.
+// and check the picture's size with SizeRefused before allocating.
 #pragma once
 
 #include <cstddef>
@@ -48,8 +48,10 @@ inline uint32_t Le32(const uint8_t* p) {
 }
 inline int32_t Le32s(const uint8_t* p) { return static_cast<int32_t>(Le32(p)); }
 
-// "picture too large (WxH)" when the size is refused, else empty.
-std::string SizeRefusal(int64_t width, int64_t height);
+// Whether Picture::SizeAllowed refuses the size; when it does, `error` says
+// why ("picture too large (WxH; ...)" or "picture has no pixels (WxH)").
+// Every decoder asks this before it allocates.
+bool SizeRefused(int64_t width, int64_t height, std::string& error);
 
 // Dots per inch from a resolution given per metre, per centimetre or per
 // inch; 0 when the value is missing or unreasonable.

@@ -16,14 +16,16 @@ namespace cartfolio {
 
 namespace decode {
 
-std::string SizeRefusal(int64_t width, int64_t height) {
-  if (Picture::SizeAllowed(width, height)) return {};
+bool SizeRefused(int64_t width, int64_t height, std::string& error) {
+  if (Picture::SizeAllowed(width, height)) return false;
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
   if (width <= 0 || height <= 0) {
-    return "picture has no pixels (" + std::to_string(width) + "x" + std::to_string(height) + ")";
+    error = "picture has no pixels (" + size + ")";
+  } else {
+    error = "picture too large (" + size + "; the limit is " + std::to_string(kMaxPictureSide) +
+            " pixels a side and " + std::to_string(kMaxPicturePixels / 1'000'000) + " million pixels)";
   }
-  return "picture too large (" + std::to_string(width) + "x" + std::to_string(height) +
-         "; the limit is " + std::to_string(kMaxPictureSide) + " pixels a side and " +
-         std::to_string(kMaxPicturePixels / 1'000'000) + " million pixels)";
+  return true;
 }
 
 int DpiFromPerInch(double perInch) {
