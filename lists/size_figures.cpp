@@ -8,10 +8,6 @@
 
 namespace cartfolio {
 
-int64_t PictureRomSize(int64_t pictureBytes, int64_t thumbnailBytes) {
-  return pictureBytes + thumbnailBytes - kThumbnailPrefixBytes;
-}
-
 std::string SummaryText(size_t rows, int64_t sum) {
   const int64_t average = rows == 0 ? 0 : sum / static_cast<int64_t>(rows);
   const int64_t total = sum + static_cast<int64_t>(kRomFixedBytes);
@@ -30,16 +26,17 @@ std::string SummaryTextOf(const PictureList& list) {
 }
 
 bool MeasureRow(const PictureList& list, size_t row, int64_t& romSize, std::string& error) {
-  const std::string& path = list.Text(row, kColumnPath);
+  // A file that goes in unchanged counts with the size probed when it was
+  // added; only its thumbnail is made.
+  const bool storedAsIs = list.StoredAsIs(row);
   std::vector<uint8_t> picture, thumbnail;
-  if (list.StoredAsIs(row)) {
-    // The file goes in unchanged: its size is the one probed when it was added.
-    if (!MakePictureAndThumbnailJpeg(path, list.Settings(row), nullptr, thumbnail, error)) return false;
-    romSize = PictureRomSize(ReadNumber(list.Text(row, kColumnFileSize)), static_cast<int64_t>(thumbnail.size()));
-    return true;
+  if (!MakePictureAndThumbnailJpeg(list.Text(row, kColumnPath), list.Settings(row), storedAsIs ? nullptr : &picture,
+                                   thumbnail, error)) {
+    return false;
   }
-  if (!MakePictureAndThumbnailJpeg(path, list.Settings(row), &picture, thumbnail, error)) return false;
-  romSize = PictureRomSize(static_cast<int64_t>(picture.size()), static_cast<int64_t>(thumbnail.size()));
+  const int64_t pictureBytes =
+      storedAsIs ? ReadNumber(list.Text(row, kColumnFileSize)) : static_cast<int64_t>(picture.size());
+  romSize = PictureRomSize(pictureBytes, static_cast<int64_t>(thumbnail.size()));
   return true;
 }
 

@@ -12,10 +12,6 @@ namespace cartfolio {
 
 inline constexpr const char* kUnreadableMark = "无法读取";
 
-// A picture's bytes in the ROM: the picture stream and the thumbnail stream
-// without the prefix the viewer supplies.
-int64_t PictureRomSize(int64_t pictureBytes, int64_t thumbnailBytes);
-
 // "准备中.  %d 幅图片需要转换  图片平均大小: %d 字节    ROM总容量: %d 字节 (%.2f Mbit)"
 // for `rows` pictures whose ROM sizes add up to `sum`.
 std::string SummaryText(size_t rows, int64_t sum);

@@ -81,11 +81,12 @@ AlbumBuildResult RunBuild(const AlbumBuildRequest& request) {
     }
     RomPicture& pic = pictures[i];
     if (!EncodeRow(entry, pic, error)) return Fail(result, NamePicture(i, entry.path) + ": " + error);
-    if (pic.picture.empty()) return Fail(result, NamePicture(i, entry.path) + ": the picture stream is empty");
-    if (pic.thumbnail.size() <= static_cast<size_t>(kThumbnailPrefixBytes)) {
-      return Fail(result, NamePicture(i, entry.path) + ": the thumbnail stream is too short");
-    }
-    const int64_t romSize = static_cast<int64_t>(pic.picture.size() + pic.thumbnail.size()) - kThumbnailPrefixBytes;
+    // Checked as each picture is made, so that the build stops at the one at
+    // fault rather than after converting the whole list.
+    error = CheckRomPicture(pic);
+    if (!error.empty()) return Fail(result, NamePicture(i, entry.path) + ": " + error);
+    const int64_t romSize =
+        PictureRomSize(static_cast<int64_t>(pic.picture.size()), static_cast<int64_t>(pic.thumbnail.size()));
     imageBytes += static_cast<uint64_t>(romSize);
     if (imageBytes > kMaxRomImageBytes) {
       return Fail(result, NamePicture(i, entry.path) + ": with this picture the ROM image grows past the " +

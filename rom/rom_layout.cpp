@@ -53,6 +53,10 @@ RomTables BuildRomTables(std::span<const RomPicture> pictures, const RomOptions&
   return tables;
 }
 
+int64_t PictureRomSize(int64_t pictureBytes, int64_t thumbnailBytes) {
+  return pictureBytes + thumbnailBytes - kThumbnailPrefixBytes;
+}
+
 uint64_t RomImageBytes(std::span<const RomPicture> pictures) {
   uint64_t total = kRomFixedBytes;
   for (const auto& pic : pictures) {
@@ -64,17 +68,22 @@ uint64_t RomImageBytes(std::span<const RomPicture> pictures) {
   return total;
 }
 
+std::string CheckRomPicture(const RomPicture& picture) {
+  if (picture.picture.empty()) return "the picture stream is empty";
+  if (picture.thumbnail.size() <= static_cast<size_t>(kThumbnailPrefixBytes)) {
+    return "the thumbnail stream is only " + std::to_string(picture.thumbnail.size()) + " bytes long";
+  }
+  return {};
+}
+
 std::string CheckRomPictures(std::span<const RomPicture> pictures) {
   if (pictures.size() > kMaxRomPictures) {
     return "a ROM holds at most " + std::to_string(kMaxRomPictures) + " pictures, not " +
            std::to_string(pictures.size());
   }
   for (size_t i = 0; i < pictures.size(); ++i) {
-    if (pictures[i].picture.empty()) return "picture " + std::to_string(i + 1) + " has an empty stream";
-    if (pictures[i].thumbnail.size() <= static_cast<size_t>(kThumbnailPrefixBytes)) {
-      return "the thumbnail of picture " + std::to_string(i + 1) + " is only " +
-             std::to_string(pictures[i].thumbnail.size()) + " bytes long";
-    }
+    const std::string problem = CheckRomPicture(pictures[i]);
+    if (!problem.empty()) return "picture " + std::to_string(i + 1) + ": " + problem;
   }
   const uint64_t total = RomImageBytes(pictures);
   if (total > kMaxRomImageBytes) {

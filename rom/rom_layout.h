@@ -46,6 +46,14 @@ struct RomTables {
 // (CheckRomPictures) so that nothing wraps.
 RomTables BuildRomTables(std::span<const RomPicture> pictures, const RomOptions& options);
 
+// A picture's bytes in the ROM: its stream and its thumbnail's stream less
+// the prefix that the viewer supplies.
+int64_t PictureRomSize(int64_t pictureBytes, int64_t thumbnailBytes);
+
+// Why one picture cannot go into a ROM image (an empty stream, a thumbnail
+// no longer than its prefix); empty when it can.
+std::string CheckRomPicture(const RomPicture& picture);
+
 // Why these pictures cannot make a ROM image (too many, a thumbnail shorter
 // than its prefix, more than the cartridge holds); empty when they can.
 std::string CheckRomPictures(std::span<const RomPicture> pictures);

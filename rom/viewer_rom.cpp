@@ -35,11 +35,7 @@ bool LoadViewerRom(const std::string& path, std::vector<uint8_t>& viewer, std::s
     error = path + " not found! (" + readError + ")";
     return false;
   }
-  if (viewer.size() > kViewerAreaBytes) {
-    error = path + " is " + std::to_string(viewer.size()) + " bytes long; a viewer may take at most " +
-            std::to_string(kViewerAreaBytes) + " bytes";
-    return false;
-  }
+  // A file that grew since the check above is refused when the image is composed.
   return true;
 }
 
