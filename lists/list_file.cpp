@@ -62,7 +62,8 @@ bool ReadFront(const std::string& path, std::string& text, std::string& error) {
   return true;
 }
 
-std::string SignedText(int64_t v) { return std::to_string(v); }
+// Every field is written as a signed 32-bit number, the unsigned ones too.
+std::string SignedText(int32_t v) { return std::to_string(v); }
 std::string SignedText(uint32_t v) { return std::to_string(static_cast<int32_t>(v)); }
 
 }  // namespace
@@ -231,11 +232,11 @@ std::string FormatPictureListFile(const PictureList& list, const DefaultSettings
   line(SignedText(d.brightness));
   line(SignedText(d.contrast));
   line(SignedText(d.quality));
-  line(SignedText(int64_t{d.samplingMode}));
-  line(SignedText(int64_t{d.resizeMode}));
+  line(SignedText(d.samplingMode));
+  line(SignedText(d.resizeMode));
   line(titleBytes);
-  line(SignedText(int64_t{d.rotate}));
-  line(SignedText(int64_t{d.sharpen}));
+  line(SignedText(d.rotate));
+  line(SignedText(d.sharpen));
   for (size_t r = 0; r < list.RowCount(); ++r) {
     const std::string& path = list.Text(r, kColumnPath);
     // Such a path would come back split or on two lines: refuse rather than
@@ -259,10 +260,10 @@ std::string FormatPictureListFile(const PictureList& list, const DefaultSettings
     std::string l = pathBytes;
     for (const std::string& field :
          {SignedText(s.gamma), SignedText(s.brightness), SignedText(s.contrast), SignedText(s.quality),
-          SignedText(int64_t{s.samplingMode}), SignedText(int64_t{s.resizeMode}), SignedText(int64_t{s.rotate}),
-          SignedText(int64_t{s.cropRect.left}), SignedText(int64_t{s.cropRect.top}),
-          SignedText(int64_t{s.cropRect.right}), SignedText(int64_t{s.cropRect.bottom}), targetBytes,
-          SignedText(int64_t{s.sharpen})}) {
+          SignedText(s.samplingMode), SignedText(s.resizeMode), SignedText(s.rotate),
+          SignedText(s.cropRect.left), SignedText(s.cropRect.top),
+          SignedText(s.cropRect.right), SignedText(s.cropRect.bottom), targetBytes,
+          SignedText(s.sharpen)}) {
       l += '|';
       l += field;
     }
