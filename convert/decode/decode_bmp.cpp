@@ -223,12 +223,8 @@ void DecodeRow(const DibHeader& h, const uint8_t* src, uint8_t* dst, const Chann
   const int64_t w = h.width;
   switch (h.bpp) {
     case 1:
-      for (int64_t x = 0; x < w; ++x) dst[x] = static_cast<uint8_t>((src[x >> 3] >> (7 - (x & 7))) & 1);
-      break;
     case 4:
-      for (int64_t x = 0; x < w; ++x) {
-        dst[x] = static_cast<uint8_t>((x & 1) ? (src[x >> 1] & 15) : (src[x >> 1] >> 4));
-      }
+      UnpackIndices(src, h.bpp, w, dst);
       break;
     case 8:
       std::copy(src, src + w, dst);

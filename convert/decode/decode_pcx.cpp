@@ -126,10 +126,8 @@ Verdict DecodePcx(const uint8_t* data, size_t size, LoadResult& result) {
       }
     } else if (bits == 8) {
       std::copy(l, l + w, dst);
-    } else if (bits == 4) {
-      for (int x = 0; x < w; ++x) dst[x] = static_cast<uint8_t>((x & 1) ? (l[x >> 1] & 15) : (l[x >> 1] >> 4));
-    } else if (bits == 2) {
-      for (int x = 0; x < w; ++x) dst[x] = static_cast<uint8_t>((l[x >> 2] >> (6 - 2 * (x & 3))) & 3);
+    } else if (bits == 4 || bits == 2) {
+      UnpackIndices(l, static_cast<int>(bits), w, dst);
     } else {  // 1 bit in 1 to 4 planes
       for (int x = 0; x < w; ++x) {
         unsigned index = 0;

@@ -56,10 +56,7 @@ Verdict DecodeWbmp(const uint8_t* data, size_t size, LoadResult& result) {
     return Verdict::Failed;
   }
   const uint8_t* src = data + pos;
-  for (int y = 0; y < h; ++y, src += rowBytes) {
-    uint8_t* dst = picture.RowFromTop(y);
-    for (int x = 0; x < w; ++x) dst[x] = static_cast<uint8_t>((src[x >> 3] >> (7 - (x & 7))) & 1);
-  }
+  for (int y = 0; y < h; ++y, src += rowBytes) UnpackIndices(src, 1, w, picture.RowFromTop(y));
   return Verdict::Decoded;
 }
 

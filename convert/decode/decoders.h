@@ -48,6 +48,17 @@ inline uint32_t Le32(const uint8_t* p) {
 }
 inline int32_t Le32s(const uint8_t* p) { return static_cast<int32_t>(Le32(p)); }
 
+// Unpacks `width` indices of `bits` bits (1, 2 or 4), packed from the most
+// significant bit of each byte as BMP, PCX and WBMP store them, into one
+// byte each.
+inline void UnpackIndices(const uint8_t* src, int bits, int64_t width, uint8_t* dst) {
+  const unsigned mask = (1u << bits) - 1;
+  for (int64_t x = 0; x < width; ++x) {
+    const uint64_t bit = static_cast<uint64_t>(x) * static_cast<unsigned>(bits);
+    dst[x] = static_cast<uint8_t>((src[bit >> 3] >> (8 - bits - static_cast<int>(bit & 7))) & mask);
+  }
+}
+
 // Whether Picture::SizeAllowed refuses the size; when it does, `error` says
 // why ("picture too large (WxH; ...)" or "picture has no pixels (WxH)").
 // Every decoder asks this before it allocates.
