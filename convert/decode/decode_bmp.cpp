@@ -219,6 +219,18 @@ bool DecodeRle(const DibHeader& h, const uint8_t* data, size_t size, Picture& pi
   }
 }
 
+// Pixels of kBytes (2 or 4) little-endian bytes, split by their bit masks.
+template <int kBytes>
+void MaskedRow(const uint8_t* src, uint8_t* dst, int64_t w, const Channel* channels) {
+  for (int64_t x = 0; x < w; ++x, src += kBytes, dst += 3) {
+    const uint32_t v = kBytes == 2 ? Le16(src) : Le32(src);
+    dst[0] = channels[2].Get(v);
+    dst[1] = channels[1].Get(v);
+    dst[2] = channels[0].Get(v);
+  }
+}
+
+// `channels` is null for 32-bit pixels stored as plain BGRX.
 void DecodeRow(const DibHeader& h, const uint8_t* src, uint8_t* dst, const Channel* channels) {
   const int64_t w = h.width;
   switch (h.bpp) {
@@ -233,26 +245,16 @@ void DecodeRow(const DibHeader& h, const uint8_t* src, uint8_t* dst, const Chann
       std::copy(src, src + 3 * w, dst);
       break;
     case 16:
-      for (int64_t x = 0; x < w; ++x, dst += 3) {
-        const uint32_t v = Le16(src + 2 * x);
-        dst[0] = channels[2].Get(v);
-        dst[1] = channels[1].Get(v);
-        dst[2] = channels[0].Get(v);
-      }
+      MaskedRow<2>(src, dst, w, channels);
       break;
     case 32:
-      if (channels == nullptr) {  // BGRX: keep the colour, drop the fourth byte
+      if (channels != nullptr) {
+        MaskedRow<4>(src, dst, w, channels);
+      } else {  // BGRX: keep the colour, drop the fourth byte
         for (int64_t x = 0; x < w; ++x, dst += 3, src += 4) {
           dst[0] = src[0];
           dst[1] = src[1];
           dst[2] = src[2];
-        }
-      } else {
-        for (int64_t x = 0; x < w; ++x, dst += 3) {
-          const uint32_t v = Le32(src + 4 * x);
-          dst[0] = channels[2].Get(v);
-          dst[1] = channels[1].Get(v);
-          dst[2] = channels[0].Get(v);
         }
       }
       break;
@@ -343,22 +345,19 @@ bool DecodeDib(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool inIc
   if (rle) {
     if (!DecodeRle(h, data, dataSize, picture, error)) return false;
   } else {
+    // 16-bit pixels without masks are 5-5-5. 32-bit ones without masks, or
+    // with the usual 8-8-8 masks, are BGRX and need no masking.
     Channel channels[3];
     const Channel* useChannels = nullptr;
-    if (h.bpp == 16 || h.bpp == 32) {
-      uint32_t r = h.masks[0], g = h.masks[1], b = h.masks[2];
-      if (r == 0 && g == 0 && b == 0) {
-        if (h.bpp == 16) {
-          r = 0x7C00, g = 0x03E0, b = 0x001F;
-        }
-      }
-      if (r != 0 || g != 0 || b != 0) {
-        channels[0] = Channel(r);
-        channels[1] = Channel(g);
-        channels[2] = Channel(b);
-        useChannels = channels;
-      }
-      if (h.bpp == 32 && r == 0xFF0000 && g == 0xFF00 && b == 0xFF) useChannels = nullptr;
+    uint32_t r = h.masks[0], g = h.masks[1], b = h.masks[2];
+    const bool noMasks = r == 0 && g == 0 && b == 0;
+    if (h.bpp == 16 && noMasks) r = 0x7C00, g = 0x03E0, b = 0x001F;
+    const bool plainBgrx = h.bpp == 32 && (noMasks || (r == 0xFF0000 && g == 0xFF00 && b == 0xFF));
+    if ((h.bpp == 16 || h.bpp == 32) && !plainBgrx) {
+      channels[0] = Channel(r);
+      channels[1] = Channel(g);
+      channels[2] = Channel(b);
+      useChannels = channels;
     }
     for (int64_t y = 0; y < h.height; ++y) {
       DecodeRow(h, data + static_cast<size_t>(y) * stride, FileRow(picture, h, y), useChannels);
