@@ -13,7 +13,10 @@
 #define PAN_STEP 4
 #define SLIDESHOW_FRAMES 180  /* three seconds a picture */
 
-static uint16_t picture_buffer[BUFFER_PIXELS] __attribute__((section(".bss.ewram")));
+/* Every pixel is written by a decode before it is read, so start-up leaves
+ * the buffer as it finds it: clearing its 243 KiB would hold up the first
+ * screen by several frames. */
+static uint16_t picture_buffer[BUFFER_PIXELS] __attribute__((section(".noinit.ewram")));
 
 typedef struct view {
   int index;

@@ -38,13 +38,15 @@ SECTIONS {
   } > iwram AT > rom
   __iwram_load = LOADADDR(.iwram);
 
-  /* Large zeroed buffers marked for EWRAM, before the IWRAM .bss rule
-   * would take them. */
+  /* Large buffers marked for EWRAM, before the IWRAM .bss rule would take
+   * them: zeroed ones, then ones that start-up leaves uncleared. */
   .ewram_bss (NOLOAD) : {
     __ewram_bss_start = .;
     *(.bss.ewram .bss.ewram.*)
     . = ALIGN(4);
     __ewram_bss_end = .;
+    *(.noinit.ewram .noinit.ewram.*)
+    . = ALIGN(4);
     end = .;  /* the heap starts here */
   } > ewram
 
