@@ -82,6 +82,14 @@ Picture LoadForConversion(const std::string& sourcePath, std::string& error) {
   return std::move(loaded.picture);
 }
 
+// Converts in place and encodes the picture stream.
+bool ConvertAndEncodePicture(Picture& picture, const PictureSettings& settings, std::vector<uint8_t>& out,
+                             std::string& error) {
+  ConvertPicture(picture, settings, false);
+  picture.IncreaseBpp(24);
+  return EncodeJpeg(picture, EncoderQuality(settings.quality), out, error);
+}
+
 bool EncodeThumbnail(Picture converted, std::vector<uint8_t>& out, std::string& error) {
   converted.Resample(kThumbnailWidth, kThumbnailHeight, kSampleBilinear);
   return EncodeJpeg(converted, kThumbnailQuality, out, error);
@@ -119,9 +127,11 @@ bool EncodeConvertedPair(Picture source, const PictureSettings& settings, std::v
     error = "the picture is empty";
     return false;
   }
-  ConvertPicture(source, settings, false);
-  source.IncreaseBpp(24);
-  if (picture && !EncodeJpeg(source, EncoderQuality(settings.quality), *picture, error)) return false;
+  if (picture) {
+    if (!ConvertAndEncodePicture(source, settings, *picture, error)) return false;
+  } else {
+    ConvertPicture(source, settings, false);
+  }
   return EncodeThumbnail(std::move(source), thumbnail, error);
 }
 
@@ -136,10 +146,7 @@ bool MakePictureAndThumbnailJpeg(const std::string& sourcePath, const PictureSet
 bool MakePictureJpeg(const std::string& sourcePath, const PictureSettings& settings, std::vector<uint8_t>& out,
                      std::string& error) {
   Picture picture = LoadForConversion(sourcePath, error);
-  if (!picture.IsValid()) return false;
-  ConvertPicture(picture, settings, false);
-  picture.IncreaseBpp(24);
-  return EncodeJpeg(picture, EncoderQuality(settings.quality), out, error);
+  return picture.IsValid() && ConvertAndEncodePicture(picture, settings, out, error);
 }
 
 bool MakeThumbnailJpeg(const std::string& sourcePath, const PictureSettings& settings, std::vector<uint8_t>& out,

@@ -11,6 +11,7 @@
 #include "convert/convert_picture.h"
 #include "convert/atomic_file.h"
 #include "convert/jpeg_encoder.h"
+#include "convert/picture_loader.h"
 #include "test_pictures.h"
 
 namespace cartfolio {
@@ -202,7 +203,19 @@ TEST_F(FileStreams, OneConversionGivesTheSameBytesAsTwo) {
   s.gamma = 5;
   std::vector<uint8_t> picture, thumbnail, pair, pairThumb;
   ASSERT_TRUE(MakePictureJpeg(source, s, picture, error)) << error;
-  ASSERT_TRUE(MakeThumbnailJpeg(source, s, thumbnail, error)) << error;
+  {
+    // The thumbnail made on its own, step by step: load, 24 bits, convert,
+    // squeeze to 64x40, encode at 65.
+    LoadResult loaded = LoadPictureFile(source);
+    ASSERT_TRUE(loaded.ok()) << loaded.error;
+    loaded.picture.IncreaseBpp(24);
+    ConvertPicture(loaded.picture, s, false);
+    ASSERT_TRUE(loaded.picture.Resample(kThumbnailWidth, kThumbnailHeight, kSampleBilinear));
+    thumbnail = Encode(loaded.picture, kThumbnailQuality);
+  }
+  std::vector<uint8_t> madeThumb;
+  ASSERT_TRUE(MakeThumbnailJpeg(source, s, madeThumb, error)) << error;
+  EXPECT_EQ(madeThumb, thumbnail);
   ASSERT_TRUE(MakePictureAndThumbnailJpeg(source, s, &pair, pairThumb, error)) << error;
   EXPECT_EQ(pair, picture);
   EXPECT_EQ(pairThumb, thumbnail);
