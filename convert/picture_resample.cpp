@@ -14,9 +14,9 @@ namespace {
 // Area averaging measures coverage in thousandths of a source pixel.
 constexpr int64_t kCoverageUnit = 1000;
 
-// Where a target pixel samples along one axis for bilinear mixing: the two
-// source pixels and how far the position lies past the first. The position
-// is a float, as the scale is; the mix itself runs in double.
+// Where a target pixel samples along one axis: the two source pixels around
+// the position and how far it lies past the first. The position is a float,
+// as the scale is; bilinear mixing runs in double.
 struct Tap {
   int i0, i1;
   double frac;
@@ -35,18 +35,15 @@ std::vector<Tap> LinearTaps(int srcSize, int dstSize) {
 }
 
 Picture ResampleNearest(const Picture& src, int newW, int newH) {
+  // The nearest pixel is the first of the two that bilinear mixing would use.
   Picture out = Picture::CreateTrueColor(newW, newH);
-  const float xs = static_cast<float>(src.Width()) / static_cast<float>(newW);
-  const float ys = static_cast<float>(src.Height()) / static_cast<float>(newH);
-  std::vector<int> column(static_cast<size_t>(newW));
-  for (int x = 0; x < newW; ++x) {
-    column[static_cast<size_t>(x)] = std::min(static_cast<int>(static_cast<float>(x) * xs), src.Width() - 1);
-  }
+  const std::vector<Tap> xt = LinearTaps(src.Width(), newW);
+  const std::vector<Tap> yt = LinearTaps(src.Height(), newH);
   for (int y = 0; y < newH; ++y) {
-    const uint8_t* s = src.Row(std::min(static_cast<int>(static_cast<float>(y) * ys), src.Height() - 1));
+    const uint8_t* s = src.Row(yt[static_cast<size_t>(y)].i0);
     uint8_t* d = out.Row(y);
     for (int x = 0; x < newW; ++x) {
-      const uint8_t* p = s + 3 * static_cast<size_t>(column[static_cast<size_t>(x)]);
+      const uint8_t* p = s + 3 * static_cast<size_t>(xt[static_cast<size_t>(x)].i0);
       d[3 * x] = p[0];
       d[3 * x + 1] = p[1];
       d[3 * x + 2] = p[2];
