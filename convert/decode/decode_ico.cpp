@@ -1,13 +1,10 @@
 // Windows icons and cursors: the largest image, a bitmap or a PNG.
-#include <algorithm>
+#include <string>
+#include <utility>
 
 #include "convert/decode/decoders.h"
 
 namespace cartfolio::decode {
-
-namespace {
-constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-}
 
 Verdict DecodeIco(const uint8_t* data, size_t size, LoadResult& result) {
   // ICONDIR: reserved 0, type 1 (icon) or 2 (cursor), image count.
@@ -55,20 +52,18 @@ Verdict DecodeIco(const uint8_t* data, size_t size, LoadResult& result) {
   const uint8_t* image = data + offset;
   const size_t imageSize = size - offset;
 
-  if (imageSize >= 8 && std::equal(kPngSignature, kPngSignature + 8, image)) {
-    LoadResult png;
-    const Verdict verdict = DecodePng(image, imageSize, png);
-    if (verdict != Verdict::Decoded) {
-      result.error = "PNG image in the icon: " + (png.error.empty() ? std::string("not a PNG") : png.error);
-      return Verdict::Failed;
-    }
-    result.picture = std::move(png.picture);
-    result.picture.SetDpi(kDefaultDpi, kDefaultDpi);
-    return Verdict::Decoded;
+  // An image is a PNG when the PNG decoder recognises its signature, else a
+  // bitmap.
+  LoadResult png;
+  const Verdict pngVerdict = DecodePng(image, imageSize, png);
+  if (pngVerdict == Verdict::Failed) {
+    result.error = "PNG image in the icon: " + png.error;
+    return Verdict::Failed;
   }
-  std::string error;
-  if (!DecodeDib(image, imageSize, 0, true, result.picture, error)) {
-    result.error = "bitmap in the icon: " + error;
+  if (pngVerdict == Verdict::Decoded) {
+    result.picture = std::move(png.picture);
+  } else if (!DecodeDib(image, imageSize, 0, true, result.picture, result.error)) {
+    result.error = "bitmap in the icon: " + result.error;
     return Verdict::Failed;
   }
   result.picture.SetDpi(kDefaultDpi, kDefaultDpi);
