@@ -24,10 +24,6 @@ const char kUsage[] =
     "loss, before encoding.\n\n"
     "Settings (defaults: those given to a newly added picture):\n";
 
-bool EndsWith(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 int RunConvert(const std::vector<std::string>& args) {
   std::vector<std::string> paths;
   SettingsFlags flags;
@@ -39,11 +35,15 @@ int RunConvert(const std::vector<std::string>& args) {
   if (paths.size() != 2) throw UsageError("needs IN and OUT (see --help)");
   const std::string& in = paths[0];
   const std::string& out = paths[1];
-  const bool toJpeg = EndsWith(out, ".jpg");
-  if (!toJpeg && !EndsWith(out, ".png")) throw UsageError("OUT must end in .jpg or .png: " + out);
+  const bool toJpeg = out.ends_with(".jpg");
+  if (!toJpeg && !out.ends_with(".png")) throw UsageError("OUT must end in .jpg or .png: " + out);
 
-  LoadResult loaded = LoadPictureFile(in);
-  if (!loaded.ok()) throw std::runtime_error(loaded.error);
+  // Read once: an "OK!" JPEG goes out as these very bytes.
+  std::vector<uint8_t> file;
+  std::string error;
+  if (!ReadWholeFile(in, file, error)) throw std::runtime_error(error);
+  LoadResult loaded = LoadPicture(file.data(), file.size());
+  if (!loaded.ok()) throw std::runtime_error(in + ": " + loaded.error);
   Picture picture = std::move(loaded.picture);
   const int sourceW = picture.Width(), sourceH = picture.Height();
 
@@ -62,9 +62,8 @@ int RunConvert(const std::vector<std::string>& args) {
       !flags.thumbnail && StoresUnchanged(loaded.format, loaded.jpeg, static_cast<uint32_t>(sourceW),
                                           static_cast<uint32_t>(sourceH));
   std::vector<uint8_t> stream;
-  std::string error;
   if (storedUnchanged) {
-    if (!ReadWholeFile(in, stream, error)) throw std::runtime_error(error);
+    stream = std::move(file);
   } else if (!EncodeJpeg(picture, quality, stream, error)) {
     throw std::runtime_error(error);
   }

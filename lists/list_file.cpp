@@ -69,9 +69,7 @@ std::string SignedText(uint32_t v) { return std::to_string(static_cast<int32_t>(
 }  // namespace
 
 std::string ListFilePath(const std::string& chosen) {
-  const std::string ext = ".sld";
-  if (chosen.size() >= ext.size() && chosen.compare(chosen.size() - ext.size(), ext.size(), ext) == 0) return chosen;
-  return chosen + ext;
+  return chosen.ends_with(".sld") ? chosen : chosen + ".sld";
 }
 
 std::string_view TakeToken(std::string_view& text, char separator) {

@@ -115,9 +115,7 @@ AlbumBuildResult RunBuild(const AlbumBuildRequest& request) {
 }  // namespace
 
 std::string RomOutputPath(const std::string& chosen) {
-  const std::string ext = ".gba";
-  if (chosen.size() >= ext.size() && chosen.compare(chosen.size() - ext.size(), ext.size(), ext) == 0) return chosen;
-  return chosen + ext;
+  return chosen.ends_with(".gba") ? chosen : chosen + ".gba";
 }
 
 std::string BuildingStatusText(int percent, const std::string& path) {
