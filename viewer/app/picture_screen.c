@@ -50,14 +50,17 @@ static void copy_window(const view *v) {
              (SCREEN_WIDTH - w) / 2, (SCREEN_HEIGHT - h) / 2, w, h);
 }
 
+/* The two views of a large picture below start where open_stream left the
+ * decoder: show reads the header once for the picture's size and goes on
+ * from there, and only a switch between the views reads it again. */
+
+/* Full size, on a screen already black. */
 static void show_full_size(view *v) {
-  jd_status status = open_stream(v);
-  if (status == JD_OK) status = jd_decode_rgb555(&viewer_decoder, picture_buffer, v->width);
+  jd_status status = jd_decode_rgb555(&viewer_decoder, picture_buffer, v->width);
   if (status != JD_OK) {
     fail(v, failure_text(status));
     return;
   }
-  video_fill(COLOR_BLACK);
   copy_window(v);
 }
 
@@ -78,10 +81,8 @@ static void show_fitted(view *v) {
              (half_w <= w && half_h <= h && half_w >= w * 7 / 8 && half_h >= h * 7 / 8);
   int source_w = half ? half_w : v->width, source_h = half ? half_h : v->height;
 
-  jd_status status = open_stream(v);
-  if (status == JD_OK)
-    status = half ? jd_decode_half_rgb555(&viewer_decoder, picture_buffer, source_w)
-                  : jd_decode_rgb555(&viewer_decoder, picture_buffer, source_w);
+  jd_status status = half ? jd_decode_half_rgb555(&viewer_decoder, picture_buffer, source_w)
+                          : jd_decode_rgb555(&viewer_decoder, picture_buffer, source_w);
   if (status != JD_OK) {
     fail(v, failure_text(status));
     return;
@@ -181,7 +182,9 @@ int picture_screen(int index) {
     if (pressed & KEY_SELECT && v.large) {
       v.full_size = !v.full_size;
       video_fill(COLOR_BLACK);
-      if (v.full_size) show_full_size(&v);
+      jd_status status = open_stream(&v);
+      if (status != JD_OK) fail(&v, failure_text(status));
+      else if (v.full_size) show_full_size(&v);
       else show_fitted(&v);
       input_reset();
       continue;
