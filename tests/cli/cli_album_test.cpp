@@ -8,7 +8,7 @@
 #include "convert/picture_loader.h"
 #include "rom/rom_reader.h"
 #include "tests/cli/cli_runner.h"
-#include "tests/rom/test_fixtures.h"
+#include "tests/support/test_fixtures.h"
 
 namespace cartfolio {
 namespace {

@@ -4,7 +4,7 @@
 #include "convert/jpeg_encoder.h"
 #include "convert/picture_loader.h"
 #include "tests/cli/cli_runner.h"
-#include "tests/rom/test_fixtures.h"
+#include "tests/support/test_fixtures.h"
 
 namespace cartfolio {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/rom/test_fixtures.h"
+#include "tests/support/test_fixtures.h"
 
 namespace cartfolio::testing {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/rom/test_fixtures.h"
+#include "tests/support/test_fixtures.h"
 
 namespace cartfolio {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "convert/jpeg_encoder.h"
 #include "lists/album_source.h"
-#include "tests/rom/test_fixtures.h"
+#include "tests/support/test_fixtures.h"
 
 namespace cartfolio {
 namespace {

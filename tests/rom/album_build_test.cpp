@@ -8,7 +8,7 @@
 #include "convert/jpeg_encoder.h"
 #include "rom/rom_layout.h"
 #include "rom/rom_reader.h"
-#include "tests/rom/test_fixtures.h"
+#include "tests/support/test_fixtures.h"
 
 namespace cartfolio {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/rom/test_fixtures.h"
+#include "tests/support/test_fixtures.h"
 
 #include <cstdio>
 #include <cstdlib>
