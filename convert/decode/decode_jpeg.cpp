@@ -89,7 +89,6 @@ struct JpegState {
   jpeg_decompress_struct& cinfo = state.cinfo;
   ErrorManager& err = state.err;
   if (setjmp(err.jump)) {
-    result.picture = Picture{};
     result.error = err.message[0] != '\0' ? err.message : "corrupt JPEG data";
     return Verdict::Failed;
   }
@@ -122,7 +121,6 @@ struct JpegState {
   jpeg_start_decompress(&cinfo);
   if (static_cast<int>(cinfo.output_width) != w || static_cast<int>(cinfo.output_height) != h ||
       cinfo.output_components != (gray ? 1 : cmyk ? 4 : 3)) {
-    result.picture = Picture{};
     result.error = "unexpected JPEG output format";
     return Verdict::Failed;
   }

@@ -98,14 +98,12 @@ Verdict DecodePcx(const uint8_t* data, size_t size, LoadResult& result) {
         continue;
       }
       if (p >= dataEnd) {
-        picture = Picture{};
         result.error = "truncated pixel data";
         return Verdict::Failed;
       }
       const uint8_t b = data[p++];
       if (encoding == 1 && (b & 0xC0) == 0xC0) {
         if (p >= dataEnd) {
-          picture = Picture{};
           result.error = "truncated pixel data";
           return Verdict::Failed;
         }

@@ -71,7 +71,6 @@ struct PngState {
   PngSource& source = state.source;
 
   if (setjmp(png_jmpbuf(png))) {
-    result.picture = Picture{};
     result.error = source.message[0] != '\0' ? source.message : "corrupt PNG data";
     return Verdict::Failed;
   }

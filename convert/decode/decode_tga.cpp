@@ -132,7 +132,6 @@ Verdict DecodeTga(const uint8_t* data, size_t size, LoadResult& result) {
     uint64_t i = 0;
     while (i < total) {
       if (src >= end) {
-        picture = Picture{};
         result.error = "truncated RLE data";
         return Verdict::Failed;
       }
@@ -140,7 +139,6 @@ Verdict DecodeTga(const uint8_t* data, size_t size, LoadResult& result) {
       const uint64_t count = std::min<uint64_t>((packet & 0x7F) + 1, total - i);
       if (packet & 0x80) {  // one pixel repeated
         if (static_cast<size_t>(end - src) < pixelBytes) {
-          picture = Picture{};
           result.error = "truncated RLE data";
           return Verdict::Failed;
         }
@@ -148,7 +146,6 @@ Verdict DecodeTga(const uint8_t* data, size_t size, LoadResult& result) {
         src += pixelBytes;
       } else {  // `count` literal pixels
         if (static_cast<uint64_t>(end - src) < count * pixelBytes) {
-          picture = Picture{};
           result.error = "truncated RLE data";
           return Verdict::Failed;
         }

@@ -113,7 +113,6 @@ Verdict DecodeTiff(const uint8_t* data, size_t size, LoadResult& result) {
 
   TiffSource source{data, static_cast<toff_t>(size), 0, {0}};
   auto fail = [&](const char* fallback) {
-    result.picture = Picture{};
     result.error = source.message[0] != '\0' ? source.message : fallback;
     return Verdict::Failed;
   };

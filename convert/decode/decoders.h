@@ -5,7 +5,8 @@
 //                  (the result is left untouched);
 //   Decoded        result.picture holds the picture;
 //   Failed         the content is this format's but cannot be decoded; the
-//                  reason is in result.error.
+//                  reason is in result.error. The loader discards whatever
+//                  result.picture holds, so a decoder may fail half-way.
 // Decoders check every size and offset against the data before reading it,
 // and check the picture's size with SizeRefused before allocating.
 #pragma once
