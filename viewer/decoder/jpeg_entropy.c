@@ -89,10 +89,6 @@ ALWAYS_INLINE int32_t slow_symbol(const jd_huffman *h, uint32_t bits, int32_t *l
   return -1;
 }
 
-ALWAYS_INLINE int32_t extend(uint32_t raw, int32_t size) {
-  return raw < (1u << (size - 1)) ? (int32_t)raw - (int32_t)((1u << size) - 1) : (int32_t)raw;
-}
-
 /* Every step below starts with at least 16 bits in the buffer: enough for
  * any code, and for a code and value of a whole-coefficient lookup. Value
  * bits that do not fit top the buffer up again first. */
@@ -120,7 +116,7 @@ HOT_CODE int32_t jd_decode_block(jd_decoder *d, jd_component *c) {
   int32_t value = c->dc_pred;
   if (s) {
     if (count < s) TOP_UP();
-    value += extend(bits >> (32 - s), s);
+    value += jd_extend(bits >> (32 - s), s);
     DROP_BITS(s);
   }
   /* Corrupt data could otherwise let the predictor grow without bound. */
@@ -158,7 +154,7 @@ HOT_CODE int32_t jd_decode_block(jd_decoder *d, jd_component *c) {
         continue;
       }
       if (count < size) TOP_UP();
-      v = extend(bits >> (32 - size), size);
+      v = jd_extend(bits >> (32 - size), size);
       DROP_BITS(size);
     }
     if (k > 63) return -1;

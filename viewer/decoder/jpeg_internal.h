@@ -9,6 +9,12 @@
 
 extern const uint8_t jd_zigzag[64];
 
+/* Value bits of a coefficient of `size` bits (1..15), made signed (T.81
+ * F.2.2.1). Inlined: it runs for every coefficient. */
+ALWAYS_INLINE int32_t jd_extend(uint32_t raw, int32_t size) {
+  return raw < (1u << (size - 1)) ? (int32_t)raw - (int32_t)((1u << size) - 1) : (int32_t)raw;
+}
+
 /* A quantisation table entry, in zig-zag order, holds the scaled quantiser
  * from bit JD_QUANT_SHIFT up, the coefficient's place in the block from bit
  * JD_POSITION_SHIFT, and in the low byte the bit of its column: one load

@@ -71,11 +71,6 @@ static jd_status read_quant_tables(reader *r, int32_t length) {
   return length == 0 ? JD_OK : JD_CORRUPT;
 }
 
-/* Value bits of a coefficient of `size` bits, made signed (T.81 F.2.2.1). */
-static int32_t extend(uint32_t raw, int32_t size) {
-  return raw < (1u << (size - 1)) ? (int32_t)raw - (int32_t)((1u << size) - 1) : (int32_t)raw;
-}
-
 /* The lookup entry of an AC code of `length` bits (at most JD_FAST_BITS)
  * and symbol rs, for the lookahead bits i that start with it: the whole
  * coefficient when its value bits fit in the lookahead too. */
@@ -85,7 +80,7 @@ static uint32_t ac_entry(uint32_t i, int32_t length, uint32_t rs) {
     return (uint32_t)(size << 12 | run << 8 | length);
   uint32_t raw = (i >> (JD_FAST_BITS - length - size)) & ((1u << size) - 1);
   /* Never 0 for size >= 1, which tells these entries apart. */
-  int32_t value = extend(raw, size);
+  int32_t value = jd_extend(raw, size);
   return (uint32_t)value << 16 | (uint32_t)(run << 8 | (length + size));
 }
 
