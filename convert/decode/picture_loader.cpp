@@ -84,8 +84,8 @@ constexpr DecoderEntry kDecoders[] = {
     {PictureFormat::Wmf, decode::DecodeWmf, true},
 };
 
+// `result` comes in as a fresh LoadResult.
 Verdict RunDecoder(const DecoderEntry& entry, const uint8_t* data, size_t size, LoadResult& result) {
-  result = LoadResult{};
   result.format = entry.format;
   Verdict verdict;
   try {
@@ -111,10 +111,6 @@ Verdict RunDecoder(const DecoderEntry& entry, const uint8_t* data, size_t size, 
   }
   return verdict;
 }
-
-}  // namespace
-
-namespace {
 
 LoadResult TryDecoders(const uint8_t* data, size_t size) {
   LoadResult firstWeakFailure;
