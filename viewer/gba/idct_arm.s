@@ -101,6 +101,24 @@
     movgt   \reg, #255
 .endm
 
+@ The next block must start from zero: clears the first `count` columns of
+@ this one, those that held coefficients, eight words an STM. Unrolled, since
+@ a loop's test and branch would cost about as much as the stores.
+.macro CLEAR_COLUMNS count
+    ldr     r0, [sp, #BLOCK]
+    mov     r1, #0
+    mov     r2, #0
+    mov     r3, #0
+    mov     r4, #0
+    mov     r5, #0
+    mov     r6, #0
+    mov     r7, #0
+    mov     r8, #0
+    .rept   \count
+    stmia   r0!, {r1-r8}
+    .endr
+.endm
+
 @ A row's eight samples from the butterfly's outputs, stored at lr, which
 @ moves on by a row; the flags tell whether the work rows are done.
 .macro ROW_OUT
@@ -240,24 +258,7 @@ jd_idct_arm:
     ROW_OUT
     bne     4b
 
-    @ The next block starts from zero.
-    ldr     r0, [sp, #BLOCK]
-    mov     r1, #0
-    mov     r2, #0
-    mov     r3, #0
-    mov     r4, #0
-    mov     r5, #0
-    mov     r6, #0
-    mov     r7, #0
-    mov     r8, #0
-    stmia   r0!, {r1-r8}
-    stmia   r0!, {r1-r8}
-    stmia   r0!, {r1-r8}
-    stmia   r0!, {r1-r8}
-    stmia   r0!, {r1-r8}
-    stmia   r0!, {r1-r8}
-    stmia   r0!, {r1-r8}
-    stmia   r0!, {r1-r8}
+    CLEAR_COLUMNS 8
     b       9f
 
 5:  cmp     r3, #0
@@ -268,20 +269,7 @@ jd_idct_arm:
     ROW_OUT
     bne     6b
 
-    @ Coefficients lie in columns 0..3 only: the first half of the block.
-    ldr     r0, [sp, #BLOCK]
-    mov     r1, #0
-    mov     r2, #0
-    mov     r3, #0
-    mov     r4, #0
-    mov     r5, #0
-    mov     r6, #0
-    mov     r7, #0
-    mov     r8, #0
-    stmia   r0!, {r1-r8}
-    stmia   r0!, {r1-r8}
-    stmia   r0!, {r1-r8}
-    stmia   r0!, {r1-r8}
+    CLEAR_COLUMNS 4             @ coefficients lie in columns 0..3 only
     b       9f
 
     @ Only column 0 holds coefficients: every row is flat.
@@ -296,16 +284,7 @@ jd_idct_arm:
     add     lr, lr, r5
     cmp     r0, r6
     bne     8b
-    ldr     r0, [sp, #BLOCK]
-    mov     r1, #0
-    mov     r2, #0
-    mov     r3, #0
-    mov     r4, #0
-    mov     r5, #0
-    mov     r6, #0
-    mov     r7, #0
-    mov     r8, #0
-    stmia   r0, {r1-r8}
+    CLEAR_COLUMNS 1
 
 9:  add     sp, sp, #FRAME
     pop     {r4-r11, lr}
