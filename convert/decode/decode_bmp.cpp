@@ -76,10 +76,8 @@ bool ParseHeader(const uint8_t* dib, size_t size, bool inIcon, DibHeader& h, std
     h.bpp = Le16(dib + 14);
     if (h.headerSize >= 20) h.compression = Le32(dib + 16);
     if (h.headerSize >= 32) {
-      const int32_t ppmX = Le32s(dib + 24);
-      const int32_t ppmY = Le32s(dib + 28);
-      h.dpiX = ppmX > 0 ? DpiFromPerMetre(ppmX) : 0;
-      h.dpiY = ppmY > 0 ? DpiFromPerMetre(ppmY) : 0;
+      h.dpiX = DpiFromPerMetre(Le32s(dib + 24));  // 0 for a missing or negative value
+      h.dpiY = DpiFromPerMetre(Le32s(dib + 28));
     }
     if (h.headerSize >= 36) h.colorsUsed = Le32(dib + 32);
     if (h.os2v2 && h.compression != kBiRgb && h.compression != kBiRle8 && h.compression != kBiRle4) {

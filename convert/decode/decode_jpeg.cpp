@@ -160,7 +160,7 @@ struct JpegState {
     if (cinfo.density_unit == 1) {
       ApplyDpi(picture, DpiFromPerInch(cinfo.X_density), DpiFromPerInch(cinfo.Y_density));
     } else if (cinfo.density_unit == 2) {
-      ApplyDpi(picture, DpiFromPerInch(cinfo.X_density * 2.54), DpiFromPerInch(cinfo.Y_density * 2.54));
+      ApplyDpi(picture, DpiFromPerCentimetre(cinfo.X_density), DpiFromPerCentimetre(cinfo.Y_density));
     }
   }
   return Verdict::Decoded;

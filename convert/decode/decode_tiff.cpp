@@ -98,7 +98,7 @@ void CopyRow(const uint32_t* src, uint8_t* dst, int width) {
 }
 
 int ResolutionDpi(float value, uint16_t unit) {
-  if (unit == RESUNIT_CENTIMETER) return DpiFromPerInch(static_cast<double>(value) * 2.54);
+  if (unit == RESUNIT_CENTIMETER) return DpiFromPerCentimetre(value);
   if (unit == RESUNIT_INCH) return DpiFromPerInch(value);
   return 0;
 }

@@ -68,6 +68,7 @@ bool SizeRefused(int64_t width, int64_t height, std::string& error);
 // Dots per inch from a resolution given per metre, per centimetre or per
 // inch; 0 when the value is missing or unreasonable.
 int DpiFromPerMetre(double perMetre);
+int DpiFromPerCentimetre(double perCentimetre);
 int DpiFromPerInch(double perInch);
 // Sets both resolutions, using kDefaultDpi for a missing one.
 void ApplyDpi(Picture& picture, int dpiX, int dpiY);

@@ -35,6 +35,8 @@ int DpiFromPerInch(double perInch) {
 
 int DpiFromPerMetre(double perMetre) { return DpiFromPerInch(perMetre * 0.0254); }
 
+int DpiFromPerCentimetre(double perCentimetre) { return DpiFromPerInch(perCentimetre * 2.54); }
+
 void ApplyDpi(Picture& picture, int dpiX, int dpiY) {
   picture.SetDpi(dpiX > 0 ? dpiX : kDefaultDpi, dpiY > 0 ? dpiY : kDefaultDpi);
 }
