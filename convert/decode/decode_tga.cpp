@@ -21,6 +21,9 @@ struct TgaHeader {
   unsigned width, height, bits, descriptor;
 };
 
+// A 5-bit channel to 8 bits, its top bits repeated below so that 31 gives 255.
+uint8_t Expand5(unsigned v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
+
 Bgr ReadColor(const uint8_t* p, unsigned bits) {
   switch (bits) {
     case 15:

@@ -77,7 +77,4 @@ void ApplyDpi(Picture& picture, int dpiX, int dpiY);
 // picture. Built once, since grey JPEGs ask for it on every load.
 const std::vector<Bgr>& GrayRamp();
 
-// Expands an n-bit channel value (n 1..8) to 8 bits.
-inline uint8_t Expand5(unsigned v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
-
 }  // namespace cartfolio::decode
