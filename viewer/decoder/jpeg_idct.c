@@ -41,30 +41,6 @@ ALWAYS_INLINE uint32_t clamp_sample(int32_t v) {
   return (uint32_t)v;
 }
 
-/* One row of the second pass; with `half` the inputs 4..7 are zero. */
-ALWAYS_INLINE void idct_row(const int32_t *w, uint8_t *out, int half) {
-  int32_t w4 = half ? 0 : w[4], w5 = half ? 0 : w[5];
-  int32_t w6 = half ? 0 : w[6], w7 = half ? 0 : w[7];
-  int32_t t10 = w[0] + w4, t11 = w[0] - w4;
-  int32_t t13 = w[2] + w6;
-  int32_t t12 = MUL(w[2] - w6, FIX_SQRT2) - t13;
-  int32_t e0 = t10 + t13, e3 = t10 - t13, e1 = t11 + t12, e2 = t11 - t12;
-
-  int32_t z13 = w5 + w[3], z10 = w5 - w[3];
-  int32_t z11 = w[1] + w7, z12 = w[1] - w7;
-  int32_t o7 = z11 + z13;
-  int32_t o11 = MUL(z11 - z13, FIX_SQRT2);
-  int32_t z5 = MUL(z10 + z12, FIX_1_847);
-  int32_t o10 = MUL(z12, FIX_1_082) - z5;
-  int32_t o12 = z5 - MUL(z10, FIX_2_613);
-  int32_t o6 = o12 - o7, o5 = o11 - o6, o4 = o10 + o5;
-
-  ((uint32_t *)out)[0] = clamp_sample(e0 + o7) | clamp_sample(e1 + o6) << 8 |
-                         clamp_sample(e2 + o5) << 16 | clamp_sample(e3 - o4) << 24;
-  ((uint32_t *)out)[1] = clamp_sample(e3 + o4) | clamp_sample(e2 - o5) << 8 |
-                         clamp_sample(e1 - o6) << 16 | clamp_sample(e0 - o7) << 24;
-}
-
 #if defined(__arm__) && !defined(__linux__)
 /* gba/idct_arm.s: every block that is not flat, by hand; block must be
  * followed by its work space. */
@@ -87,6 +63,45 @@ HOT_CODE static void idct_flat(int32_t *block, uint8_t *out, int32_t stride) {
 }
 
 #ifndef HAND_WRITTEN_IDCT
+/* One 1-D pass, the same for columns and rows: eight inputs, eight outputs
+ * in natural order. */
+ALWAYS_INLINE void idct_1d(int32_t i0, int32_t i1, int32_t i2, int32_t i3, int32_t i4, int32_t i5,
+                           int32_t i6, int32_t i7, int32_t out[8]) {
+  int32_t t10 = i0 + i4, t11 = i0 - i4;
+  int32_t t13 = i2 + i6;
+  int32_t t12 = MUL(i2 - i6, FIX_SQRT2) - t13;
+  int32_t e0 = t10 + t13, e3 = t10 - t13, e1 = t11 + t12, e2 = t11 - t12;
+
+  int32_t z13 = i5 + i3, z10 = i5 - i3;
+  int32_t z11 = i1 + i7, z12 = i1 - i7;
+  int32_t o7 = z11 + z13;
+  int32_t o11 = MUL(z11 - z13, FIX_SQRT2);
+  int32_t z5 = MUL(z10 + z12, FIX_1_847);
+  int32_t o10 = MUL(z12, FIX_1_082) - z5;
+  int32_t o12 = z5 - MUL(z10, FIX_2_613);
+  int32_t o6 = o12 - o7, o5 = o11 - o6, o4 = o10 + o5;
+
+  out[0] = e0 + o7;
+  out[1] = e1 + o6;
+  out[2] = e2 + o5;
+  out[3] = e3 - o4;
+  out[4] = e3 + o4;
+  out[5] = e2 - o5;
+  out[6] = e1 - o6;
+  out[7] = e0 - o7;
+}
+
+/* One row of the second pass; with `half` the inputs 4..7 are zero. */
+ALWAYS_INLINE void idct_row(const int32_t *w, uint8_t *out, int half) {
+  int32_t v[8];
+  if (half) idct_1d(w[0], w[1], w[2], w[3], 0, 0, 0, 0, v);
+  else idct_1d(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], v);
+  ((uint32_t *)out)[0] = clamp_sample(v[0]) | clamp_sample(v[1]) << 8 | clamp_sample(v[2]) << 16 |
+                         clamp_sample(v[3]) << 24;
+  ((uint32_t *)out)[1] = clamp_sample(v[4]) | clamp_sample(v[5]) << 8 | clamp_sample(v[6]) << 16 |
+                         clamp_sample(v[7]) << 24;
+}
+
 /* The blocks that are not flat, in C, for the host. */
 static void idct_general(int32_t *block, int32_t last_column, uint8_t *out, int32_t stride) {
   int32_t work[64];
@@ -99,24 +114,9 @@ static void idct_general(int32_t *block, int32_t last_column, uint8_t *out, int3
       for (int32_t r = 0; r < 64; r += 8) w[r] = dc;
       continue;
     }
-    int32_t t10 = in[0] + in[4], t11 = in[0] - in[4];
-    int32_t t13 = in[2] + in[6];
-    int32_t t12 = MUL(in[2] - in[6], FIX_SQRT2) - t13;
-    int32_t e0 = t10 + t13, e3 = t10 - t13, e1 = t11 + t12, e2 = t11 - t12;
-
-    int32_t z13 = in[5] + in[3], z10 = in[5] - in[3];
-    int32_t z11 = in[1] + in[7], z12 = in[1] - in[7];
-    int32_t o7 = z11 + z13;
-    int32_t o11 = MUL(z11 - z13, FIX_SQRT2);
-    int32_t z5 = MUL(z10 + z12, FIX_1_847);
-    int32_t o10 = MUL(z12, FIX_1_082) - z5;
-    int32_t o12 = z5 - MUL(z10, FIX_2_613);
-    int32_t o6 = o12 - o7, o5 = o11 - o6, o4 = o10 + o5;
-
-    w[0] = e0 + o7;  w[56] = e0 - o7;
-    w[8] = e1 + o6;  w[48] = e1 - o6;
-    w[16] = e2 + o5; w[40] = e2 - o5;
-    w[32] = e3 + o4; w[24] = e3 - o4;
+    int32_t column[8];
+    idct_1d(in[0], in[1], in[2], in[3], in[4], in[5], in[6], in[7], column);
+    for (int32_t r = 0; r < 8; r++) w[r * 8] = column[r];
     in[0] = in[1] = in[2] = in[3] = in[4] = in[5] = in[6] = in[7] = 0;
   }
 
