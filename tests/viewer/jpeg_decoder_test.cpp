@@ -22,21 +22,44 @@ struct Decoded {
   std::vector<uint16_t> rgb555;
 };
 
+// Both outputs of the viewer's decoder, at full or (half) at half size.
 Decoded DecodeWithViewer(const std::vector<uint8_t>& data, const uint8_t* prefix = nullptr,
-                         uint32_t prefixSize = 0) {
+                         uint32_t prefixSize = 0, bool half = false) {
   auto decoder = std::make_unique<jd_decoder>();
   Decoded out;
   out.status = jd_read_header(decoder.get(), prefix, prefixSize, data.data(),
                                 static_cast<uint32_t>(data.size()));
   if (out.status != JD_OK) return out;
   int w = decoder->width, h = decoder->height;
+  if (half) {
+    w = (w + 1) / 2;
+    h = (h + 1) / 2;
+  }
   out.image = {w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 3)};
+  // A decode uses up the header it read: the second output decodes a copy.
   jd_decoder second = *decoder;
-  out.status = jd_decode_rgb888(decoder.get(), out.image.rgb.data(), w * 3);
+  out.status = half ? jd_decode_half_rgb888(decoder.get(), out.image.rgb.data(), w * 3)
+                    : jd_decode_rgb888(decoder.get(), out.image.rgb.data(), w * 3);
   if (out.status != JD_OK) return out;
   out.rgb555.resize(static_cast<size_t>(w) * h);
-  EXPECT_EQ(jd_decode_rgb555(&second, out.rgb555.data(), w), JD_OK);
+  EXPECT_EQ(half ? jd_decode_half_rgb555(&second, out.rgb555.data(), w)
+                 : jd_decode_rgb555(&second, out.rgb555.data(), w),
+            JD_OK);
   return out;
+}
+
+Decoded DecodeHalfWithViewer(const std::vector<uint8_t>& data) {
+  return DecodeWithViewer(data, nullptr, 0, true);
+}
+
+// A full-size decode against libjpeg's: only the IDCTs' rounding may differ.
+Difference ExpectNearLibjpeg(const std::string& what, const RgbImage& ours, const RgbImage& reference) {
+  Difference diff = Compare(ours, reference);
+  std::printf("[ figures  ] %-24s largest difference %d, PSNR %.1f dB\n", what.c_str(), diff.largest,
+              diff.psnr);
+  EXPECT_LE(diff.largest, 6) << what;
+  EXPECT_GE(diff.psnr, 45.0) << what;
+  return diff;
 }
 
 // The 15-bit output is the 8-bit output with each channel cut to 5 bits.
@@ -88,13 +111,9 @@ TEST_P(DecoderMatchesLibjpeg, WithinIdctRounding) {
   RgbImage reference = DecodeWithLibjpeg(jpeg);
   Decoded ours = DecodeWithViewer(jpeg);
   ASSERT_EQ(ours.status, JD_OK);
-  Difference diff = Compare(ours.image, reference);
-  std::printf("[ figures  ] %-24s largest difference %d, PSNR %.1f dB\n", c.name, diff.largest,
-              diff.psnr);
+  Difference diff = ExpectNearLibjpeg(c.name, ours.image, reference);
   RecordProperty("largest_difference", diff.largest);
   RecordProperty("psnr_db", std::to_string(diff.psnr));
-  EXPECT_LE(diff.largest, 6);
-  EXPECT_GE(diff.psnr, 45.0);
   ExpectRgb555MatchesRgb888(ours);
 }
 
@@ -119,21 +138,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"grey_restarts", 64, 48, Grey(70, 3)},
         Case{"one_pixel", 1, 1, Sampled(75, 2, 2)}),
     [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
-
-Decoded DecodeHalfWithViewer(const std::vector<uint8_t>& data) {
-  auto decoder = std::make_unique<jd_decoder>();
-  Decoded out;
-  out.status = jd_read_header(decoder.get(), nullptr, 0, data.data(), static_cast<uint32_t>(data.size()));
-  if (out.status != JD_OK) return out;
-  int w = (decoder->width + 1) / 2, h = (decoder->height + 1) / 2;
-  out.image = {w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 3)};
-  jd_decoder second = *decoder;
-  out.status = jd_decode_half_rgb888(decoder.get(), out.image.rgb.data(), w * 3);
-  if (out.status != JD_OK) return out;
-  out.rgb555.resize(static_cast<size_t>(w) * h);
-  EXPECT_EQ(jd_decode_half_rgb555(&second, out.rgb555.data(), w), JD_OK);
-  return out;
-}
 
 // Half size, used to fit 432x288 pictures to the screen quickly: libjpeg's
 // own half-size decode is the reference. Its reduced IDCT weighs the upper
@@ -180,11 +184,7 @@ TEST(ThumbnailPrefix, RestoresStrippedThumbnails) {
     std::vector<uint8_t> stored(jpeg.begin() + THUMBNAIL_PREFIX_SIZE, jpeg.end());
     Decoded ours = DecodeWithViewer(stored, thumbnail_prefix, THUMBNAIL_PREFIX_SIZE);
     ASSERT_EQ(ours.status, JD_OK);
-    Difference diff = Compare(ours.image, DecodeWithLibjpeg(jpeg));
-    std::printf("[ figures  ] thumbnail %u             largest difference %d, PSNR %.1f dB\n",
-                seed, diff.largest, diff.psnr);
-    EXPECT_LE(diff.largest, 6);
-    EXPECT_GE(diff.psnr, 45.0);
+    ExpectNearLibjpeg("thumbnail " + std::to_string(seed), ours.image, DecodeWithLibjpeg(jpeg));
   }
 }
 
@@ -217,20 +217,13 @@ TEST(OurEncoderOutput, DecodesLikeLibjpeg) {
         << error;
     Decoded ours = DecodeWithViewer(picture);
     ASSERT_EQ(ours.status, JD_OK);
-    Difference diff = Compare(ours.image, DecodeWithLibjpeg(picture));
-    std::printf("[ figures  ] encoder %dx%d q82        largest difference %d, PSNR %.1f dB\n", w, h,
-                diff.largest, diff.psnr);
-    EXPECT_LE(diff.largest, 6);
-    EXPECT_GE(diff.psnr, 45.0);
+    std::string size = std::to_string(w) + "x" + std::to_string(h);
+    ExpectNearLibjpeg("encoder " + size + " q82", ours.image, DecodeWithLibjpeg(picture));
 
     std::vector<uint8_t> stored(thumbnail.begin() + THUMBNAIL_PREFIX_SIZE, thumbnail.end());
     Decoded thumb = DecodeWithViewer(stored, thumbnail_prefix, THUMBNAIL_PREFIX_SIZE);
     ASSERT_EQ(thumb.status, JD_OK);
-    diff = Compare(thumb.image, DecodeWithLibjpeg(thumbnail));
-    std::printf("[ figures  ] encoder thumbnail        largest difference %d, PSNR %.1f dB\n", diff.largest,
-                diff.psnr);
-    EXPECT_LE(diff.largest, 6);
-    EXPECT_GE(diff.psnr, 45.0);
+    ExpectNearLibjpeg("encoder " + size + " thumbnail", thumb.image, DecodeWithLibjpeg(thumbnail));
   }
 }
 
