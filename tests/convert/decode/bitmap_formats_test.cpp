@@ -7,25 +7,10 @@
 namespace cartfolio::test {
 namespace {
 
-LoadResult Load(const Bytes& b) { return LoadPicture(b.data(), b.size()); }
-
 uint8_t Expand5(unsigned v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
 Bgr Quantize555(Bgr c) { return Bgr{Expand5(c.b >> 3u), Expand5(c.g >> 3u), Expand5(c.r >> 3u)}; }
 Bgr Quantize565(Bgr c) {
   return Bgr{Expand5(c.b >> 3u), static_cast<uint8_t>(((c.g >> 2u) << 2) | (c.g >> 6u)), Expand5(c.r >> 3u)};
-}
-
-void ExpectTrueColorPattern(const LoadResult& r, int w, int h, Bgr (*quantize)(Bgr) = nullptr) {
-  ASSERT_TRUE(r.ok()) << r.error;
-  ASSERT_EQ(r.picture.Width(), w);
-  ASSERT_EQ(r.picture.Height(), h);
-  ASSERT_TRUE(r.picture.IsTrueColor());
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const Bgr want = quantize != nullptr ? quantize(PatternColor(x, y)) : PatternColor(x, y);
-      ASSERT_EQ(TopColor(r.picture, x, y), want) << "at " << x << "," << y;
-    }
-  }
 }
 
 void ExpectIndexPattern(const LoadResult& r, int w, int h, int bpp, int colors) {

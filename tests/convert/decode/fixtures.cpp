@@ -1,6 +1,7 @@
 #include "fixtures.h"
 
 #include <gif_lib.h>
+#include <gtest/gtest.h>
 #include <png.h>
 #include <tiffio.h>
 
@@ -31,6 +32,19 @@ std::vector<Bgr> PatternPalette(int n) {
 
 Bgr TopColor(const Picture& p, int x, int yTop) { return p.PixelColor(x, p.Height() - 1 - yTop); }
 uint8_t TopIndex(const Picture& p, int x, int yTop) { return p.RowFromTop(yTop)[x]; }
+
+void ExpectTrueColorPattern(const LoadResult& r, int w, int h, Bgr (*quantize)(Bgr)) {
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_EQ(r.picture.Width(), w);
+  ASSERT_EQ(r.picture.Height(), h);
+  ASSERT_TRUE(r.picture.IsTrueColor());
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const Bgr want = quantize != nullptr ? quantize(PatternColor(x, y)) : PatternColor(x, y);
+      ASSERT_EQ(TopColor(r.picture, x, y), want) << "at " << x << "," << y;
+    }
+  }
+}
 
 void PutLe16(Bytes& b, unsigned v) {
   b.push_back(static_cast<uint8_t>(v));

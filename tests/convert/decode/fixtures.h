@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert/picture.h"
+#include "convert/picture_loader.h"
 
 namespace cartfolio::test {
 
@@ -24,6 +25,13 @@ std::vector<Bgr> PatternPalette(int n);
 // The colour of (x, y from the top) of a loaded picture.
 Bgr TopColor(const Picture& p, int x, int yTop);
 uint8_t TopIndex(const Picture& p, int x, int yTop);
+
+// Loads a file made in memory.
+inline LoadResult Load(const Bytes& b) { return LoadPicture(b.data(), b.size()); }
+
+// Asserts that `r` holds a w x h true-colour picture of PatternColor, each
+// colour passed through `quantize` for formats that keep fewer bits.
+void ExpectTrueColorPattern(const LoadResult& r, int w, int h, Bgr (*quantize)(Bgr) = nullptr);
 
 void PutLe16(Bytes& b, unsigned v);
 void PutLe32(Bytes& b, uint32_t v);

@@ -15,17 +15,6 @@
 namespace cartfolio::test {
 namespace {
 
-LoadResult Load(const Bytes& b) { return LoadPicture(b.data(), b.size()); }
-
-void ExpectPattern(const LoadResult& r, int w, int h) {
-  ASSERT_TRUE(r.ok()) << r.error;
-  ASSERT_EQ(r.picture.Width(), w);
-  ASSERT_EQ(r.picture.Height(), h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) ASSERT_EQ(TopColor(r.picture, x, y), PatternColor(x, y)) << x << "," << y;
-  }
-}
-
 // --- JPEG ---------------------------------------------------------------
 
 // A plain libjpeg decode of the file to RGB (or grey), top row first.
@@ -199,19 +188,19 @@ TEST(Png, RgbAndRgba) {
   LoadResult r = Load(MakePng(s));
   EXPECT_EQ(r.format, PictureFormat::Png);
   EXPECT_EQ(FormatName(r.format), "png");
-  ExpectPattern(r, 9, 6);
+  ExpectTrueColorPattern(r, 9, 6);
   EXPECT_FALSE(r.picture.TransparentColor().has_value());
   EXPECT_EQ(r.picture.DpiX(), 96);
 
   s.colorType = PNG_COLOR_TYPE_RGB_ALPHA;  // colours kept as stored, even under alpha 0
   r = Load(MakePng(s));
   EXPECT_TRUE(r.picture.IsTrueColor());
-  ExpectPattern(r, 9, 6);
+  ExpectTrueColorPattern(r, 9, 6);
 
   s.bitDepth = 16;
-  ExpectPattern(Load(MakePng(s)), 9, 6);
+  ExpectTrueColorPattern(Load(MakePng(s)), 9, 6);
   s.colorType = PNG_COLOR_TYPE_RGB;
-  ExpectPattern(Load(MakePng(s)), 9, 6);
+  ExpectTrueColorPattern(Load(MakePng(s)), 9, 6);
 }
 
 TEST(Png, Interlaced) {
@@ -219,7 +208,7 @@ TEST(Png, Interlaced) {
   s.width = 17;
   s.height = 13;
   s.interlaced = true;
-  ExpectPattern(Load(MakePng(s)), 17, 13);
+  ExpectTrueColorPattern(Load(MakePng(s)), 17, 13);
 }
 
 TEST(Png, PaletteKeptWithTransparentIndex) {
@@ -326,7 +315,7 @@ TEST(Tiff, StripsAndCompression) {
     const LoadResult r = Load(MakeTiff(s));
     EXPECT_EQ(r.format, PictureFormat::Tiff);
     EXPECT_EQ(FormatName(r.format), "tif");
-    ExpectPattern(r, 23, 37);
+    ExpectTrueColorPattern(r, 23, 37);
     EXPECT_TRUE(r.picture.IsTrueColor());
   }
 }
@@ -336,9 +325,9 @@ TEST(Tiff, OneStripAndTiles) {
   s.width = 40;
   s.height = 35;
   s.rowsPerStrip = 35;
-  ExpectPattern(Load(MakeTiff(s)), 40, 35);
+  ExpectTrueColorPattern(Load(MakeTiff(s)), 40, 35);
   s.tiled = true;
-  ExpectPattern(Load(MakeTiff(s)), 40, 35);
+  ExpectTrueColorPattern(Load(MakeTiff(s)), 40, 35);
 }
 
 TEST(Tiff, BottomUpOrientation) {
@@ -346,7 +335,7 @@ TEST(Tiff, BottomUpOrientation) {
   s.width = 6;
   s.height = 9;
   s.orientation = ORIENTATION_BOTLEFT;
-  ExpectPattern(Load(MakeTiff(s)), 6, 9);
+  ExpectTrueColorPattern(Load(MakeTiff(s)), 6, 9);
 }
 
 TEST(Tiff, GreyPaletteAndAlpha) {
@@ -369,7 +358,7 @@ TEST(Tiff, GreyPaletteAndAlpha) {
   }
   s.palette = false;
   s.samples = 4;  // unassociated alpha: colours as stored, not multiplied
-  ExpectPattern(Load(MakeTiff(s)), 5, 3);
+  ExpectTrueColorPattern(Load(MakeTiff(s)), 5, 3);
 }
 
 TEST(Tiff, Resolution) {

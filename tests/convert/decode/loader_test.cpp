@@ -14,8 +14,6 @@
 namespace cartfolio::test {
 namespace {
 
-LoadResult Load(const Bytes& b) { return LoadPicture(b.data(), b.size()); }
-
 std::string TempPath(const std::string& name) { return ::testing::TempDir() + "cartfolio_decoder_" + name; }
 
 void WriteFile(const std::string& path, const Bytes& bytes) {

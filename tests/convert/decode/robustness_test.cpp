@@ -17,8 +17,6 @@
 namespace cartfolio::test {
 namespace {
 
-LoadResult Load(const Bytes& b) { return LoadPicture(b.data(), b.size()); }
-
 struct Fixture {
   std::string name;
   Bytes bytes;
@@ -104,7 +102,7 @@ TEST(Robustness, TruncationSweep) {
     for (size_t cut : cuts) {
       if (cut >= n || cut + f.tolerantTail >= n) continue;
       const Bytes part(f.bytes.begin(), f.bytes.begin() + static_cast<std::ptrdiff_t>(cut));
-      const LoadResult r = LoadPicture(part.data(), part.size());
+      const LoadResult r = Load(part);
       EXPECT_FALSE(r.ok()) << f.name << " cut at " << cut << " of " << n;
       EXPECT_FALSE(r.error.empty()) << f.name << " cut at " << cut;
       EXPECT_FALSE(r.picture.IsValid()) << f.name << " cut at " << cut;
