@@ -1,25 +1,19 @@
 // The loader: format names, recognition from the content, files.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <sys/stat.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "convert/picture_format.h"
 #include "convert/picture_loader.h"
 #include "fixtures.h"
+#include "tests/support/test_fixtures.h"
 
 namespace cartfolio::test {
 namespace {
 
-std::string TempPath(const std::string& name) { return ::testing::TempDir() + "cartfolio_decoder_" + name; }
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+// A scratch folder per test, removed with whatever the test left in it.
+using cartfolio::testing::TempDir;
+using cartfolio::testing::WriteBytes;
 
 TEST(FormatNames, ListColumnTexts) {
   EXPECT_EQ(FormatName(PictureFormat::Bmp), "bmp");
@@ -71,12 +65,12 @@ TEST(Detection, EveryFormatFromItsContent) {
 }
 
 TEST(Detection, ExtensionDoesNotMatter) {
-  const std::string path = TempPath("really_a_png.jpg");
-  WriteFile(path, MakePng({}));
+  const TempDir dir;
+  const std::string path = dir / "really_a_png.jpg";
+  WriteBytes(path, MakePng({}));
   const LoadResult r = LoadPictureFile(path);
   EXPECT_TRUE(r.ok()) << r.error;
   EXPECT_EQ(r.format, PictureFormat::Png);
-  std::remove(path.c_str());
 }
 
 // A strong signature that fails gives its own decoder's error: the weak
@@ -123,27 +117,28 @@ TEST(Detection, EmptyInput) {
   const LoadResult r = LoadPicture(nullptr, 0);
   EXPECT_FALSE(r.ok());
   EXPECT_FALSE(r.error.empty());
-  const std::string path = TempPath("empty.bmp");
-  WriteFile(path, {});
+  const TempDir dir;
+  const std::string path = dir / "empty.bmp";
+  WriteBytes(path, {});
   EXPECT_FALSE(LoadPictureFile(path).ok());
   EXPECT_NE(LoadPictureFile(path).error.find("empty"), std::string::npos);
-  std::remove(path.c_str());
 }
 
 TEST(Files, ReadWholeFile) {
-  const std::string path = TempPath("bytes.bin");
+  const TempDir dir;
+  const std::string path = dir / "bytes.bin";
   Bytes data(300000);
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
-  WriteFile(path, data);
+  WriteBytes(path, data);
   std::vector<uint8_t> read;
   std::string error;
   ASSERT_TRUE(ReadWholeFile(path, read, error)) << error;
   EXPECT_EQ(read, data);
-  std::remove(path.c_str());
 }
 
 TEST(Files, MissingFileNamesTheReason) {
-  const std::string path = TempPath("does_not_exist.png");
+  const TempDir dir;
+  const std::string path = dir / "does_not_exist.png";
   std::vector<uint8_t> read;
   std::string error;
   EXPECT_FALSE(ReadWholeFile(path, read, error));
@@ -156,17 +151,18 @@ TEST(Files, MissingFileNamesTheReason) {
 TEST(Files, DirectoryIsRefused) {
   std::vector<uint8_t> read;
   std::string error;
-  EXPECT_FALSE(ReadWholeFile(::testing::TempDir(), read, error));
+  const TempDir dir;
+  EXPECT_FALSE(ReadWholeFile(dir.path(), read, error));
   EXPECT_FALSE(error.empty());
 }
 
 TEST(Files, LoadPictureFile) {
-  const std::string path = TempPath("picture.tga");
-  WriteFile(path, MakeTga({}));
+  const TempDir dir;
+  const std::string path = dir / "picture.tga";
+  WriteBytes(path, MakeTga({}));
   const LoadResult r = LoadPictureFile(path);
   EXPECT_TRUE(r.ok()) << r.error;
   EXPECT_EQ(r.format, PictureFormat::Tga);
-  std::remove(path.c_str());
 }
 
 }  // namespace
