@@ -7,9 +7,9 @@
 #include <string>
 
 #include "convert/jpeg_encoder.h"
-#include "convert/picture.h"
 #include "jpeg_decoder.h"
 #include "libjpeg_reference.h"
+#include "rgb_png.h"
 #include "thumbnail_prefix.h"
 
 namespace viewer_test {
@@ -186,20 +186,6 @@ TEST(ThumbnailPrefix, RestoresStrippedThumbnails) {
     ASSERT_EQ(ours.status, JD_OK);
     ExpectNearLibjpeg("thumbnail " + std::to_string(seed), ours.image, DecodeWithLibjpeg(jpeg));
   }
-}
-
-cartfolio::Picture ToPicture(const RgbImage& image) {
-  cartfolio::Picture picture = cartfolio::Picture::CreateTrueColor(image.width, image.height);
-  for (int y = 0; y < image.height; y++) {
-    uint8_t* row = picture.RowFromTop(y);
-    for (int x = 0; x < image.width; x++) {
-      const uint8_t* p = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
-      row[3 * x] = p[2];
-      row[3 * x + 1] = p[1];
-      row[3 * x + 2] = p[0];
-    }
-  }
-  return picture;
 }
 
 // What the album build puts into the ROM: the project's own encoder's

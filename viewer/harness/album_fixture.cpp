@@ -1,12 +1,10 @@
 #include "album_fixture.h"
 
-#include <cstdio>
 #include <fstream>
 #include <random>
 #include <stdexcept>
 
-#include <png.h>
-
+#include "rgb_png.h"
 #include "thumbnail_prefix.h"
 
 namespace viewer_harness {
@@ -98,28 +96,6 @@ std::vector<uint8_t> ThumbnailStream(const std::vector<uint8_t>& rom, int index)
   std::vector<uint8_t> data = Slice(rom, ReadWord(rom, at), ReadWord(rom, at + 4));
   stream.insert(stream.end(), data.begin(), data.end());
   return stream;
-}
-
-bool SaveRgbPng(const RgbImage& image, const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height),
-               8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < image.height; y++)
-    png_write_row(png, &image.rgb[static_cast<size_t>(y) * image.width * 3]);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
 }
 
 }  // namespace viewer_harness

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "libjpeg_reference.h"
+#include "rgb_png.h"
 #include "rom/album_build.h"
 
 namespace viewer_harness {
@@ -42,7 +43,5 @@ std::vector<uint8_t> ThumbnailStream(const std::vector<uint8_t>& rom, int index)
 
 uint32_t ReadWord(const std::vector<uint8_t>& rom, size_t offset);
 void WriteWord(std::vector<uint8_t>& rom, size_t offset, uint32_t value);
-
-bool SaveRgbPng(const RgbImage& image, const std::string& path);
 
 }  // namespace viewer_harness

@@ -1,6 +1,6 @@
 #include "gba_emulator.h"
 
-#include "album_fixture.h"
+#include "rgb_png.h"
 
 #include <cstdarg>
 #include <cstdio>
