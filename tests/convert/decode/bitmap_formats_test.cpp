@@ -112,50 +112,38 @@ TEST(Bmp, Os2CoreHeader) {
   ExpectIndexPattern(Load(MakeBmp(s)), 5, 3, 8, 256);
 }
 
+// Every index of the picture against `rows`, the top row first.
+void ExpectTopIndices(const Picture& p, const std::vector<std::vector<uint8_t>>& rows) {
+  for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
+    for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
+      EXPECT_EQ(TopIndex(p, x, y), rows[y][x]) << x << "," << y;
+    }
+  }
+}
+
 TEST(Bmp, Rle8) {
-  BmpLayout s;
-  s.width = 4;
-  s.height = 3;
-  s.bpp = 8;
-  s.compression = 1;
-  s.rleData = {
-      4, 5, 0, 0,                // bottom row: four of index 5, end of line
+  const Bytes rle = {
+      4, 5, 0, 0,                    // bottom row: four of index 5, end of line
       0, 3, 1, 2, 3, 0, 1, 7, 0, 0,  // absolute 1 2 3 (padded), then one 7
-      0, 2, 2, 0, 2, 9, 0, 1,    // delta two right, two of 9, end of bitmap
+      0, 2, 2, 0, 2, 9, 0, 1,        // delta two right, two of 9, end of bitmap
   };
-  const LoadResult r = Load(MakeBmp(s));
+  const LoadResult r = Load(MakeBmp({.width = 4, .height = 3, .bpp = 8, .compression = 1, .rleData = rle}));
   ASSERT_TRUE(r.ok()) << r.error;
   ASSERT_EQ(r.picture.Bpp(), 8);
-  const uint8_t want[3][4] = {{0, 0, 9, 9}, {1, 2, 3, 7}, {5, 5, 5, 5}};  // from the top
-  for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(TopIndex(r.picture, x, y), want[y][x]) << x << "," << y;
-  }
+  ExpectTopIndices(r.picture, {{0, 0, 9, 9}, {1, 2, 3, 7}, {5, 5, 5, 5}});
 }
 
 TEST(Bmp, Rle4) {
-  BmpLayout s;
-  s.width = 4;
-  s.height = 2;
-  s.bpp = 4;
-  s.compression = 2;
-  s.rleData = {4, 0x12, 0, 0, 0, 3, 0x34, 0x50, 1, 0x60, 0, 1};
-  const LoadResult r = Load(MakeBmp(s));
+  const LoadResult r = Load(MakeBmp({.width = 4, .height = 2, .bpp = 4, .compression = 2,
+                                     .rleData = {4, 0x12, 0, 0, 0, 3, 0x34, 0x50, 1, 0x60, 0, 1}}));
   ASSERT_TRUE(r.ok()) << r.error;
   ASSERT_EQ(r.picture.Bpp(), 4);
-  const uint8_t want[2][4] = {{3, 4, 5, 6}, {1, 2, 1, 2}};
-  for (int y = 0; y < 2; ++y) {
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(TopIndex(r.picture, x, y), want[y][x]) << x << "," << y;
-  }
+  ExpectTopIndices(r.picture, {{3, 4, 5, 6}, {1, 2, 1, 2}});
 }
 
 TEST(Bmp, RleCutShortIsRefused) {
-  BmpLayout s;
-  s.width = 4;
-  s.height = 3;
-  s.bpp = 8;
-  s.compression = 1;
-  s.rleData = {4, 5, 0, 0, 4};
-  const LoadResult r = Load(MakeBmp(s));
+  const LoadResult r =
+      Load(MakeBmp({.width = 4, .height = 3, .bpp = 8, .compression = 1, .rleData = {4, 5, 0, 0, 4}}));
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(r.format, PictureFormat::Bmp);
   EXPECT_NE(r.error.find("RLE"), std::string::npos) << r.error;

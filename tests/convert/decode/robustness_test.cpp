@@ -33,12 +33,8 @@ std::vector<Fixture> Fixtures() {
   f.push_back({"bmp24", MakeBmp(bmp), PictureFormat::Bmp, true, 2, 0});
   bmp.bpp = 8;
   f.push_back({"bmp8", MakeBmp(bmp), PictureFormat::Bmp, true, 2, 0});
-  BmpLayout rle;
-  rle.width = 4;
-  rle.height = 2;
-  rle.bpp = 8;
-  rle.compression = 1;
-  rle.rleData = {4, 5, 0, 0, 0, 4, 1, 2, 3, 4, 0, 1};
+  const BmpLayout rle{.width = 4, .height = 2, .bpp = 8, .compression = 1,
+                      .rleData = {4, 5, 0, 0, 0, 4, 1, 2, 3, 4, 0, 1}};
   f.push_back({"bmp_rle8", MakeBmp(rle), PictureFormat::Bmp, true, 2, 0});
   f.push_back({"ico", MakeIco({{16, 16, 8, MakeIconDib(16, 16, 8)}}), PictureFormat::Ico, true, 6, 0});
   PngLayout iconPng;
@@ -141,35 +137,28 @@ void PatchTiffSize(Bytes& b, uint32_t w, uint32_t h) {
 // Headers of every format claiming a picture too large to accept.
 std::vector<std::pair<std::string, Bytes>> OversizedFiles(uint32_t w, uint32_t h) {
   std::vector<std::pair<std::string, Bytes>> files;
-  Bytes bmp = MakeBmp({});
-  SetLe32(bmp, 18, w);
-  SetLe32(bmp, 22, h);
-  files.emplace_back("bmp", bmp);
-
-  BmpLayout rle;
-  rle.bpp = 8;
-  rle.compression = 1;
-  rle.rleData = {0, 1};
-  Bytes bmpRle = MakeBmp(rle);
-  SetLe32(bmpRle, 18, w);
-  SetLe32(bmpRle, 22, h);
-  files.emplace_back("bmp_rle", bmpRle);
+  auto bmpSized = [&](Bytes bmp) {
+    SetLe32(bmp, 18, w);
+    SetLe32(bmp, 22, h);
+    return bmp;
+  };
+  files.emplace_back("bmp", bmpSized(MakeBmp({})));
+  files.emplace_back("bmp_rle", bmpSized(MakeBmp({.bpp = 8, .compression = 1, .rleData = {0, 1}})));
 
   Bytes dib = MakeIconDib(16, 16, 24);
   SetLe32(dib, 4, w);
   SetLe32(dib, 8, 2 * h);
   files.emplace_back("ico", MakeIco({{16, 16, 24, dib}}));
 
-  Bytes tga = MakeTga({});
-  SetLe16(tga, 12, w);
-  SetLe16(tga, 14, h);
-  files.emplace_back("tga", tga);
+  auto tgaSized = [&](Bytes tga) {
+    SetLe16(tga, 12, w);
+    SetLe16(tga, 14, h);
+    return tga;
+  };
+  files.emplace_back("tga", tgaSized(MakeTga({})));
   TgaLayout tgaRle;
   tgaRle.imageType = 10;
-  Bytes tga10 = MakeTga(tgaRle);
-  SetLe16(tga10, 12, w);
-  SetLe16(tga10, 14, h);
-  files.emplace_back("tga_rle", tga10);
+  files.emplace_back("tga_rle", tgaSized(MakeTga(tgaRle)));
 
   PcxLayout pcxLayout;
   pcxLayout.planes = 3;
