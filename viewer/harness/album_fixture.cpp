@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "rgb_png.h"
+#include "rom/rom_layout.h"
+#include "rom/rom_reader.h"
 #include "thumbnail_prefix.h"
 
 namespace viewer_harness {
@@ -69,31 +71,35 @@ void WriteWord(std::vector<uint8_t>& rom, size_t offset, uint32_t value) {
 
 namespace {
 
-constexpr size_t kPictureTable = 0xC000;
-constexpr size_t kThumbnailTable = 0xD000;
-constexpr uint32_t kLargeMark = 0x80000000u;
+// Picture `index` as the project's ROM reader finds it through the tables.
+cartfolio::RomPictureInfo PictureInfo(const std::vector<uint8_t>& rom, int index) {
+  cartfolio::RomContents contents;
+  std::string error;
+  if (!cartfolio::ReadRomImage(rom, contents, error)) throw std::runtime_error("unreadable image: " + error);
+  return contents.pictures.at(static_cast<size_t>(index));
+}
 
-std::vector<uint8_t> Slice(const std::vector<uint8_t>& rom, uint32_t start, uint32_t end) {
-  if (start > end || kPictureTable + end > rom.size()) throw std::runtime_error("bad table entry");
-  return std::vector<uint8_t>(rom.begin() + static_cast<std::ptrdiff_t>(kPictureTable + start),
-                              rom.begin() + static_cast<std::ptrdiff_t>(kPictureTable + end));
+// Table offsets count from the picture table.
+std::vector<uint8_t> Slice(const std::vector<uint8_t>& rom, uint32_t offset, uint32_t length) {
+  auto begin = rom.begin() + static_cast<std::ptrdiff_t>(cartfolio::kPictureTableRomOffset + offset);
+  return std::vector<uint8_t>(begin, begin + length);
 }
 
 }  // namespace
 
 std::vector<uint8_t> PictureStream(const std::vector<uint8_t>& rom, int index) {
-  size_t at = kPictureTable + 4 * static_cast<size_t>(index);
-  return Slice(rom, ReadWord(rom, at) & ~kLargeMark, ReadWord(rom, at + 4) & ~kLargeMark);
+  cartfolio::RomPictureInfo info = PictureInfo(rom, index);
+  return Slice(rom, info.offset, info.length);
 }
 
 bool PictureIsLarge(const std::vector<uint8_t>& rom, int index) {
-  return (ReadWord(rom, kPictureTable + 4 * static_cast<size_t>(index)) & kLargeMark) != 0;
+  return PictureInfo(rom, index).largeFrame;
 }
 
 std::vector<uint8_t> ThumbnailStream(const std::vector<uint8_t>& rom, int index) {
-  size_t at = kThumbnailTable + 4 * static_cast<size_t>(index);
+  cartfolio::RomPictureInfo info = PictureInfo(rom, index);
   std::vector<uint8_t> stream(thumbnail_prefix, thumbnail_prefix + THUMBNAIL_PREFIX_SIZE);
-  std::vector<uint8_t> data = Slice(rom, ReadWord(rom, at), ReadWord(rom, at + 4));
+  std::vector<uint8_t> data = Slice(rom, info.thumbnailOffset, info.thumbnailLength);
   stream.insert(stream.end(), data.begin(), data.end());
   return stream;
 }

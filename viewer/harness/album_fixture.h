@@ -35,7 +35,8 @@ class AlbumFixture {
   std::vector<cartfolio::AlbumEntry> entries_;
 };
 
-// The streams the image holds, read back through its tables.
+// The streams the image holds, read back through its tables by the project's
+// ROM reader (which refuses an image whose tables do not add up).
 std::vector<uint8_t> PictureStream(const std::vector<uint8_t>& rom, int index);
 bool PictureIsLarge(const std::vector<uint8_t>& rom, int index);
 // A thumbnail made whole again with the viewer's copy of the prefix.
