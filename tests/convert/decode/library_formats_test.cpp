@@ -52,6 +52,19 @@ void ExpectSameAsLibjpeg(const Bytes& file, const LoadResult& r) {
   }
 }
 
+// Every stepX-th pixel of every stepY-th row against the JPEG fixtures'
+// source pattern: lossy coding keeps it within `tolerance`.
+void ExpectNearSmooth(const Picture& p, int stepX, int stepY, int tolerance) {
+  for (int y = 0; y < p.Height(); y += stepY) {
+    for (int x = 0; x < p.Width(); x += stepX) {
+      const Bgr got = TopColor(p, x, y), want = SmoothColor(x, y);
+      EXPECT_NEAR(got.r, want.r, tolerance) << x << "," << y;
+      EXPECT_NEAR(got.g, want.g, tolerance) << x << "," << y;
+      EXPECT_NEAR(got.b, want.b, tolerance) << x << "," << y;
+    }
+  }
+}
+
 TEST(Jpeg, BaselineColour420) {
   JpegLayout s;
   s.width = 48;
@@ -65,15 +78,7 @@ TEST(Jpeg, BaselineColour420) {
   EXPECT_EQ(r.picture.Width(), 48);
   EXPECT_EQ(r.picture.Height(), 32);
   ExpectSameAsLibjpeg(file, r);
-  // Close to the source pattern, top row at the top.
-  for (int y = 0; y < 32; y += 7) {
-    for (int x = 0; x < 48; x += 5) {
-      const Bgr got = TopColor(r.picture, x, y), want = SmoothColor(x, y);
-      EXPECT_NEAR(got.r, want.r, 12);
-      EXPECT_NEAR(got.g, want.g, 12);
-      EXPECT_NEAR(got.b, want.b, 12);
-    }
-  }
+  ExpectNearSmooth(r.picture, 5, 7, 12);  // top row at the top
   EXPECT_TRUE(r.jpeg.baseline);
   EXPECT_FALSE(r.jpeg.progressive);
   EXPECT_FALSE(r.jpeg.arithmetic);
@@ -143,14 +148,7 @@ TEST(Jpeg, AdobeCmykAndYcck) {
     EXPECT_TRUE(r.picture.IsTrueColor());
     EXPECT_TRUE(r.jpeg.cmykOrAdobe);
     EXPECT_EQ(r.jpeg.components, 4);
-    for (int y = 0; y < 16; y += 3) {
-      for (int x = 0; x < 32; x += 3) {
-        const Bgr got = TopColor(r.picture, x, y), want = SmoothColor(x, y);
-        EXPECT_NEAR(got.r, want.r, 10) << x << "," << y;
-        EXPECT_NEAR(got.g, want.g, 10) << x << "," << y;
-        EXPECT_NEAR(got.b, want.b, 10) << x << "," << y;
-      }
-    }
+    ExpectNearSmooth(r.picture, 3, 3, 10);
   }
 }
 
