@@ -6,13 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "album_fixture.h"
 #include "gba_emulator.h"
@@ -20,6 +16,7 @@
 #include "rom/password_alphabet.h"
 #include "rom/rom_layout.h"
 #include "rom/rom_options.h"
+#include "tests/support/test_fixtures.h"
 
 namespace viewer_test {
 namespace {
@@ -31,11 +28,6 @@ constexpr int kGridX = 12, kGridY = 18, kPitchX = 76, kPitchY = 46;
 constexpr int kThumbWidth = 64, kThumbHeight = 40;
 constexpr uint16_t kBackground = 3 | 4 << 5 | 7 << 10;
 constexpr uint16_t kHighlight = 31 | 26 << 5 | 6 << 10;
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void SaveScreen(const Screen& screen, const std::string& name) {
   std::filesystem::create_directories(VIEWER_SCREENSHOT_DIR);
@@ -177,7 +169,7 @@ class ViewerRom : public ::testing::Test {
 std::vector<uint8_t>* ViewerRom::rom_ = nullptr;
 
 TEST(MainBin, FitsItsAreaWithAValidHeader) {
-  std::vector<uint8_t> viewer = ReadFile(VIEWER_MAIN_BIN);
+  std::vector<uint8_t> viewer = cartfolio::testing::ReadBytes(VIEWER_MAIN_BIN);
   ASSERT_GE(viewer.size(), 0xC0u);
   std::printf("[ figures  ] main.bin is %zu bytes\n", viewer.size());
   EXPECT_LE(viewer.size(), cartfolio::kViewerAreaBytes);
@@ -359,17 +351,14 @@ TEST(ViewerPassword, RefusesAWrongCodeAndAdmitsTheRightOne) {
 // The whole user path: cartfolio-cli builds the ROM from picture files with
 // a title and a password, and the viewer opens it with that password.
 TEST(CliBuiltAlbum, OpensWithItsPasswordAndShowsItsPictures) {
-  std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("cartfolio-viewer-cli-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  ASSERT_TRUE(SaveRgbPng(MakePhotoLikePicture(320, 200, 8), (folder / "a.png").string()));
-  ASSERT_TRUE(SaveRgbPng(MakeTestPicture(240, 160, 9), (folder / "b.png").string()));
-  std::string command = std::string("'") + CARTFOLIO_CLI + "' build -o '" + (folder / "out.gba").string() +
+  cartfolio::testing::TempDir folder;
+  ASSERT_TRUE(SaveRgbPng(MakePhotoLikePicture(320, 200, 8), folder / "a.png"));
+  ASSERT_TRUE(SaveRgbPng(MakeTestPicture(240, 160, 9), folder / "b.png"));
+  std::string command = std::string("'") + CARTFOLIO_CLI + "' build -o '" + (folder / "out.gba") +
                         "' --viewer '" + VIEWER_MAIN_BIN + "' --title 'CLI TEST' --password K9 '" +
-                        (folder / "a.png").string() + "' '" + (folder / "b.png").string() + "' 2>/dev/null";
+                        (folder / "a.png") + "' '" + (folder / "b.png") + "' 2>/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  std::vector<uint8_t> rom = ReadFile((folder / "out.gba").string());
-  std::filesystem::remove_all(folder);
+  std::vector<uint8_t> rom = cartfolio::testing::ReadBytes(folder / "out.gba");
 
   GbaEmulator gba(rom);
   Boot(gba);
