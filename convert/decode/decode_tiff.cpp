@@ -153,11 +153,9 @@ Verdict DecodeTiff(const uint8_t* data, size_t size, LoadResult& result) {
     if (changed) TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, extraCount, types);
   }
 
+  // TIFFRGBAImageBegin asks TIFFRGBAImageOK first and leaves its reason in
+  // `message`.
   char message[1024] = {0};
-  if (!TIFFRGBAImageOK(tif, message)) {
-    result.error = message[0] != '\0' ? message : "unsupported TIFF layout";
-    return Verdict::Failed;
-  }
   TIFFRGBAImage image;
   std::memset(&image, 0, sizeof image);
   if (!TIFFRGBAImageBegin(&image, tif, 1, message)) {
