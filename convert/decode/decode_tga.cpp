@@ -131,29 +131,22 @@ Verdict DecodeTga(const uint8_t* data, size_t size, LoadResult& result) {
   if (!rle) {
     for (uint64_t i = 0; i < total; ++i, src += pixelBytes) store(target(i), src);
   } else {
+    // Packets of a header byte and then either one pixel to repeat or
+    // `count` literal pixels.
     const uint8_t* end = data + size;
-    uint64_t i = 0;
-    while (i < total) {
-      if (src >= end) {
-        result.error = "truncated RLE data";
-        return Verdict::Failed;
-      }
+    auto truncated = [&] {
+      result.error = "truncated RLE data";
+      return Verdict::Failed;
+    };
+    for (uint64_t i = 0; i < total;) {
+      if (src >= end) return truncated();
       const unsigned packet = *src++;
+      const bool repeated = (packet & 0x80) != 0;
       const uint64_t count = std::min<uint64_t>((packet & 0x7F) + 1, total - i);
-      if (packet & 0x80) {  // one pixel repeated
-        if (static_cast<size_t>(end - src) < pixelBytes) {
-          result.error = "truncated RLE data";
-          return Verdict::Failed;
-        }
-        for (uint64_t k = 0; k < count; ++k) store(target(i + k), src);
-        src += pixelBytes;
-      } else {  // `count` literal pixels
-        if (static_cast<uint64_t>(end - src) < count * pixelBytes) {
-          result.error = "truncated RLE data";
-          return Verdict::Failed;
-        }
-        for (uint64_t k = 0; k < count; ++k, src += pixelBytes) store(target(i + k), src);
-      }
+      const uint64_t packetBytes = (repeated ? 1 : count) * pixelBytes;
+      if (static_cast<uint64_t>(end - src) < packetBytes) return truncated();
+      for (uint64_t k = 0; k < count; ++k) store(target(i + k), repeated ? src : src + k * pixelBytes);
+      src += packetBytes;
       i += count;
     }
   }
