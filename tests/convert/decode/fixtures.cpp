@@ -240,7 +240,6 @@ Bytes MakeTga(const TgaLayout& s) {
   }
 
   // The pixel stream in file order.
-  const size_t bytesPerPixel = (static_cast<size_t>(s.bits) + 7) / 8;
   std::vector<Bytes> stream;
   for (int r = 0; r < s.height; ++r) {
     const int yTop = s.topDown ? r : s.height - 1 - r;
@@ -282,7 +281,6 @@ Bytes MakeTga(const TgaLayout& s) {
       }
     }
   }
-  (void)bytesPerPixel;
   return file;
 }
 
