@@ -482,8 +482,6 @@ Bytes MakePng(const PngLayout& s) {
   png_write_info(png, info);
   if (s.bitDepth < 8) png_set_packing(png);
 
-  const int channels = s.colorType == PNG_COLOR_TYPE_RGB ? 3 : s.colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
-                     : s.colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : 1;
   const int sampleBytes = s.bitDepth == 16 ? 2 : 1;
   std::vector<Bytes> rows(static_cast<size_t>(s.height));
   for (int y = 0; y < s.height; ++y) {
@@ -506,7 +504,6 @@ Bytes MakePng(const PngLayout& s) {
         if (sampleBytes == 2) row.push_back(v);  // v * 257: scales back to v exactly
       }
     }
-    (void)channels;
   }
   std::vector<png_bytep> pointers;
   for (Bytes& r : rows) pointers.push_back(r.data());
