@@ -1,0 +1,45 @@
+// The helpers that decoders.h declares for every decoder.
+#include "convert/decode/decoders.h"
+
+#include <cmath>
+
+namespace cartfolio::decode {
+
+bool SizeRefused(int64_t width, int64_t height, std::string& error) {
+  if (Picture::SizeAllowed(width, height)) return false;
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  if (width <= 0 || height <= 0) {
+    error = "picture has no pixels (" + size + ")";
+  } else {
+    error = "picture too large (" + size + "; the limit is " + std::to_string(kMaxPictureSide) +
+            " pixels a side and " + std::to_string(kMaxPicturePixels / 1'000'000) + " million pixels)";
+  }
+  return true;
+}
+
+int DpiFromPerInch(double perInch) {
+  if (!(perInch >= 1.0) || perInch > 100000.0) return 0;  // also refuses NaN
+  return static_cast<int>(std::lround(perInch));
+}
+
+int DpiFromPerMetre(double perMetre) { return DpiFromPerInch(perMetre * 0.0254); }
+
+int DpiFromPerCentimetre(double perCentimetre) { return DpiFromPerInch(perCentimetre * 2.54); }
+
+void ApplyDpi(Picture& picture, int dpiX, int dpiY) {
+  picture.SetDpi(dpiX > 0 ? dpiX : kDefaultDpi, dpiY > 0 ? dpiY : kDefaultDpi);
+}
+
+const std::vector<Bgr>& GrayRamp() {
+  static const std::vector<Bgr> ramp = [] {
+    std::vector<Bgr> r(256);
+    for (int i = 0; i < 256; ++i) {
+      const auto v = static_cast<uint8_t>(i);
+      r[i] = Bgr{v, v, v};
+    }
+    return r;
+  }();
+  return ramp;
+}
+
+}  // namespace cartfolio::decode
