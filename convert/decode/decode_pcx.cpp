@@ -7,6 +7,7 @@
 // of bits per pixel and planes, a window of at least one pixel and a line
 // length that holds the window's width.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "convert/decode/decoders.h"
@@ -74,7 +75,7 @@ Verdict DecodePcx(const uint8_t* data, size_t size, LoadResult& result) {
   }
 
   const int w = static_cast<int>(width), h = static_cast<int>(height);
-  result.picture = bpp == 24 ? Picture::CreateTrueColor(w, h) : Picture::CreatePalette(w, h, bpp, palette);
+  result.picture = bpp == 24 ? Picture::CreateTrueColor(w, h) : Picture::CreatePalette(w, h, bpp, std::move(palette));
   Picture& picture = result.picture;
   if (!picture.IsValid()) {
     result.error = "cannot create the picture";

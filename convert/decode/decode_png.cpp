@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "convert/decode/decoders.h"
@@ -136,7 +137,7 @@ struct PngState {
   const size_t expectedRowBytes = static_cast<size_t>(w) * (bpp == 24 ? 3 : 1);
   if (png_get_rowbytes(png, info) != expectedRowBytes) png_error(png, "unexpected PNG row layout");
 
-  result.picture = bpp == 24 ? Picture::CreateTrueColor(w, h) : Picture::CreatePalette(w, h, bpp, palette);
+  result.picture = bpp == 24 ? Picture::CreateTrueColor(w, h) : Picture::CreatePalette(w, h, bpp, std::move(palette));
   if (!result.picture.IsValid()) png_error(png, "cannot create the picture");
   state.rows.resize(static_cast<size_t>(h));
   for (int y = 0; y < h; ++y) state.rows[y] = result.picture.RowFromTop(y);
