@@ -21,6 +21,9 @@ struct TgaHeader {
   unsigned width, height, bits, descriptor;
 };
 
+// The depths a colour can have, in the colour map or in true-colour pixels.
+bool IsColorDepth(unsigned bits) { return bits == 15 || bits == 16 || bits == 24 || bits == 32; }
+
 // A 5-bit channel to 8 bits, its top bits repeated below so that 31 gives 255.
 uint8_t Expand5(unsigned v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
 
@@ -51,20 +54,14 @@ Verdict DecodeTga(const uint8_t* data, size_t size, LoadResult& result) {
   if (!mapped && !trueColor && !gray) return Verdict::NotThisFormat;
   if (t.mapType > 1 || (mapped && t.mapType != 1)) return Verdict::NotThisFormat;
   if (t.mapType == 1) {
-    if (t.mapEntryBits != 15 && t.mapEntryBits != 16 && t.mapEntryBits != 24 && t.mapEntryBits != 32) {
-      return Verdict::NotThisFormat;
-    }
+    if (!IsColorDepth(t.mapEntryBits)) return Verdict::NotThisFormat;
     if (t.mapLength == 0 || (mapped && t.mapFirst + t.mapLength > 256)) return Verdict::NotThisFormat;
   } else {
     if (t.mapFirst != 0 || t.mapLength != 0) return Verdict::NotThisFormat;
-    if (t.mapEntryBits != 0 && t.mapEntryBits != 15 && t.mapEntryBits != 16 && t.mapEntryBits != 24 &&
-        t.mapEntryBits != 32) {
-      return Verdict::NotThisFormat;
-    }
+    if (t.mapEntryBits != 0 && !IsColorDepth(t.mapEntryBits)) return Verdict::NotThisFormat;
   }
-  if (mapped && t.bits != 8) return Verdict::NotThisFormat;
-  if (gray && t.bits != 8) return Verdict::NotThisFormat;
-  if (trueColor && t.bits != 15 && t.bits != 16 && t.bits != 24 && t.bits != 32) return Verdict::NotThisFormat;
+  if ((mapped || gray) && t.bits != 8) return Verdict::NotThisFormat;
+  if (trueColor && !IsColorDepth(t.bits)) return Verdict::NotThisFormat;
   if ((t.descriptor & 0xC0) != 0 || (t.descriptor & 0x0F) > 8) return Verdict::NotThisFormat;
   if (t.width == 0 || t.height == 0) return Verdict::NotThisFormat;
 
