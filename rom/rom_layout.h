@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "rom/album_layout.h"
 #include "rom/rom_options.h"
 
 namespace cartfolio {
@@ -16,17 +17,17 @@ namespace cartfolio {
 inline constexpr size_t kViewerAreaBytes = 0xC000;   // the most a viewer may take
 inline constexpr size_t kTableWords = 1024;
 inline constexpr size_t kTableBytes = kTableWords * 4;
-inline constexpr size_t kPictureTableRomOffset = 0xC000;
-inline constexpr size_t kThumbnailTableRomOffset = 0xD000;
+inline constexpr size_t kPictureTableRomOffset = CARTFOLIO_PICTURE_TABLE_ROM_OFFSET;
+inline constexpr size_t kThumbnailTableRomOffset = CARTFOLIO_THUMBNAIL_TABLE_ROM_OFFSET;
 inline constexpr size_t kRomFixedBytes = 0xE000;     // viewer area and both tables
-inline constexpr uint32_t kFirstPictureOffset = 0x2000;  // counted from 0xC000
-inline constexpr uint32_t kLargeFrameMark = 0x80000000u;
-inline constexpr size_t kPasswordTableByte = 4040;   // ROM 0xCFC8
-inline constexpr size_t kPictureCountWord = 1023;    // ROM 0xCFFC
-inline constexpr size_t kMaxRomPictures = 999;
+inline constexpr uint32_t kFirstPictureOffset = CARTFOLIO_FIRST_PICTURE_OFFSET;  // counted from 0xC000
+inline constexpr uint32_t kLargeFrameMark = CARTFOLIO_LARGE_FRAME_MARK;
+inline constexpr size_t kPasswordTableByte = CARTFOLIO_PASSWORD_TABLE_BYTE;  // ROM 0xCFC8
+inline constexpr size_t kPictureCountWord = CARTFOLIO_PICTURE_COUNT_WORD;  // ROM 0xCFFC
+inline constexpr size_t kMaxRomPictures = CARTFOLIO_MAX_PICTURES;
 // The cartridge's address space: a larger image cannot be mapped.
-inline constexpr size_t kMaxRomImageBytes = 32u * 1024 * 1024;
-inline constexpr size_t kTitleRomOffset = 0xA0;
+inline constexpr size_t kMaxRomImageBytes = CARTFOLIO_MAX_ROM_IMAGE_BYTES;
+inline constexpr size_t kTitleRomOffset = CARTFOLIO_TITLE_ROM_OFFSET;
 inline constexpr size_t kHeaderComplementRomOffset = 0xBD;
 
 // One picture as the ROM stores it.

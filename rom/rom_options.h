@@ -4,12 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "rom/album_layout.h"
 #include "rom/password_alphabet.h"
 
 namespace cartfolio {
 
 inline constexpr const char* kStartTitle = "PICTURES";
-inline constexpr size_t kMaxTitleBytes = 12;
+inline constexpr size_t kMaxTitleBytes = CARTFOLIO_TITLE_BYTES;
 inline constexpr size_t kMaxPasswordChars = CARTFOLIO_PASSWORD_MAX;
 inline constexpr const char* kBuiltInPassword = "CARTFOLIO";
 inline constexpr const char* kDefaultPasswordVariable = "CARTFOLIO_DEFAULT_PASSWORD";

@@ -8,22 +8,20 @@
 
 #include <stdint.h>
 
+#include "rom/album_layout.h"
 #include "rom/password_alphabet.h"
 
-#define ALBUM_MAX_PICTURES 999
-#define ALBUM_TITLE_BYTES 12
-
-/* Where the album build puts things (the host's rom/rom_layout.h, which C
- * cannot include; tools/fix_rom_header.cpp checks that the two agree). */
-#define ALBUM_TITLE_ROM_OFFSET 0xA0u
-#define ALBUM_TABLES_ROM_OFFSET 0xC000u      /* the picture table */
-#define ALBUM_THUMBNAIL_TABLE_ROM_OFFSET 0xD000u
-#define ALBUM_COUNT_WORD 1023                /* of the picture table: ROM 0xCFFC */
-#define ALBUM_PASSWORD_ROM_OFFSET 0xCFC8u
-#define ALBUM_LARGE_MARK 0x80000000u
-/* Streams follow both tables; offsets count from the picture table. */
-#define ALBUM_FIRST_STREAM_OFFSET 0x2000u
-#define ALBUM_ADDRESS_SPACE_BYTES 0x02000000u  /* the cartridge's 32 MiB */
+/* The layout under the viewer's names; the ROM writer uses the same header. */
+#define ALBUM_MAX_PICTURES CARTFOLIO_MAX_PICTURES
+#define ALBUM_TITLE_BYTES CARTFOLIO_TITLE_BYTES
+#define ALBUM_TITLE_ROM_OFFSET CARTFOLIO_TITLE_ROM_OFFSET
+#define ALBUM_TABLES_ROM_OFFSET CARTFOLIO_PICTURE_TABLE_ROM_OFFSET
+#define ALBUM_THUMBNAIL_TABLE_ROM_OFFSET CARTFOLIO_THUMBNAIL_TABLE_ROM_OFFSET
+#define ALBUM_COUNT_WORD CARTFOLIO_PICTURE_COUNT_WORD
+#define ALBUM_PASSWORD_ROM_OFFSET (CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + CARTFOLIO_PASSWORD_TABLE_BYTE)
+#define ALBUM_LARGE_MARK CARTFOLIO_LARGE_FRAME_MARK
+#define ALBUM_FIRST_STREAM_OFFSET CARTFOLIO_FIRST_PICTURE_OFFSET
+#define ALBUM_ADDRESS_SPACE_BYTES CARTFOLIO_MAX_ROM_IMAGE_BYTES
 
 typedef struct album_stream {
   const uint8_t *data;

@@ -9,23 +9,9 @@
 #include <iterator>
 #include <vector>
 
-#include "album.h"
 #include "rom/rom_layout.h"
 
 namespace {
-
-// main.bin is made here, so a viewer that reads the tables elsewhere than
-// the album build writes them never becomes one.
-static_assert(ALBUM_MAX_PICTURES == cartfolio::kMaxRomPictures);
-static_assert(ALBUM_TITLE_BYTES == cartfolio::kMaxTitleBytes);
-static_assert(ALBUM_TITLE_ROM_OFFSET == cartfolio::kTitleRomOffset);
-static_assert(ALBUM_TABLES_ROM_OFFSET == cartfolio::kPictureTableRomOffset);
-static_assert(ALBUM_THUMBNAIL_TABLE_ROM_OFFSET == cartfolio::kThumbnailTableRomOffset);
-static_assert(ALBUM_COUNT_WORD == cartfolio::kPictureCountWord);
-static_assert(ALBUM_PASSWORD_ROM_OFFSET == cartfolio::kPictureTableRomOffset + cartfolio::kPasswordTableByte);
-static_assert(ALBUM_LARGE_MARK == cartfolio::kLargeFrameMark);
-static_assert(ALBUM_FIRST_STREAM_OFFSET == cartfolio::kFirstPictureOffset);
-static_assert(ALBUM_ADDRESS_SPACE_BYTES == cartfolio::kMaxRomImageBytes);
 
 using cartfolio::kViewerAreaBytes;  // the picture table follows at 0xC000
 constexpr size_t kHeaderEnd = 0xC0;
