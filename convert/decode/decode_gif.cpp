@@ -137,17 +137,13 @@ Verdict DecodeGif(const uint8_t* data, size_t size, LoadResult& result) {
     }
     if (fill != 0) std::fill(picture.Data().begin(), picture.Data().end(), static_cast<uint8_t>(fill));
 
-    // Rows of the frame in the order they are stored: interlaced frames in
-    // four passes.
-    std::vector<GifPixelType> line(static_cast<size_t>(fw));
+    // Rows of the frame in the order they are stored (interlaced frames in
+    // four passes), each read straight into its place in the picture.
     int maxIndex = 0;
     auto readRow = [&](int64_t frameRow) -> bool {
-      if (DGifGetLine(gif, line.data(), static_cast<int>(fw)) == GIF_ERROR) return false;
       uint8_t* dst = picture.RowFromTop(static_cast<int>(top + frameRow)) + left;
-      for (int64_t x = 0; x < fw; ++x) {
-        dst[x] = line[x];
-        maxIndex = std::max<int>(maxIndex, line[x]);
-      }
+      if (DGifGetLine(gif, dst, static_cast<int>(fw)) == GIF_ERROR) return false;
+      maxIndex = std::max<int>(maxIndex, *std::max_element(dst, dst + fw));
       return true;
     };
     bool ok = true;
