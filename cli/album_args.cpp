@@ -5,6 +5,7 @@
 
 #include "cli/usage_error.h"
 #include "lists/list_file.h"
+#include "lists/picture_probe.h"
 
 namespace cartfolio::cli {
 
@@ -24,10 +25,9 @@ AlbumArgs ParseAlbumArgs(const std::vector<std::string>& args, const AlbumArgsAc
   }
   DefaultSettings defaults;
   if (parsed.list) {
-    ListFileContents contents;
-    std::string error;
-    if (!ReadPictureListFile(*parsed.list, contents, error)) throw std::runtime_error(error);
-    defaults = contents.defaults;
+    const Result<ListFileContents> contents = ReadPictureListFile(*parsed.list);
+    if (!contents) throw std::runtime_error(contents.message());
+    defaults = contents->defaults;
   }
   std::optional<CropRect> crop;
   bool onlyPictures = false;
@@ -61,13 +61,15 @@ AlbumArgs ParseAlbumArgs(const std::vector<std::string>& args, const AlbumArgsAc
 
 void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>& skippedListRows) {
   if (args.list) {
-    LoadReport report;
-    std::string error;
-    if (!LoadPictureList(*args.list, album.list, album.defaults, album.options, report, error)) {
-      throw std::runtime_error(error);
-    }
-    for (const auto& [path, reason] : report.skipped) skippedListRows.push_back(path + ": " + reason);
-    if (report.stoppedAtLimit) {
+    Result<ListFileContents> contents = ReadPictureListFile(*args.list);
+    if (!contents) throw std::runtime_error(contents.message());
+    Result<LoadedList> loaded = ProbeListFile(*contents);
+    if (!loaded) throw std::runtime_error(loaded.message());
+    album.list.Replace(std::move(loaded->entries));
+    album.defaults = loaded->defaults;
+    album.options.title = loaded->title;
+    for (const auto& [path, reason] : loaded->skipped) skippedListRows.push_back(path + ": " + reason);
+    if (loaded->stoppedAtLimit) {
       skippedListRows.push_back(*args.list + ": only the first " + std::to_string(kMaxListRows) +
                                 " pictures fit in a list");
     }
@@ -78,13 +80,15 @@ void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(picture.path, ec);
     const std::string path = ec ? picture.path : full.lexically_normal().string();
-    const AddResult added = album.list.AppendPicture(path, picture.defaults);
-    if (!added.added) throw std::runtime_error(picture.path + ": " + added.error);
-    if (picture.crop) {
-      PictureSettings s = album.list.Settings(added.row);
-      s.cropRect = *picture.crop;
-      album.list.SetSettings(added.row, s);
+    if (album.list.full()) {
+      throw std::runtime_error(picture.path + ": the list holds " + std::to_string(kMaxListRows) +
+                               " pictures already");
     }
+    const Result<PictureProbe> probe = ProbePicture(path);
+    if (!probe) throw std::runtime_error(picture.path + ": " + probe.message());
+    PictureEntry entry = NewEntry(path, *probe, picture.defaults);
+    if (picture.crop) entry.settings.cropRect = *picture.crop;
+    album.list.Append(std::move(entry));
   }
   if (args.title) album.options.title = CleanTitle(UpperCaseAscii(*args.title));
   if (args.password) {

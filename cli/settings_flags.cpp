@@ -53,24 +53,14 @@ CropRect ParseCrop(const std::string& text) {
 
 bool TakeSettingsFlag(const std::vector<std::string>& args, size_t& i, SettingsFlags& flags) {
   const std::string& flag = args[i];
-  struct Numeric {
-    const char* name;
-    std::optional<int> SettingsFlags::*field;
-    int lo, hi;
-  };
-  static const Numeric numeric[] = {
-      {"--resize-mode", &SettingsFlags::resizeMode, 0, 5}, {"--sampling-mode", &SettingsFlags::samplingMode, 0, 2},
-      {"--quality", &SettingsFlags::quality, 5, 99},       {"--rotate", &SettingsFlags::rotate, 0, 1},
-      {"--gamma", &SettingsFlags::gamma, 0, 99},           {"--brightness", &SettingsFlags::brightness, 0, 99},
-      {"--contrast", &SettingsFlags::contrast, 0, 99},     {"--sharpen", &SettingsFlags::sharpen, 0, 1},
-  };
   auto value = [&]() -> const std::string& {
     if (i + 1 >= args.size()) throw UsageError(flag + " needs a value");
     return args[++i];
   };
-  for (const auto& n : numeric) {
-    if (flag == n.name) {
-      flags.*n.field = ParseInt(flag, value(), n.lo, n.hi);
+  // Every numeric setting is a flag of its own name with the editors' range.
+  for (const SettingField* field : SettingFields()) {
+    if (flag == std::string("--") + field->name) {
+      flags.values.emplace_back(field, ParseInt(flag, value(), field->min, field->max));
       return true;
     }
   }
@@ -89,27 +79,13 @@ bool TakeSettingsFlag(const std::vector<std::string>& args, size_t& i, SettingsF
   return false;
 }
 
-void SettingsFlags::ApplyTo(DefaultSettings& d) const {
-  if (resizeMode) d.resizeMode = *resizeMode;
-  if (samplingMode) d.samplingMode = *samplingMode;
-  if (quality) d.quality = static_cast<uint32_t>(*quality);
-  if (rotate) d.rotate = *rotate;
-  if (gamma) d.gamma = static_cast<uint32_t>(*gamma);
-  if (brightness) d.brightness = static_cast<uint32_t>(*brightness);
-  if (contrast) d.contrast = static_cast<uint32_t>(*contrast);
-  if (sharpen) d.sharpen = *sharpen;
+void SettingsFlags::ApplyTo(DefaultSettings& defaults) const {
+  for (const auto& [field, v] : values) field->set(defaults, v);
 }
 
-void SettingsFlags::ApplyTo(PictureSettings& s) const {
-  if (resizeMode) s.resizeMode = *resizeMode;
-  if (samplingMode) s.samplingMode = *samplingMode;
-  if (quality) s.quality = static_cast<uint32_t>(*quality);
-  if (rotate) s.rotate = *rotate;
-  if (gamma) s.gamma = static_cast<uint32_t>(*gamma);
-  if (brightness) s.brightness = static_cast<uint32_t>(*brightness);
-  if (contrast) s.contrast = static_cast<uint32_t>(*contrast);
-  if (sharpen) s.sharpen = *sharpen;
-  if (crop) s.cropRect = *crop;
+void SettingsFlags::ApplyTo(PictureSettings& settings) const {
+  for (const auto& [field, v] : values) field->set(settings, v);
+  if (crop) settings.cropRect = *crop;
 }
 
 }  // namespace cartfolio::cli

@@ -3,15 +3,16 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "lists/default_settings.h"
+#include "convert/picture_settings.h"
 
 namespace cartfolio::cli {
 
 // Settings flags seen on a command line; unset ones keep the caller's value.
 struct SettingsFlags {
-  std::optional<int> resizeMode, samplingMode, quality, rotate, gamma, brightness, contrast, sharpen;
+  std::vector<std::pair<const SettingField*, int32_t>> values;  // in the order given
   std::optional<CropRect> crop;
   bool thumbnail = false;
   bool screenFrame = false;

@@ -7,6 +7,7 @@
 #include "cli/album_args.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
+#include "front/status_texts.h"
 #include "lists/album_source.h"
 #include "lists/size_figures.h"
 
@@ -31,7 +32,7 @@ class ProgressDisplay {
 
   void Show(const BuildProgress& p) {
     if (!terminal_) {
-      std::cerr << p.statusText << "\n";
+      std::cerr << BuildProgressText(SourceWords(), p) << "\n";
       return;
     }
     constexpr int kWidth = 30;
@@ -68,21 +69,24 @@ int RunBuild(const std::vector<std::string>& args) {
     std::cerr << "cartfolio-cli build: the list names pictures that cannot be added; nothing was built\n";
     return 1;
   }
-  if (album.list.RowCount() == 0) throw UsageError("no pictures to build");
+  if (album.list.empty()) throw UsageError("no pictures to build");
 
-  AlbumBuildRequest request = AlbumRequestFor(album.list, album.options);
+  AlbumBuildRequest request;
+  request.entries = AlbumEntriesOf(album.list.entries());
+  request.options = album.options;
   request.outputPath = *parsed.output;
   if (parsed.viewer) request.viewerPath = *parsed.viewer;
   ProgressDisplay display;
-  request.progress = [&display](const BuildProgress& p) { display.Show(p); };
-  const AlbumBuildResult result = BuildAlbum(request);
+  request.progress = [&display](const BuildProgress& p) {
+    display.Show(p);
+    return true;
+  };
+  const Result<BuiltAlbum> result = BuildAlbum(request);
   display.Finish();
-  if (!result.ok) throw std::runtime_error(result.error);
-  int64_t sum = 0;
-  for (const int64_t s : result.romSizes) sum += s;
-  std::cout << result.outputPath << ": " << result.romSizes.size() << " pictures, " << result.imageBytes
+  if (!result) throw std::runtime_error(result.message());
+  std::cout << result->outputPath << ": " << result->romSizes.size() << " pictures, " << result->imageBytes
             << " bytes\n"
-            << SummaryText(result.romSizes.size(), sum) << "\n";
+            << SummaryText(SourceWords(), Summarize(result->romSizes)) << "\n";
   return 0;
 }
 

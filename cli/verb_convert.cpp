@@ -11,7 +11,7 @@
 #include "convert/jpeg_encoder.h"
 #include "convert/picture_loader.h"
 #include "convert/png_writer.h"
-#include "lists/picture_list.h"
+#include "lists/picture_probe.h"
 
 namespace cartfolio::cli {
 namespace {

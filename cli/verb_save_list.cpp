@@ -29,11 +29,9 @@ int RunSaveList(const std::vector<std::string>& args) {
   // The header carries the defaults as the last flags left them.
   album.defaults = parsed.finalDefaults;
   const std::string path = ListFilePath(*parsed.output);
-  std::string error;
-  if (!SavePictureList(path, album.list, album.defaults, album.options.title, error)) {
-    throw std::runtime_error(error);
-  }
-  std::cout << path << ": " << album.list.RowCount() << " pictures\n";
+  const Status saved = SavePictureList(path, album.list.entries(), album.defaults, album.options.title);
+  if (!saved) throw std::runtime_error(saved.message());
+  std::cout << path << ": " << album.list.size() << " pictures\n";
   return 0;
 }
 

@@ -5,6 +5,8 @@
 #include "cli/album_args.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
+#include "front/list_columns.h"
+#include "front/status_texts.h"
 #include "lists/size_figures.h"
 
 namespace cartfolio::cli {
@@ -25,17 +27,16 @@ int RunSizes(const std::vector<std::string>& args) {
   std::vector<std::string> skipped;
   AssembleAlbum(parsed, album, skipped);
   for (const auto& s : skipped) std::cerr << "cartfolio-cli sizes: skipped " << s << "\n";
-  if (album.list.RowCount() == 0) throw UsageError("no pictures to size");
-  for (;;) {
-    const QueueStep step = ConversionStep(album.list);
-    if (!step.sizedRow) {
-      std::cout << step.statusText << "\n";
-      break;
-    }
-    std::cout << album.list.Text(step.row, kColumnRomSize) << "\t" << album.list.Text(step.row, kColumnPath) << "\n";
-    if (!step.error.empty()) std::cerr << "cartfolio-cli sizes: " << album.list.Text(step.row, kColumnPath) << ": "
-                                       << step.error << "\n";
+  if (album.list.empty()) throw UsageError("no pictures to size");
+  const Words& words = SourceWords();
+  while (const std::optional<size_t> index = album.list.NextToMeasure()) {
+    const PictureEntry row = album.list.at(*index);
+    const Result<int64_t> romSize = MeasurePicture(row);
+    album.list.ApplyMeasurement(row.id, row.settings, romSize);
+    std::cout << ColumnText(album.list.at(*index), Column::RomSize, words) << "\t" << row.path << "\n";
+    if (!romSize) std::cerr << "cartfolio-cli sizes: " << row.path << ": " << romSize.message() << "\n";
   }
+  std::cout << SummaryText(words, Summarize(album.list.entries())) << "\n";
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace cartfolio {
 namespace {
@@ -39,17 +40,17 @@ void CropToFrame(Picture& picture, const PictureSettings& settings) {
 void Resize(Picture& picture, const PictureSettings& settings, const TargetFrame& frame) {
   const int frameW = frame.width, frameH = frame.height;
   const int w = picture.Width(), h = picture.Height();
-  const int mode = settings.samplingMode;
+  const int mode = static_cast<int>(settings.samplingMode);
   switch (frame.geometry) {
-    case 0:
+    case Geometry::Stretch:
       picture.Resample(frameW, frameH, mode);
       break;
-    case 1: {
+    case Geometry::Fit: {
       const TargetSize t = FitSize(w, h, frameW, frameH);
       picture.Resample(t.width, t.height, mode);
       break;
     }
-    case 2: {
+    case Geometry::Fill: {
       // Fill is fit with the branches exchanged: the side that would leave a
       // margin meets the frame instead, and the other one sticks out.
       const Scaled s = ScaleToFrame(w, h, frameW, frameH, !WiderThanFrame(w, h));
@@ -69,18 +70,33 @@ void Resize(Picture& picture, const PictureSettings& settings, const TargetFrame
       }
       break;
     }
-    default:
-      break;  // an unknown mode from a hand-edited list keeps the size
+    case Geometry::Keep:
+      break;
   }
 }
 
 }  // namespace
 
-TargetFrame FrameOf(int32_t resizeMode, bool forceScreenFrame) {
-  const bool large = resizeMode >= 3;
-  const int geometry = large ? resizeMode - 3 : resizeMode;
-  if (large && !forceScreenFrame) return {kLargeWidth, kLargeHeight, geometry};
+TargetFrame TargetFrameOf(ResizeMode resizeMode, bool forceScreenFrame) {
+  const Geometry geometry = GeometryOf(resizeMode);
+  if (FrameOf(resizeMode) == Frame::Large && !forceScreenFrame) return {kLargeWidth, kLargeHeight, geometry};
   return {kScreenWidth, kScreenHeight, geometry};
+}
+
+TargetSize ExpectedTargetSize(int width, int height, const PictureSettings& settings) {
+  const TargetFrame frame = TargetFrameOf(settings.resizeMode, false);
+  int w = width, h = height;
+  if (settings.rotate != 0) std::swap(w, h);
+  switch (frame.geometry) {
+    case Geometry::Stretch:
+    case Geometry::Fill:
+      return {frame.width, frame.height};
+    case Geometry::Fit:
+      return FitSize(w, h, frame.width, frame.height);
+    case Geometry::Keep:
+      break;
+  }
+  return {w, h};
 }
 
 TargetSize FitSize(int w, int h, int frameW, int frameH) {
@@ -97,7 +113,7 @@ void ConvertPicture(Picture& picture, const PictureSettings& settings, bool forc
   picture.IncreaseBpp(24);
   if (settings.cropRect.left >= 0) CropToFrame(picture, settings);
   if (settings.rotate != 0) picture.RotateRight();
-  Resize(picture, settings, FrameOf(settings.resizeMode, forceScreenFrame));
+  Resize(picture, settings, TargetFrameOf(settings.resizeMode, forceScreenFrame));
 
   if (settings.sharpen != 0) {
     static constexpr int kSharpen[9] = {-1, -1, -1, -1, 15, -1, -1, -1, -1};

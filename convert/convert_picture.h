@@ -10,16 +10,16 @@ namespace cartfolio {
 
 struct TargetSize {
   int width = 0, height = 0;
+  friend bool operator==(const TargetSize&, const TargetSize&) = default;
 };
 
-// The frame a resize mode aims at and its geometry: 0 stretch, 1 fit,
-// 2 fill, anything else keeps the size. Modes 3 to 5 use the 432x288 frame
-// unless the screen frame is forced.
+// The frame a resize mode aims at, in pixels, and how the picture meets it.
+// The large modes use the 432x288 frame unless the screen frame is forced.
 struct TargetFrame {
   int width = 0, height = 0;
-  int geometry = 0;
+  Geometry geometry = Geometry::Stretch;
 };
-TargetFrame FrameOf(int32_t resizeMode, bool forceScreenFrame);
+TargetFrame TargetFrameOf(ResizeMode resizeMode, bool forceScreenFrame);
 
 // Converts `picture` in place: 24 bits, crop, rotation, resize to the frame
 // of the resize mode (the 240x160 screen when forceScreenFrame is set),
@@ -29,5 +29,9 @@ void ConvertPicture(Picture& picture, const PictureSettings& settings, bool forc
 // The size the fit geometry gives w x h in a frame, each side raised to a
 // multiple of 16 (never 0).
 TargetSize FitSize(int w, int h, int frameWidth, int frameHeight);
+
+// The size a source of width x height will have after the conversion with
+// these settings, worked out without converting (the crop left aside).
+TargetSize ExpectedTargetSize(int width, int height, const PictureSettings& settings);
 
 }  // namespace cartfolio

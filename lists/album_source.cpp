@@ -2,18 +2,11 @@
 
 namespace cartfolio {
 
-AlbumBuildRequest AlbumRequestFor(const PictureList& list, const RomOptions& options) {
-  AlbumBuildRequest request;
-  request.rows = list.RowCount();
-  request.options = options;
-  request.entryAt = [&list](size_t row) {
-    AlbumEntry entry;
-    entry.path = list.Text(row, kColumnPath);
-    entry.storeUnchanged = list.StoredAsIs(row);
-    entry.settings = list.Settings(row);
-    return entry;
-  };
-  return request;
+std::vector<AlbumEntry> AlbumEntriesOf(std::span<const PictureEntry> rows) {
+  std::vector<AlbumEntry> entries;
+  entries.reserve(rows.size());
+  for (const PictureEntry& row : rows) entries.push_back({row.path, row.storeUnchanged, row.settings});
+  return entries;
 }
 
 }  // namespace cartfolio

@@ -1,14 +1,15 @@
-// The album build over the rows of a picture list.
+// The album build's snapshot of a picture list.
 #pragma once
+
+#include <span>
+#include <vector>
 
 #include "lists/picture_list.h"
 #include "rom/album_build.h"
 
 namespace cartfolio {
 
-// A build request that reads each row of `list` when the build reaches it;
-// the list must outlive the build and keep its rows meanwhile (the window
-// is busy). The caller sets the viewer, output path and progress.
-AlbumBuildRequest AlbumRequestFor(const PictureList& list, const RomOptions& options);
+// What the build needs of each row, copied, in list order.
+std::vector<AlbumEntry> AlbumEntriesOf(std::span<const PictureEntry> rows);
 
 }  // namespace cartfolio

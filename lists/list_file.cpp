@@ -2,19 +2,35 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <algorithm>
 #include <fcntl.h>
 #include <limits>
 #include <span>
 #include <unistd.h>
 
-#include "lists/gb18030.h"
 #include "convert/atomic_file.h"
+#include "lists/gb18030.h"
+#include "lists/picture_probe.h"
+#include "rom/rom_options.h"
 
 namespace cartfolio {
 
 namespace {
 
 inline constexpr int kHeaderLines = 10;
+
+// Where each setting sits in a list file. The header: lines 2 to 7, the
+// title, then lines 9 and 10. A picture line: the path, the settings up to
+// rotate, the crop rectangle, the target size text, then the rest.
+const SettingField* const kHeaderFieldsBeforeTitle[] = {&kGammaField,   &kBrightnessField,   &kContrastField,
+                                                        &kQualityField, &kSamplingModeField, &kResizeModeField};
+const SettingField* const kHeaderFieldsAfterTitle[] = {&kRotateField, &kSharpenField};
+const SettingField* const kRowFieldsBeforeCrop[] = {&kGammaField,        &kBrightnessField, &kContrastField,
+                                                    &kQualityField,      &kSamplingModeField, &kResizeModeField,
+                                                    &kRotateField};
+int32_t CropRect::*const kRowCropFields[] = {&CropRect::left, &CropRect::top, &CropRect::right, &CropRect::bottom};
+const SettingField* const kRowFieldsAfterTarget[] = {&kSharpenField};
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -36,11 +52,11 @@ std::string TitleFromLine(std::string_view line) {
   return title;
 }
 
-bool ReadFront(const std::string& path, std::string& text, std::string& error) {
+Status ReadFront(const std::string& path, std::string& text) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    error = "cannot open " + path + ": " + std::strerror(errno);
-    return false;
+    const ErrorCode code = errno == ENOENT ? ErrorCode::NotFound : ErrorCode::Unreadable;
+    return MakeError("cannot open " + path + ": " + std::strerror(errno), code);
   }
   text.assign(kListFileReadLimit, '\0');
   size_t have = 0;
@@ -48,9 +64,9 @@ bool ReadFront(const std::string& path, std::string& text, std::string& error) {
     const ssize_t n = ::read(fd, text.data() + have, text.size() - have);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = "cannot read " + path + ": " + std::strerror(errno);
+      const std::string message = "cannot read " + path + ": " + std::strerror(errno);
       ::close(fd);
-      return false;
+      return MakeError(message, ErrorCode::Unreadable);
     }
     if (n == 0) break;
     have += static_cast<size_t>(n);
@@ -59,12 +75,41 @@ bool ReadFront(const std::string& path, std::string& text, std::string& error) {
   text.resize(have);
   const size_t nul = text.find('\0');
   if (nul != std::string::npos) text.resize(nul);
-  return true;
+  return {};
 }
 
-// Every field is written as a signed 32-bit number, the unsigned ones too.
-std::string SignedText(int32_t v) { return std::to_string(v); }
-std::string SignedText(uint32_t v) { return std::to_string(static_cast<int32_t>(v)); }
+// "%dx%d" as the list shows a target size.
+std::optional<TargetSize> ParseSizeText(std::string_view text) {
+  const size_t x = text.find('x');
+  if (x == std::string_view::npos || x == 0 || x + 1 >= text.size()) return std::nullopt;
+  const auto allDigits = [](std::string_view t) {
+    return t.size() <= 9 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!allDigits(text.substr(0, x)) || !allDigits(text.substr(x + 1))) return std::nullopt;
+  return TargetSize{ReadNumber(text.substr(0, x)), ReadNumber(text.substr(x + 1))};
+}
+
+std::string SizeText(TargetSize size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
+
+// Fields missing from a short line keep what the entry holds.
+void ReadRowFields(std::string_view rest, PictureEntry& entry) {
+  PictureSettings& s = entry.settings;
+  const auto next = [&rest](const SettingField& field, PictureSettings& into) {
+    if (!rest.empty()) field.set(into, ReadNumber(TakeToken(rest, '|')));
+  };
+  for (const SettingField* field : kRowFieldsBeforeCrop) next(*field, s);
+  for (int32_t CropRect::*value : kRowCropFields) {
+    if (!rest.empty()) s.cropRect.*value = ReadNumber(TakeToken(rest, '|'));
+  }
+  if (rest.empty()) return;
+  std::string target;
+  if (Gb18030ToUtf8(TakeToken(rest, '|'), target)) {
+    if (const std::optional<TargetSize> size = ParseSizeText(target)) entry.target = *size;
+  }
+  // What is left of the line, "|" or not, is read field by field; the last
+  // field takes the rest.
+  for (const SettingField* field : kRowFieldsAfterTarget) next(*field, s);
+}
 
 }  // namespace
 
@@ -102,28 +147,20 @@ int32_t ReadNumber(std::string_view field) {
                                                   std::numeric_limits<int32_t>::max()));
 }
 
-bool ParsePictureListText(std::string_view text, ListFileContents& contents, std::string& error) {
+Result<ListFileContents> ParsePictureListText(std::string_view text) {
   size_t lineEnds = 0;
   for (char c : text) lineEnds += c == '\n';
   // A file of another kind must not replace the list: it needs the ten
   // header lines (the last may lack its LF) and a count on the first.
   if (lineEnds < kHeaderLines - 1 || !HasLeadingNumber(text.substr(0, text.find('\n')))) {
-    error = "not a picture list file: it does not start with the ten header lines";
-    return false;
+    return MakeError("not a picture list file: it does not start with the ten header lines",
+                     ErrorCode::Undecodable);
   }
   ListFileContents c;
-  std::string_view header[kHeaderLines];
-  for (auto& line : header) line = TakeToken(text, '\n');
-  c.announcedRows = ReadNumber(header[0]);
-  c.defaults.gamma = static_cast<uint32_t>(ReadNumber(header[1]));
-  c.defaults.brightness = static_cast<uint32_t>(ReadNumber(header[2]));
-  c.defaults.contrast = static_cast<uint32_t>(ReadNumber(header[3]));
-  c.defaults.quality = static_cast<uint32_t>(ReadNumber(header[4]));
-  c.defaults.samplingMode = ReadNumber(header[5]);
-  c.defaults.resizeMode = ReadNumber(header[6]);
-  c.title = TitleFromLine(header[7]);
-  c.defaults.rotate = ReadNumber(header[8]);
-  c.defaults.sharpen = ReadNumber(header[9]);
+  c.announcedRows = ReadNumber(TakeToken(text, '\n'));
+  for (const SettingField* field : kHeaderFieldsBeforeTitle) field->set(c.defaults, ReadNumber(TakeToken(text, '\n')));
+  c.title = TitleFromLine(TakeToken(text, '\n'));
+  for (const SettingField* field : kHeaderFieldsAfterTitle) field->set(c.defaults, ReadNumber(TakeToken(text, '\n')));
 
   for (int32_t k = 0; k < c.announcedRows && !text.empty(); ++k) {
     std::string_view line = TakeToken(text, '\n');
@@ -134,148 +171,99 @@ bool ParsePictureListText(std::string_view text, ListFileContents& contents, std
     entry.fields.assign(line);
     c.lines.push_back(std::move(entry));
   }
-  contents = std::move(c);
-  return true;
+  return c;
 }
 
-bool ReadPictureListFile(const std::string& path, ListFileContents& contents, std::string& error) {
+Result<ListFileContents> ReadPictureListFile(const std::string& path) {
   std::string text;
-  if (!ReadFront(path, text, error)) return false;
-  if (!ParsePictureListText(text, contents, error)) {
-    error = path + ": " + error;
-    return false;
-  }
-  return true;
+  if (Status read = ReadFront(path, text); !read) return read.error();
+  Result<ListFileContents> parsed = ParsePictureListText(text);
+  if (!parsed) return MakeError(path + ": " + parsed.message(), parsed.code());
+  return parsed;
 }
 
-LoadReport ApplyPictureListFile(const ListFileContents& contents, PictureList& list, DefaultSettings& defaults,
-                                RomOptions& options, const StatusCallback& beforeEach) {
-  LoadReport report;
-  list.ClearList();
-  defaults = contents.defaults;
-  options.title = contents.title;
-  for (const auto& line : contents.lines) {
-    if (list.IsFull()) {
-      report.stoppedAtLimit = true;
+Result<LoadedList> ProbeListFile(const ListFileContents& contents, const ListProgressFn& progress) {
+  LoadedList loaded;
+  loaded.defaults = contents.defaults;
+  loaded.title = contents.title;
+  const size_t total = contents.lines.size();
+  for (size_t i = 0; i < total; ++i) {
+    const ListFileContents::Line& line = contents.lines[i];
+    if (loaded.entries.size() >= kMaxListRows) {
+      loaded.stoppedAtLimit = true;
       break;
     }
-    if (beforeEach) beforeEach(kReadingListText);
+    if (progress && !progress(i, total)) return MakeError("the list was not opened", ErrorCode::Cancelled);
     if (!line.pathDecoded) {
-      report.skipped.emplace_back(line.path, "the path is not GB18030 text");
+      loaded.skipped.emplace_back(line.path, "the path is not GB18030 text");
       continue;
     }
-    const AddResult added = list.AppendPicture(line.path, defaults);
-    if (!added.added) {
-      report.skipped.emplace_back(line.path, added.error);
+    Result<PictureProbe> probe = ProbePicture(line.path);
+    if (!probe) {
+      loaded.skipped.emplace_back(line.path, probe.message());
       continue;
     }
-    // Fields that are missing from a short line keep what the add gave.
-    std::string_view rest = line.fields;
-    PictureSettings s = list.Settings(added.row);
-    const auto next = [&rest](int32_t& into) {
-      if (!rest.empty()) into = ReadNumber(TakeToken(rest, '|'));
-    };
-    const auto nextUnsigned = [&next](uint32_t& into) {
-      int32_t v = static_cast<int32_t>(into);
-      next(v);
-      into = static_cast<uint32_t>(v);
-    };
-    nextUnsigned(s.gamma);
-    nextUnsigned(s.brightness);
-    nextUnsigned(s.contrast);
-    nextUnsigned(s.quality);
-    next(s.samplingMode);
-    next(s.resizeMode);
-    next(s.rotate);
-    next(s.cropRect.left);
-    next(s.cropRect.top);
-    next(s.cropRect.right);
-    next(s.cropRect.bottom);
-    if (!rest.empty()) {
-      std::string target;
-      if (Gb18030ToUtf8(TakeToken(rest, '|'), target)) list.SetText(added.row, kColumnTarget, target);
-      // What is left of the line, "|" or not, is the last field.
-      if (!rest.empty()) s.sharpen = ReadNumber(rest);
-    }
-    list.SetSettings(added.row, s);
-    ++report.added;
+    PictureEntry entry = NewEntry(line.path, *probe, loaded.defaults);
+    ReadRowFields(line.fields, entry);
+    loaded.entries.push_back(std::move(entry));
   }
-  report.statusText = ReadyText(list.RowCount());
-  report.wakeQueue = true;
-  return report;
+  return loaded;
 }
 
-bool LoadPictureList(const std::string& path, PictureList& list, DefaultSettings& defaults, RomOptions& options,
-                     LoadReport& report, std::string& error, const StatusCallback& beforeEach) {
-  ListFileContents contents;
-  if (!ReadPictureListFile(path, contents, error)) return false;
-  report = ApplyPictureListFile(contents, list, defaults, options, beforeEach);
-  return true;
-}
-
-std::string FormatPictureListFile(const PictureList& list, const DefaultSettings& d, const std::string& title,
-                                  std::string& error) {
+Result<std::string> FormatPictureListFile(std::span<const PictureEntry> rows, const DefaultSettings& d,
+                                          const std::string& title) {
   std::string titleBytes;
   if (title.find('\n') != std::string::npos || !Utf8ToGb18030(title, titleBytes)) {
-    error = "the ROM title cannot be written into a list file";
-    return {};
+    return MakeError("the ROM title cannot be written into a list file", ErrorCode::InvalidInput);
   }
   std::string out;
   const auto line = [&out](const std::string& text) {
     out += text;
     out += '\n';
   };
-  line(std::to_string(list.RowCount()));
-  line(SignedText(d.gamma));
-  line(SignedText(d.brightness));
-  line(SignedText(d.contrast));
-  line(SignedText(d.quality));
-  line(SignedText(d.samplingMode));
-  line(SignedText(d.resizeMode));
+  line(std::to_string(rows.size()));
+  for (const SettingField* field : kHeaderFieldsBeforeTitle) line(std::to_string(field->get(d)));
   line(titleBytes);
-  line(SignedText(d.rotate));
-  line(SignedText(d.sharpen));
-  for (size_t r = 0; r < list.RowCount(); ++r) {
-    const std::string& path = list.Text(r, kColumnPath);
+  for (const SettingField* field : kHeaderFieldsAfterTitle) line(std::to_string(field->get(d)));
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const PictureEntry& row = rows[r];
+    const std::string& path = row.path;
     // Such a path would come back split or on two lines: refuse rather than
     // write a file that loads other pictures than it names.
     if (path.find_first_of("|\n") != std::string::npos) {
-      error = "picture " + std::to_string(r + 1) + " (" + path +
-              "): a path with \"|\" or a line break cannot be kept in a list file";
-      return {};
+      return MakeError("picture " + std::to_string(r + 1) + " (" + path +
+                           "): a path with \"|\" or a line break cannot be kept in a list file",
+                       ErrorCode::InvalidInput);
     }
-    std::string pathBytes, targetBytes;
-    if (!Utf8ToGb18030(path, pathBytes)) {
-      error = "picture " + std::to_string(r + 1) + " (" + path + "): the path is not valid UTF-8 text";
-      return {};
+    std::string l;
+    if (!Utf8ToGb18030(path, l)) {
+      return MakeError("picture " + std::to_string(r + 1) + " (" + path + "): the path is not valid UTF-8 text",
+                       ErrorCode::InvalidInput);
     }
-    const std::string& target = list.Text(r, kColumnTarget);
-    if (target.find_first_of("|\n") != std::string::npos || !Utf8ToGb18030(target, targetBytes)) {
-      error = "picture " + std::to_string(r + 1) + " (" + path + "): its target size text cannot be saved";
-      return {};
-    }
-    const PictureSettings s = list.Settings(r);
-    std::string l = pathBytes;
-    for (const std::string& field :
-         {SignedText(s.gamma), SignedText(s.brightness), SignedText(s.contrast), SignedText(s.quality),
-          SignedText(s.samplingMode), SignedText(s.resizeMode), SignedText(s.rotate),
-          SignedText(s.cropRect.left), SignedText(s.cropRect.top),
-          SignedText(s.cropRect.right), SignedText(s.cropRect.bottom), targetBytes,
-          SignedText(s.sharpen)}) {
+    const PictureSettings& s = row.settings;
+    const auto field = [&l](const std::string& text) {
       l += '|';
-      l += field;
-    }
+      l += text;
+    };
+    for (const SettingField* f : kRowFieldsBeforeCrop) field(std::to_string(f->get(s)));
+    for (int32_t CropRect::*value : kRowCropFields) field(std::to_string(s.cropRect.*value));
+    field(SizeText(row.target));
+    for (const SettingField* f : kRowFieldsAfterTarget) field(std::to_string(f->get(s)));
     line(l);
   }
   return out;
 }
 
-bool SavePictureList(const std::string& path, const PictureList& list, const DefaultSettings& defaults,
-                     const std::string& title, std::string& error) {
-  const std::string bytes = FormatPictureListFile(list, defaults, title, error);
-  if (bytes.empty()) return false;
-  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-  return ReplaceFileAtomically(path, std::span<const uint8_t>(data, bytes.size()), error);
+Status SavePictureList(const std::string& path, std::span<const PictureEntry> rows, const DefaultSettings& defaults,
+                       const std::string& title) {
+  Result<std::string> bytes = FormatPictureListFile(rows, defaults, title);
+  if (!bytes) return bytes.error();
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
+  std::string error;
+  if (!ReplaceFileAtomically(path, std::span<const uint8_t>(data, bytes->size()), error)) {
+    return MakeError(error, ErrorCode::Unreadable);
+  }
+  return {};
 }
 
 }  // namespace cartfolio

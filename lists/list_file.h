@@ -5,20 +5,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "lists/default_settings.h"
+#include "convert/picture_settings.h"
+#include "convert/result.h"
 #include "lists/picture_list.h"
-#include "rom/rom_options.h"
 
 namespace cartfolio {
 
 inline constexpr size_t kListFileReadLimit = 256000;
-inline constexpr const char* kListSavedMessage = "列表已保存.";
-inline constexpr const char* kReadingListText = "读取图片列表";
 
 // The chosen path with ".sld" appended unless it ends in exactly ".sld".
 std::string ListFilePath(const std::string& chosen);
@@ -48,38 +48,38 @@ struct ListFileContents {
 };
 
 // Reads the first 256000 bytes of the file (up to a NUL byte) and parses
-// them. False with a message when the file cannot be read or does not start
-// with the ten header lines of a list file.
-bool ReadPictureListFile(const std::string& path, ListFileContents& contents, std::string& error);
-bool ParsePictureListText(std::string_view text, ListFileContents& contents, std::string& error);
+// them. An error when the file cannot be read or does not start with the
+// ten header lines of a list file.
+Result<ListFileContents> ReadPictureListFile(const std::string& path);
+Result<ListFileContents> ParsePictureListText(std::string_view text);
 
-struct LoadReport {
-  size_t added = 0;
+// A list file with its pictures probed, ready to replace the current list
+// in one step.
+struct LoadedList {
+  std::vector<PictureEntry> entries;  // in file order, each with its saved settings
+  DefaultSettings defaults;
+  std::string title;
   std::vector<std::pair<std::string, std::string>> skipped;  // path, reason
-  bool stoppedAtLimit = false;
-  std::string statusText;   // the ready text
-  bool wakeQueue = true;    // clear queueIdle
+  bool stoppedAtLimit = false;  // lines past the row limit were not read
 };
 
-// Replaces the list, the defaults and the title with the file's: every
-// picture that loads is appended with its saved settings and target text;
-// a picture that does not load is skipped. Stops at the row limit.
-LoadReport ApplyPictureListFile(const ListFileContents& contents, PictureList& list, DefaultSettings& defaults,
-                                RomOptions& options, const StatusCallback& beforeEach = {});
+// Called before each picture with how many are done and how many the file
+// names; returning false cancels.
+using ListProgressFn = std::function<bool(size_t done, size_t total)>;
 
-// Reads the file and, only when that worked, applies it. False with a
-// message (and the list, defaults and title untouched) when it cannot be
-// read or is not a list file.
-bool LoadPictureList(const std::string& path, PictureList& list, DefaultSettings& defaults, RomOptions& options,
-                     LoadReport& report, std::string& error, const StatusCallback& beforeEach = {});
+// Probes every picture the file names (pure work: touches no list, may run
+// on any thread). A picture that does not load is skipped; the rows that
+// load keep their own saved settings; reading stops at the row limit.
+// ErrorCode::Cancelled when `progress` asked to stop.
+Result<LoadedList> ProbeListFile(const ListFileContents& contents, const ListProgressFn& progress = {});
 
-// The file's bytes; empty with a message when a path or the title cannot be
-// written into a list file and read back the same.
-std::string FormatPictureListFile(const PictureList& list, const DefaultSettings& defaults, const std::string& title,
-                                  std::string& error);
+// The file's bytes; an error when a path or the title cannot be written
+// into a list file and read back the same.
+Result<std::string> FormatPictureListFile(std::span<const PictureEntry> rows, const DefaultSettings& defaults,
+                                          const std::string& title);
 // Writes the file at exactly `path` (see ListFilePath); an existing file is
 // replaced only once the new one is complete.
-bool SavePictureList(const std::string& path, const PictureList& list, const DefaultSettings& defaults,
-                     const std::string& title, std::string& error);
+Status SavePictureList(const std::string& path, std::span<const PictureEntry> rows, const DefaultSettings& defaults,
+                       const std::string& title);
 
 }  // namespace cartfolio

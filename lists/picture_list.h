@@ -1,139 +1,106 @@
-// The ordered pictures of an album: one row of seven column texts per
-// picture and the nine settings tables beside the rows, with the commands
-// that change them. The window shows this model and holds the `busy` flag:
-// it calls a command only when it is not busy, and applies what the command
-// returns (status text, whether the conversion queue must look again).
+// The ordered pictures of an album: one typed row per picture with a stable
+// id, and the calls that change the rows. The list belongs to one thread
+// (the window's); work on pictures runs elsewhere on copies of rows and
+// comes back by row id, so a result never lands on another picture.
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <functional>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "convert/picture_loader.h"
-#include "lists/default_settings.h"
-#include "lists/settings_tables.h"
-#include "rom/rom_layout.h"
+#include "convert/convert_picture.h"
+#include "convert/picture_format.h"
+#include "convert/picture_settings.h"
+#include "convert/result.h"
+#include "rom/album_layout.h"
 
 namespace cartfolio {
 
-enum ListColumn : int {
-  kColumnPath = 0,      // "文件名称": the full path
-  kColumnFileSize,      // "大小": the file's length
-  kColumnSourceSize,    // "原始": "%dx%d" of the source
-  kColumnTarget,        // "目标": "%dx%d" of the converted picture
-  kColumnFormat,        // "格式"
-  kColumnStatus,        // "状态": "OK!" or "进行转换"
-  kColumnRomSize,       // "图片大小": ROM bytes, or "-" while unknown
-  kColumnCount
-};
+using RowId = uint64_t;
 
-inline constexpr std::array<const char*, kColumnCount> kColumnTitles = {
-    "文件名称", "大小", "原始", "目标", "格式", "状态", "图片大小"};
-inline constexpr std::array<int, kColumnCount> kColumnWidths = {280, 60, 60, 60, 50, 65, 60};
-
-inline constexpr const char* kStatusStoredAsIs = "OK!";
-inline constexpr const char* kStatusConvert = "进行转换";
-inline constexpr const char* kSizeMark = "-";
-inline constexpr const char* kAddButtonText = "添加图片...";
-inline constexpr const char* kInsertButtonText = "插入图片...";
-inline constexpr const char* kListClearedText = "删除全部项目";
 // A list holds what one ROM holds.
-inline constexpr size_t kMaxListRows = kMaxRomPictures;
+inline constexpr size_t kMaxListRows = CARTFOLIO_MAX_PICTURES;
 
-// "准备中.  %d 幅图片需要转换"
-std::string ReadyText(size_t rows);
-// "正在转换图片: %s 请稍候 ...."
-std::string AddingPictureText(const std::string& path);
-
-// Whether the viewer decodes this JPEG: baseline Huffman, 8 bits, one or
-// three components, luma sampled 1x1, 2x1, 1x2 or 2x2 and chroma 1x1.
-bool ViewerDecodes(const JpegTraits& jpeg);
-// Whether a probed picture goes into the ROM unchanged ("OK!"): a JPEG the
-// viewer decodes, at most 240x160, both sides multiples of 16.
-bool StoresUnchanged(PictureFormat format, const JpegTraits& jpeg, uint32_t width, uint32_t height);
-// Column 3 for a new picture of width x height under the defaults.
-std::string NewTargetSizeText(const DefaultSettings& defaults, int width, int height);
-
-struct AddResult {
-  bool added = false;
-  size_t row = 0;       // where the row went
-  std::string error;    // why nothing was added
+enum class SizeState {
+  NotMeasured,  // its ROM size must be worked out (again)
+  Measured,     // romSize holds it
+  Unreadable,   // the file no longer loads; counts 0
 };
 
-struct BatchResult {
-  size_t added = 0;
-  std::vector<std::pair<std::string, std::string>> refused;  // path, reason
-  std::string statusText;  // the ready text
-  bool wakeQueue = true;   // clear queueIdle
+// What probing a picture file learns: decoded once, nothing of it kept.
+struct PictureProbe {
+  uint64_t fileSize = 0;
+  int width = 0, height = 0;
+  PictureFormat format = PictureFormat::Unknown;
+  // A JPEG the viewer shows as it is, at most 240x160, sides multiples of
+  // 16: it goes into the ROM unchanged ("OK!"), decided once for good.
+  bool storeUnchanged = false;
 };
 
-struct CommandResult {
-  bool changed = false;
-  std::string statusText;  // empty: keep the status line
-  bool wakeQueue = false;  // clear queueIdle
+struct PictureEntry {
+  RowId id = 0;  // given by the list; 0 until the entry is in one
+  std::string path;
+  uint64_t fileSize = 0;
+  int sourceWidth = 0, sourceHeight = 0;
+  PictureFormat format = PictureFormat::Unknown;
+  bool storeUnchanged = false;
+  TargetSize target;  // what the list shows as the converted size
+  PictureSettings settings;
+  SizeState sizeState = SizeState::NotMeasured;
+  int64_t romSize = 0;  // picture and thumbnail bytes in the ROM, when Measured
 };
 
-// Called before each picture of a long command with the status text to show;
-// the window shows it and handles its waiting messages.
-using StatusCallback = std::function<void(const std::string& statusText)>;
+// A new row for a probed picture added under `defaults`.
+PictureEntry NewEntry(const std::string& path, const PictureProbe& probe, const DefaultSettings& defaults);
 
 class PictureList {
  public:
-  size_t RowCount() const { return rows_.size(); }
-  bool IsFull() const { return rows_.size() >= kMaxListRows; }
+  size_t size() const { return rows_.size(); }
+  bool empty() const { return rows_.empty(); }
+  bool full() const { return rows_.size() >= kMaxListRows; }
 
-  const std::string& Text(size_t row, int column) const { return rows_.at(row).at(static_cast<size_t>(column)); }
-  void SetText(size_t row, int column, std::string text) {
-    rows_.at(row).at(static_cast<size_t>(column)) = std::move(text);
-  }
-  PictureSettings Settings(size_t row) const { return tables_.Get(row); }
-  void SetSettings(size_t row, const PictureSettings& settings) { tables_.Set(row, settings); }
-  const SettingsTables& Tables() const { return tables_; }
-  bool StoredAsIs(size_t row) const { return Text(row, kColumnStatus) == kStatusStoredAsIs; }
+  const PictureEntry& at(size_t index) const { return rows_.at(index); }
+  std::span<const PictureEntry> entries() const { return rows_; }
+  std::optional<size_t> IndexOf(RowId id) const;
 
-  // The selection mark: -1 when no row is marked.
-  int SelectionMark() const { return selectionMark_; }
-  void SetSelectionMark(int row) { selectionMark_ = row; }
-  // 0: new pictures go to the end; 1: right after the selection mark.
-  int InsertMode() const { return insertMode_; }
-  const char* AddButtonText() const { return insertMode_ == 0 ? kAddButtonText : kInsertButtonText; }
+  // Inserts the entry at `index` (at most size()) with a fresh id, which it
+  // returns; nothing when the list is full. The Qt model wraps each of these
+  // changes in its begin/end row notifications.
+  std::optional<RowId> Insert(size_t index, PictureEntry entry);
+  std::optional<RowId> Append(PictureEntry entry) { return Insert(rows_.size(), std::move(entry)); }
+  void Remove(size_t index);
+  // Moves the row at `from` so that it ends up at index `to`.
+  void Move(size_t from, size_t to);
+  void Clear() { rows_.clear(); }
+  // The whole list at once (a loaded list file): the entries get fresh ids;
+  // entries past the row limit are left out.
+  void Replace(std::vector<PictureEntry> entries);
 
-  // Probes the file and adds one row (at the end, or after the mark when
-  // inserting), makes it the selection mark. Adds nothing when the file does
-  // not load or the list is full.
-  AddResult AddPicture(const std::string& path, const DefaultSettings& defaults);
-  // The same, always at the end (list loads).
-  AddResult AppendPicture(const std::string& path, const DefaultSettings& defaults);
+  // Stores a row's settings and marks it for measuring.
+  void SetSettings(size_t index, const PictureSettings& settings);
+  void SetTarget(size_t index, TargetSize target) { rows_.at(index).target = target; }
+  void MarkForMeasuring(size_t index) { rows_.at(index).sizeState = SizeState::NotMeasured; }
 
-  // The add command: paths in order, stopping at the row limit; afterwards
-  // the mark is on the last row and new pictures go to the end.
-  BatchResult AddPictures(const std::vector<std::string>& paths, const DefaultSettings& defaults,
-                          const StatusCallback& beforeEach = {});
-  // Dropped files: only as many as the list still takes are looked at.
-  BatchResult DropPictures(const std::vector<std::string>& paths, const DefaultSettings& defaults,
-                           const StatusCallback& beforeEach = {});
-
-  CommandResult DeletePicture();
-  CommandResult ClearList();
-  void SwapRows(size_t a, size_t b);
-  bool MoveUp();
-  bool MoveDown();
-  // The insertion rule: the mark on the last row (or no rows) appends,
-  // anywhere else inserts.
-  void UpdateAddButton();
+  // The first row waiting for its ROM size.
+  std::optional<size_t> NextToMeasure() const;
+  // Applies a measuring of row `id` made with `measuredWith`: a ROM size, or
+  // Unreadable on an error. Dropped (false) when the row is gone or its
+  // settings changed meanwhile, since the result no longer describes it.
+  bool ApplyMeasurement(RowId id, const PictureSettings& measuredWith, const Result<int64_t>& romSize);
 
  private:
-  AddResult AddAt(const std::string& path, const DefaultSettings& defaults, bool atEnd);
-  void AddOne(const std::string& path, const DefaultSettings& defaults, const StatusCallback& beforeEach,
-              BatchResult& result);
-  void EndBatch(BatchResult& result);
-
-  std::vector<std::array<std::string, kColumnCount>> rows_;
-  SettingsTables tables_;
-  int selectionMark_ = -1;
-  int insertMode_ = 0;
+  std::vector<PictureEntry> rows_;
+  RowId nextId_ = 1;
 };
+
+// Where new pictures go: after the selected row while inserting, else at
+// the end. `selected` is the current row, if any.
+size_t InsertionIndex(const PictureList& list, std::optional<size_t> selected, bool inserting);
+// The insertion rule: with the last row (or no row) selected, new pictures
+// are appended; with any other row selected, they are inserted after it.
+bool InsertsAfterSelection(const PictureList& list, std::optional<size_t> selected);
 
 }  // namespace cartfolio

@@ -1,61 +1,52 @@
 #include "lists/size_figures.h"
 
-#include <charconv>
+#include <string>
+#include <vector>
 
 #include "convert/jpeg_encoder.h"
-#include "lists/list_file.h"
 #include "rom/rom_layout.h"
 
 namespace cartfolio {
 
-std::string SummaryText(size_t rows, int64_t sum) {
-  const int64_t average = rows == 0 ? 0 : sum / static_cast<int64_t>(rows);
-  const int64_t total = sum + static_cast<int64_t>(kRomFixedBytes);
-  // to_chars: the figure keeps its full stop whatever locale the window sets.
-  char mbit[64];
-  const auto end = std::to_chars(mbit, mbit + sizeof mbit, static_cast<double>(total) / 131072.0,
-                                 std::chars_format::fixed, 2).ptr;
-  return "准备中.  " + std::to_string(rows) + " 幅图片需要转换  图片平均大小: " + std::to_string(average) +
-         " 字节    ROM总容量: " + std::to_string(total) + " 字节 (" + std::string(mbit, end) + " Mbit)";
-}
-
-std::string SummaryTextOf(const PictureList& list) {
-  int64_t sum = 0;
-  for (size_t r = 0; r < list.RowCount(); ++r) sum += ReadNumber(list.Text(r, kColumnRomSize));
-  return SummaryText(list.RowCount(), sum);
-}
-
-bool MeasureRow(const PictureList& list, size_t row, int64_t& romSize, std::string& error) {
-  // A file that goes in unchanged counts with the size probed when it was
+Result<int64_t> MeasurePicture(const PictureEntry& entry) {
+  // A file that goes in unchanged counts with the length probed when it was
   // added; only its thumbnail is made.
-  const bool storedAsIs = list.StoredAsIs(row);
   std::vector<uint8_t> picture, thumbnail;
-  if (!MakePictureAndThumbnailJpeg(list.Text(row, kColumnPath), list.Settings(row), storedAsIs ? nullptr : &picture,
-                                   thumbnail, error)) {
-    return false;
+  std::string error;
+  if (!MakePictureAndThumbnailJpeg(entry.path, entry.settings, entry.storeUnchanged ? nullptr : &picture, thumbnail,
+                                   error)) {
+    return MakeError(error, ErrorCode::Undecodable);
   }
   const int64_t pictureBytes =
-      storedAsIs ? ReadNumber(list.Text(row, kColumnFileSize)) : static_cast<int64_t>(picture.size());
-  romSize = PictureRomSize(pictureBytes, static_cast<int64_t>(thumbnail.size()));
-  return true;
+      entry.storeUnchanged ? static_cast<int64_t>(entry.fileSize) : static_cast<int64_t>(picture.size());
+  return PictureRomSize(pictureBytes, static_cast<int64_t>(thumbnail.size()));
 }
 
-QueueStep ConversionStep(PictureList& list) {
-  QueueStep step;
-  for (size_t r = 0; r < list.RowCount(); ++r) {
-    if (list.Text(r, kColumnRomSize) != kSizeMark) continue;
-    step.sizedRow = true;
-    step.row = r;
-    int64_t romSize = 0;
-    if (MeasureRow(list, r, romSize, step.error)) {
-      list.SetText(r, kColumnRomSize, std::to_string(romSize));
-    } else {
-      list.SetText(r, kColumnRomSize, kUnreadableMark);
-    }
-    return step;
+namespace {
+
+SizeSummary FromSum(size_t pictures, int64_t sum) {
+  SizeSummary s;
+  s.pictures = pictures;
+  s.sum = sum;
+  s.average = pictures == 0 ? 0 : sum / static_cast<int64_t>(pictures);
+  s.romBytes = sum + static_cast<int64_t>(kRomFixedBytes);
+  return s;
+}
+
+}  // namespace
+
+SizeSummary Summarize(std::span<const PictureEntry> entries) {
+  int64_t sum = 0;
+  for (const PictureEntry& e : entries) {
+    if (e.sizeState == SizeState::Measured) sum += e.romSize;
   }
-  step.statusText = SummaryTextOf(list);
-  return step;
+  return FromSum(entries.size(), sum);
+}
+
+SizeSummary Summarize(std::span<const int64_t> romSizes) {
+  int64_t sum = 0;
+  for (const int64_t s : romSizes) sum += s;
+  return FromSum(romSizes.size(), sum);
 }
 
 }  // namespace cartfolio

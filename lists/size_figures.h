@@ -4,36 +4,28 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <span>
 
+#include "convert/result.h"
 #include "lists/picture_list.h"
 
 namespace cartfolio {
 
-inline constexpr const char* kUnreadableMark = "无法读取";
+// Encodes the picture and its thumbnail as the build will and gives its
+// bytes in the ROM. Pure work on a copy of a row: it touches no list and may
+// run on any thread. An error when the file no longer loads.
+Result<int64_t> MeasurePicture(const PictureEntry& entry);
 
-// "准备中.  %d 幅图片需要转换  图片平均大小: %d 字节    ROM总容量: %d 字节 (%.2f Mbit)"
-// for `rows` pictures whose ROM sizes add up to `sum`.
-std::string SummaryText(size_t rows, int64_t sum);
-
-// The summary of a list from its size column (numbers at the start of each
-// text; a row that could not be read counts 0).
-std::string SummaryTextOf(const PictureList& list);
-
-// Encodes one row as the build will and gives its ROM size; false with a
-// message when its file no longer loads.
-bool MeasureRow(const PictureList& list, size_t row, int64_t& romSize, std::string& error);
-
-// One tick of the queue (the window checks busy, queueIdle and the preview
-// switch first): sizes the first row marked "-" (a row that no longer loads
-// gets "无法读取"), or, when none is marked, gives the summary text; then
-// the window sets queueIdle.
-struct QueueStep {
-  bool sizedRow = false;   // true: `row` was sized; false: the summary is due
-  size_t row = 0;
-  std::string error;       // why the row could not be sized
-  std::string statusText;  // the summary when sizedRow is false
+struct SizeSummary {
+  size_t pictures = 0;
+  int64_t sum = 0;        // of the measured ROM sizes; other rows count 0
+  int64_t average = 0;    // sum / pictures, 0 for an empty list
+  int64_t romBytes = 0;   // the whole image: viewer area, tables and pictures
+  double romMegabits() const { return static_cast<double>(romBytes) / 131072.0; }
 };
-QueueStep ConversionStep(PictureList& list);
+
+SizeSummary Summarize(std::span<const PictureEntry> entries);
+// The summary of pictures whose ROM sizes are known (the build's).
+SizeSummary Summarize(std::span<const int64_t> romSizes);
 
 }  // namespace cartfolio

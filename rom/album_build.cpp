@@ -42,72 +42,69 @@ bool EncodeRow(const AlbumEntry& entry, RomPicture& out, std::string& error) {
   return MakePictureAndThumbnailJpeg(entry.path, entry.settings, &out.picture, out.thumbnail, error);
 }
 
-AlbumBuildResult Fail(AlbumBuildResult result, std::string error) {
-  result.ok = false;
-  result.error = std::move(error);
-  return result;
-}
+Error Fail(std::string message, ErrorCode code = ErrorCode::Failed) { return MakeError(std::move(message), code); }
 
-AlbumBuildResult RunBuild(const AlbumBuildRequest& request) {
-  AlbumBuildResult result;
+Error Cancelled() { return MakeError("the build was cancelled", ErrorCode::Cancelled); }
+
+Result<BuiltAlbum> RunBuild(const AlbumBuildRequest& request) {
+  BuiltAlbum result;
   result.outputPath = RomOutputPath(request.outputPath);
-  if (request.rows == 0) return Fail(result, "the picture list is empty");
-  if (request.rows > kMaxRomPictures) {
-    return Fail(result, "a ROM holds at most " + std::to_string(kMaxRomPictures) + " pictures");
+  const size_t rows = request.entries.size();
+  if (rows == 0) return Fail("the picture list is empty", ErrorCode::InvalidInput);
+  if (rows > kMaxRomPictures) {
+    return Fail("a ROM holds at most " + std::to_string(kMaxRomPictures) + " pictures", ErrorCode::TooLarge);
   }
 
   // The viewer is checked before the long conversion rather than after it.
   std::vector<uint8_t> viewer;
   std::string error;
   const std::string viewerPath = request.viewerPath.empty() ? DefaultViewerPath() : request.viewerPath;
-  if (!LoadViewerRom(viewerPath, viewer, error)) return Fail(result, error);
+  if (!LoadViewerRom(viewerPath, viewer, error)) return Fail(error);
   if (request.options.passwordEnabled) {
     error = CheckPassword(request.options.password);
-    if (!error.empty()) return Fail(result, error);
+    if (!error.empty()) return Fail(error, ErrorCode::InvalidInput);
   }
 
-  std::vector<RomPicture> pictures(request.rows);
+  std::vector<RomPicture> pictures(rows);
   uint64_t imageBytes = kRomFixedBytes;
-  for (size_t i = 0; i < request.rows; ++i) {
-    const AlbumEntry entry = request.entryAt(i);
+  for (size_t i = 0; i < rows; ++i) {
+    const AlbumEntry& entry = request.entries[i];
     if (request.progress) {
       BuildProgress progress;
       progress.row = i;
-      progress.rows = request.rows;
-      progress.percent = static_cast<int>(i * 100 / request.rows);
+      progress.rows = rows;
+      progress.percent = static_cast<int>(i * 100 / rows);
       progress.path = entry.path;
-      progress.statusText = BuildingStatusText(progress.percent, entry.path);
-      request.progress(progress);
+      if (!request.progress(progress)) return Cancelled();
     }
     RomPicture& pic = pictures[i];
-    if (!EncodeRow(entry, pic, error)) return Fail(result, NamePicture(i, entry.path) + ": " + error);
+    if (!EncodeRow(entry, pic, error)) return Fail(NamePicture(i, entry.path) + ": " + error);
     // Checked as each picture is made, so that the build stops at the one at
     // fault rather than after converting the whole list.
     error = CheckRomPicture(pic);
-    if (!error.empty()) return Fail(result, NamePicture(i, entry.path) + ": " + error);
+    if (!error.empty()) return Fail(NamePicture(i, entry.path) + ": " + error);
     const int64_t romSize =
         PictureRomSize(static_cast<int64_t>(pic.picture.size()), static_cast<int64_t>(pic.thumbnail.size()));
     imageBytes += static_cast<uint64_t>(romSize);
     if (imageBytes > kMaxRomImageBytes) {
-      return Fail(result, NamePicture(i, entry.path) + ": with this picture the ROM image grows past the " +
-                              std::to_string(kMaxRomImageBytes) + " bytes of a cartridge");
+      return Fail(NamePicture(i, entry.path) + ": with this picture the ROM image grows past the " +
+                      std::to_string(kMaxRomImageBytes) + " bytes of a cartridge",
+                  ErrorCode::TooLarge);
     }
     result.romSizes.push_back(romSize);
   }
 
   if (request.progress) {
     BuildProgress progress;
-    progress.row = request.rows;
-    progress.rows = request.rows;
+    progress.row = rows;
+    progress.rows = rows;
     progress.percent = 100;
     progress.writing = true;
-    progress.statusText = kWritingRomText;
-    request.progress(progress);
+    if (!request.progress(progress)) return Cancelled();
   }
   if (!WriteRomImage(viewer, request.options, pictures, result.outputPath, error)) {
-    return Fail(result, "cannot write " + result.outputPath + ": " + error);
+    return Fail("cannot write " + result.outputPath + ": " + error);
   }
-  result.ok = true;
   result.imageBytes = imageBytes;
   return result;
 }
@@ -118,18 +115,12 @@ std::string RomOutputPath(const std::string& chosen) {
   return chosen.ends_with(".gba") ? chosen : chosen + ".gba";
 }
 
-std::string BuildingStatusText(int percent, const std::string& path) {
-  return "创建 GBA Rom中 [" + std::to_string(percent) + "%].  正在转换: " + path;
-}
-
-AlbumBuildResult BuildAlbum(const AlbumBuildRequest& request) {
+Result<BuiltAlbum> BuildAlbum(const AlbumBuildRequest& request) {
   try {
     return RunBuild(request);
   } catch (const std::exception& e) {
     // Out of memory, mostly; everything written so far is cleaned up by now.
-    AlbumBuildResult result;
-    result.outputPath = RomOutputPath(request.outputPath);
-    return Fail(result, std::string("the build stopped: ") + e.what());
+    return Fail(std::string("the build stopped: ") + e.what());
   }
 }
 

@@ -33,8 +33,8 @@ TEST_F(CliConvert, JpegOutputIsTheStreamTheRomHolds) {
   PictureSettings turned;  // a new portrait picture is turned by default
   turned.rotate = 1;
   PictureSettings custom = turned;
-  custom.resizeMode = 4;
-  custom.samplingMode = 2;
+  custom.resizeMode = ResizeMode::LargeFit;
+  custom.samplingMode = SamplingMode::BSpline;
   custom.quality = 60;
   custom.rotate = 0;
   custom.gamma = 8;

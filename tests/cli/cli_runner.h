@@ -29,9 +29,9 @@ inline std::string Quote(const std::string& s) {
   return q + "'";
 }
 
-// Runs the program with stdout and stderr going to files (not a terminal).
-inline CliRun Cli(const TempDir& dir, const std::vector<std::string>& args) {
-  std::string command = Quote(CARTFOLIO_CLI);
+// Runs `program` with stdout and stderr going to files (not a terminal).
+inline CliRun RunProgram(const std::string& program, const TempDir& dir, const std::vector<std::string>& args) {
+  std::string command = Quote(program);
   for (const auto& a : args) command.append(" ").append(Quote(a));
   command.append(" >").append(Quote(dir / ".stdout")).append(" 2>").append(Quote(dir / ".stderr"));
   const int status = std::system(command.c_str());
@@ -45,5 +45,8 @@ inline CliRun Cli(const TempDir& dir, const std::vector<std::string>& args) {
   std::remove((dir / ".stderr").c_str());
   return r;
 }
+
+// Runs the cartfolio-cli built with the tests.
+inline CliRun Cli(const TempDir& dir, const std::vector<std::string>& args) { return RunProgram(CARTFOLIO_CLI, dir, args); }
 
 }  // namespace cartfolio::testing

@@ -12,7 +12,7 @@ using testing::MakePicture;
 
 PictureSettings Settings(int resizeMode) {
   PictureSettings s;
-  s.resizeMode = resizeMode;
+  s.resizeMode = static_cast<ResizeMode>(resizeMode);
   return s;
 }
 

@@ -132,7 +132,7 @@ TEST(EncodeJpeg, DecodesBackToTheConvertedPicture) {
   // red/blue-swapped stream would be far off.
   Picture p = MakePhotoLike(640, 480);
   PictureSettings settings;
-  settings.resizeMode = 1;
+  settings.resizeMode = ResizeMode::ScreenFit;
   ConvertPicture(p, settings, false);
   int w = 0, h = 0;
   const std::vector<uint8_t> rgb = DecodeRgb(Encode(p, EncoderQuality(99)), w, h);
@@ -161,7 +161,7 @@ TEST(Thumbnails, ShareTheirFirst611BytesButTheDensity) {
     Picture p = MakePhotoLike(src.w, src.h);
     p.SetDpi(src.dpi, src.dpi);
     PictureSettings s;
-    s.resizeMode = src.mode;
+    s.resizeMode = static_cast<ResizeMode>(src.mode);
     s.rotate = src.rotate;
     s.sharpen = src.sharpen;
     std::vector<uint8_t> thumb;
@@ -198,7 +198,7 @@ TEST_F(FileStreams, OneConversionGivesTheSameBytesAsTwo) {
   std::string error;
   ASSERT_TRUE(ReplaceFileAtomically(source, Encode(MakePhotoLike(800, 600), 90), error)) << error;
   PictureSettings s;
-  s.resizeMode = 4;
+  s.resizeMode = ResizeMode::LargeFit;
   s.sharpen = 1;
   s.gamma = 5;
   std::vector<uint8_t> picture, thumbnail, pair, pairThumb;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "front/list_columns.h"
+#include "front/words.h"
+#include "lists/picture_probe.h"
 #include "tests/support/test_fixtures.h"
 
 namespace cartfolio {
@@ -69,39 +72,62 @@ class ListFile : public ::testing::Test {
   // character whose GBK second byte is "|".
   PictureList ThreePictures() {
     PictureList list;
-    EXPECT_TRUE(list.AddPicture(beach, DefaultSettings{}).added);
-    EXPECT_TRUE(list.AddPicture(tower, DefaultSettings{}).added);
-    EXPECT_TRUE(list.AddPicture(chinese, DefaultSettings{}).added);
-    PictureSettings s = list.Settings(1);
+    for (const std::string& path : {beach, tower, chinese}) Add(list, path);
+    PictureSettings s = list.at(1).settings;
     s.gamma = 10;
     s.brightness = 5;
     s.quality = 70;
-    s.samplingMode = 1;
+    s.samplingMode = SamplingMode::Nearest;
     s.sharpen = 1;
     s.cropRect = CropRect{-1, 0, 239, 159};
     list.SetSettings(1, s);
-    s = list.Settings(2);
-    s.resizeMode = 4;
+    s = list.at(2).settings;
+    s.resizeMode = ResizeMode::LargeFit;
     s.contrast = 99;
     s.cropRect = CropRect{10, 20, 200, 150};
     list.SetSettings(2, s);
-    list.SetText(2, kColumnTarget, "432x288");
+    list.SetTarget(2, {432, 288});
     return list;
   }
 
-  // Everything one load fills in, so a test can unpack what it needs.
+  static void Add(PictureList& list, const std::string& path, const DefaultSettings& defaults = {}) {
+    const Result<PictureProbe> probe = ProbePicture(path);
+    ASSERT_TRUE(probe.ok()) << path << ": " << probe.message();
+    ASSERT_TRUE(list.Append(NewEntry(path, *probe, defaults)));
+  }
+
+  // Everything one load fills in, so a test can unpack what it needs. As
+  // the window does: read, probe, then replace the list in one step.
   struct Loaded {
     PictureList list;
     DefaultSettings defaults;
-    RomOptions options;
-    LoadReport report;
+    std::string title;
+    LoadedList report;
     std::string error;
     bool ok = false;
   };
   Loaded Load(const std::string& path, PictureList start = {}) {
-    Loaded l{std::move(start), {}, {}, {}, {}, false};
-    l.ok = LoadPictureList(path, l.list, l.defaults, l.options, l.report, l.error);
+    Loaded l{std::move(start), {}, "KEEP", {}, {}, false};
+    const Result<ListFileContents> contents = ReadPictureListFile(path);
+    if (!contents) {
+      l.error = contents.message();
+      return l;
+    }
+    Result<LoadedList> probed = ProbeListFile(*contents);
+    if (!probed) {
+      l.error = probed.message();
+      return l;
+    }
+    l.report = std::move(*probed);
+    l.list.Replace(std::move(l.report.entries));
+    l.defaults = l.report.defaults;
+    l.title = l.report.title;
+    l.ok = true;
     return l;
+  }
+
+  static std::string Target(const PictureList& list, size_t row) {
+    return ColumnText(list.at(row), Column::Target, SourceWords());
   }
 
   TempDir dir;
@@ -114,8 +140,8 @@ TEST_F(ListFile, SavedTextHasTheHeaderAndOneLinePerPicture) {
   const PictureList list = ThreePictures();
   DefaultSettings defaults;
   defaults.quality = 80;
-  std::string error;
-  ASSERT_TRUE(SavePictureList(dir / "a.sld", list, defaults, "PICTURES", error)) << error;
+  const Status saved = SavePictureList(dir / "a.sld", list.entries(), defaults, "PICTURES");
+  ASSERT_TRUE(saved.ok()) << saved.message();
   const std::string expected = "3\n0\n0\n0\n80\n0\n2\nPICTURES\n1\n0\n" + beach +
                                "|0|0|0|85|0|2|0|-1|0|0|0|240x160|0\n" + tower +
                                "|10|5|0|70|1|2|1|-1|0|239|159|240x160|1\n" + dir.path() +
@@ -126,55 +152,47 @@ TEST_F(ListFile, SavedTextHasTheHeaderAndOneLinePerPicture) {
 TEST_F(ListFile, RoundTripGivesBackRowsSettingsDefaultsAndTitle) {
   const PictureList saved = ThreePictures();
   DefaultSettings savedDefaults;
-  savedDefaults.resizeMode = 5;
-  savedDefaults.samplingMode = 2;
+  savedDefaults.resizeMode = ResizeMode::LargeFill;
+  savedDefaults.samplingMode = SamplingMode::BSpline;
   savedDefaults.quality = 60;
   savedDefaults.gamma = 3;
   savedDefaults.brightness = 4;
   savedDefaults.contrast = 5;
   savedDefaults.rotate = 0;
   savedDefaults.sharpen = 1;
-  std::string error;
-  ASSERT_TRUE(SavePictureList(dir / "a.sld", saved, savedDefaults, "MY ALBUM", error)) << error;
+  const Status written = SavePictureList(dir / "a.sld", saved.entries(), savedDefaults, "MY ALBUM");
+  ASSERT_TRUE(written.ok()) << written.message();
 
-  PictureList loaded;
-  DefaultSettings defaults;
-  RomOptions options;
-  LoadReport report;
-  ASSERT_TRUE(LoadPictureList(dir / "a.sld", loaded, defaults, options, report, error)) << error;
+  auto [loaded, defaults, title, report, error, ok] = Load(dir / "a.sld");
+  ASSERT_TRUE(ok) << error;
   EXPECT_EQ(defaults, savedDefaults);
-  EXPECT_EQ(options.title, "MY ALBUM");
-  EXPECT_EQ(report.added, 3u);
-  EXPECT_EQ(report.statusText, "准备中.  3 幅图片需要转换");
-  ASSERT_EQ(loaded.RowCount(), 3u);
+  EXPECT_EQ(title, "MY ALBUM");
+  EXPECT_TRUE(report.skipped.empty());
+  ASSERT_EQ(loaded.size(), 3u);
   for (size_t r = 0; r < 3; ++r) {
-    EXPECT_EQ(loaded.Text(r, kColumnPath), saved.Text(r, kColumnPath));
-    EXPECT_EQ(loaded.Text(r, kColumnTarget), saved.Text(r, kColumnTarget));
-    EXPECT_EQ(loaded.Settings(r), saved.Settings(r)) << "row " << r;
-    EXPECT_EQ(loaded.Text(r, kColumnRomSize), "-");
+    EXPECT_EQ(loaded.at(r).path, saved.at(r).path);
+    EXPECT_EQ(Target(loaded, r), Target(saved, r));
+    EXPECT_EQ(loaded.at(r).settings, saved.at(r).settings) << "row " << r;
+    EXPECT_EQ(loaded.at(r).sizeState, SizeState::NotMeasured);
   }
 }
 
 TEST_F(ListFile, CrLfLinesReadTheSameNumbers) {
-  std::string error;
-  ASSERT_TRUE(SavePictureList(dir / "a.sld", ThreePictures(), DefaultSettings{}, "PICTURES", error)) << error;
+  ASSERT_TRUE(SavePictureList(dir / "a.sld", ThreePictures().entries(), DefaultSettings{}, "PICTURES").ok());
   std::string crlf;
   for (char c : ReadText(dir / "a.sld")) {
     if (c == '\n') crlf += '\r';
     crlf += c;
   }
   WriteText(dir / "crlf.sld", crlf);
-  PictureList a, b;
-  DefaultSettings da, db;
-  RomOptions oa, ob;
-  LoadReport report;
-  ASSERT_TRUE(LoadPictureList(dir / "a.sld", a, da, oa, report, error));
-  ASSERT_TRUE(LoadPictureList(dir / "crlf.sld", b, db, ob, report, error));
-  EXPECT_EQ(da, db);
-  ASSERT_EQ(b.RowCount(), 3u);
-  for (size_t r = 0; r < 3; ++r) EXPECT_EQ(a.Settings(r), b.Settings(r));
+  const Loaded a = Load(dir / "a.sld");
+  const Loaded b = Load(dir / "crlf.sld");
+  ASSERT_TRUE(a.ok && b.ok) << a.error << b.error;
+  EXPECT_EQ(a.defaults, b.defaults);
+  ASSERT_EQ(b.list.size(), 3u);
+  for (size_t r = 0; r < 3; ++r) EXPECT_EQ(a.list.at(r).settings, b.list.at(r).settings);
   // The CR of the title line does not reach the cartridge header.
-  EXPECT_EQ(ob.title, "PICTURES ");
+  EXPECT_EQ(b.title, "PICTURES ");
 }
 
 TEST_F(ListFile, MissingPictureIsSkippedAndLaterSettingsLandOnTheRightRows) {
@@ -182,29 +200,29 @@ TEST_F(ListFile, MissingPictureIsSkippedAndLaterSettingsLandOnTheRightRows) {
                                "|1|0|0|85|0|2|0|-1|0|0|0|240x160|0\n" + dir / "gone.png" +
                                "|2|0|0|85|0|2|0|-1|0|0|0|240x160|0\n" + tower +
                                "|3|0|0|85|0|2|0|-1|0|0|0|240x160|0\n");
-  auto [list, defaults, options, report, error, ok] = Load(dir / "a.sld");
+  auto [list, defaults, title, report, error, ok] = Load(dir / "a.sld");
   ASSERT_TRUE(ok) << error;
-  ASSERT_EQ(list.RowCount(), 2u);
-  EXPECT_EQ(list.Text(1, kColumnPath), tower);
-  EXPECT_EQ(list.Settings(0).gamma, 1u);
-  EXPECT_EQ(list.Settings(1).gamma, 3u);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list.at(1).path, tower);
+  EXPECT_EQ(list.at(0).settings.gamma, 1u);
+  EXPECT_EQ(list.at(1).settings.gamma, 3u);
   ASSERT_EQ(report.skipped.size(), 1u);
   EXPECT_EQ(report.skipped[0].first, dir / "gone.png");
 }
 
 TEST_F(ListFile, HeaderWithNoPicturesStillSetsDefaultsAndTitle) {
   WriteText(dir / "a.sld", "0\n7\n8\n9\n50\n1\n3\nEMPTY\n0\n1\n" + beach + "|1|0|0|85|0|2|0|-1|0|0|0|240x160|0\n");
-  auto [list, defaults, options, report, error, ok] = Load(dir / "a.sld", ThreePictures());
+  auto [list, defaults, title, report, error, ok] = Load(dir / "a.sld", ThreePictures());
   ASSERT_TRUE(ok) << error;
-  EXPECT_EQ(list.RowCount(), 0u);
-  EXPECT_EQ(options.title, "EMPTY");
+  EXPECT_EQ(list.size(), 0u);
+  EXPECT_EQ(title, "EMPTY");
   DefaultSettings expected;
   expected.gamma = 7;
   expected.brightness = 8;
   expected.contrast = 9;
   expected.quality = 50;
-  expected.samplingMode = 1;
-  expected.resizeMode = 3;
+  expected.samplingMode = SamplingMode::Nearest;
+  expected.resizeMode = ResizeMode::LargeStretch;
   expected.rotate = 0;
   expected.sharpen = 1;
   EXPECT_EQ(defaults, expected);
@@ -213,25 +231,25 @@ TEST_F(ListFile, HeaderWithNoPicturesStillSetsDefaultsAndTitle) {
 TEST_F(ListFile, PicturesAddedFromTheFileTakeItsHeaderDefaults) {
   // A short line: the fields it lacks keep what the header's defaults gave.
   WriteText(dir / "a.sld", "1\n0\n0\n0\n40\n0\n1\nT\n1\n0\n" + tower + "|5|6\n");
-  auto [list, defaults, options, report, error, ok] = Load(dir / "a.sld");
+  auto [list, defaults, title, report, error, ok] = Load(dir / "a.sld");
   ASSERT_TRUE(ok) << error;
-  ASSERT_EQ(list.RowCount(), 1u);
-  EXPECT_EQ(list.Settings(0).gamma, 5u);
-  EXPECT_EQ(list.Settings(0).brightness, 6u);
-  EXPECT_EQ(list.Settings(0).quality, 40u);
-  EXPECT_EQ(list.Settings(0).rotate, 1);      // portrait, header rotate 1
-  EXPECT_EQ(list.Text(0, kColumnTarget), "240x80");  // fitted after the turn
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list.at(0).settings.gamma, 5u);
+  EXPECT_EQ(list.at(0).settings.brightness, 6u);
+  EXPECT_EQ(list.at(0).settings.quality, 40u);
+  EXPECT_EQ(list.at(0).settings.rotate, 1);  // portrait, header rotate 1
+  EXPECT_EQ(Target(list, 0), "240x80");       // fitted after the turn
 }
 
 TEST_F(ListFile, LoadStopsAt999Rows) {
   std::string text = "1200\n0\n0\n0\n85\n0\n2\nPICTURES\n1\n0\n";
   for (int k = 0; k < 1200; ++k) text += beach + "|" + std::to_string(k) + "|0|0|85|0|2|0|-1|0|0|0|240x160|0\n";
   WriteText(dir / "a.sld", text);
-  auto [list, defaults, options, report, error, ok] = Load(dir / "a.sld");
+  auto [list, defaults, title, report, error, ok] = Load(dir / "a.sld");
   ASSERT_TRUE(ok) << error;
-  EXPECT_EQ(list.RowCount(), 999u);
+  EXPECT_EQ(list.size(), 999u);
   EXPECT_TRUE(report.stoppedAtLimit);
-  EXPECT_EQ(list.Settings(998).gamma, 998u);
+  EXPECT_EQ(list.at(998).settings.gamma, 998u);
 }
 
 TEST_F(ListFile, OnlyTheFirst256000BytesAreRead) {
@@ -248,12 +266,11 @@ TEST_F(ListFile, OnlyTheFirst256000BytesAreRead) {
   const size_t whole = (256000 - header.size()) / 300;
   ASSERT_LT((256000 - header.size()) % 300, longBeach.size());
 
-  ListFileContents contents;
-  std::string error;
-  ASSERT_TRUE(ReadPictureListFile(dir / "a.sld", contents, error)) << error;
-  ASSERT_EQ(contents.lines.size(), whole + 1);
-  EXPECT_EQ(contents.lines[whole - 1].path, longBeach);
-  EXPECT_NE(contents.lines[whole].path, longBeach);
+  const Result<ListFileContents> contents = ReadPictureListFile(dir / "a.sld");
+  ASSERT_TRUE(contents.ok()) << contents.message();
+  ASSERT_EQ(contents->lines.size(), whole + 1);
+  EXPECT_EQ(contents->lines[whole - 1].path, longBeach);
+  EXPECT_NE(contents->lines[whole].path, longBeach);
 }
 
 TEST_F(ListFile, TextEndsAtANulByte) {
@@ -261,46 +278,39 @@ TEST_F(ListFile, TextEndsAtANulByte) {
   text += '\0';
   text += tower + "|0|0|0|85|0|2|0|-1|0|0|0|240x160|0\n";
   WriteText(dir / "a.sld", text);
-  ListFileContents contents;
-  std::string error;
-  ASSERT_TRUE(ReadPictureListFile(dir / "a.sld", contents, error)) << error;
-  EXPECT_EQ(contents.lines.size(), 1u);
+  const Result<ListFileContents> contents = ReadPictureListFile(dir / "a.sld");
+  ASSERT_TRUE(contents.ok()) << contents.message();
+  EXPECT_EQ(contents->lines.size(), 1u);
 }
 
 TEST_F(ListFile, FileThatCannotBeReadLeavesTheListAsItWas) {
   testing::WriteJpeg(dir / "photo.jpg", 64, 64);
   WriteText(dir / "notes.txt", "shopping\nmilk\nbread\n");
   for (const std::string& path : {dir / "absent.sld", dir.path(), dir / "photo.jpg", dir / "notes.txt"}) {
-    PictureList list = ThreePictures();
-    DefaultSettings defaults;
-    defaults.quality = 33;
-    RomOptions options;
-    options.title = "KEEP";
-    LoadReport report;
-    std::string error;
-    EXPECT_FALSE(LoadPictureList(path, list, defaults, options, report, error)) << path;
-    EXPECT_NE(error, "") << path;
-    EXPECT_EQ(list.RowCount(), 3u) << path;
-    EXPECT_EQ(defaults.quality, 33u) << path;
-    EXPECT_EQ(options.title, "KEEP") << path;
+    const Loaded l = Load(path, ThreePictures());
+    EXPECT_FALSE(l.ok) << path;
+    EXPECT_NE(l.error, "") << path;
+    EXPECT_EQ(l.list.size(), 3u) << path;
+    EXPECT_EQ(l.defaults, DefaultSettings{}) << path;
+    EXPECT_EQ(l.title, "KEEP") << path;
   }
 }
 
 TEST_F(ListFile, LongTitleLineKeepsTwelveBytes) {
   WriteText(dir / "a.sld", "0\n0\n0\n0\n85\n0\n2\nABCDEFGHIJKLMNOP\n1\n0\n");
-  auto [list, defaults, options, report, error, ok] = Load(dir / "a.sld");
+  auto [list, defaults, title, report, error, ok] = Load(dir / "a.sld");
   ASSERT_TRUE(ok) << error;
-  EXPECT_EQ(options.title, "ABCDEFGHIJKL");
+  EXPECT_EQ(title, "ABCDEFGHIJKL");
 }
 
 TEST_F(ListFile, PathsThatWouldNotReadBackAreRefusedAndNothingIsWritten) {
   testing::WritePng(dir / "a|b.png", 16, 16);
   PictureList list;
-  ASSERT_TRUE(list.AddPicture(dir / "a|b.png", DefaultSettings{}).added);
+  Add(list, dir / "a|b.png");
   WriteText(dir / "old.sld", "old");
-  std::string error;
-  EXPECT_FALSE(SavePictureList(dir / "old.sld", list, DefaultSettings{}, "PICTURES", error));
-  EXPECT_NE(error.find("a|b.png"), std::string::npos) << error;
+  const Status saved = SavePictureList(dir / "old.sld", list.entries(), DefaultSettings{}, "PICTURES");
+  EXPECT_FALSE(saved.ok());
+  EXPECT_NE(saved.message().find("a|b.png"), std::string::npos) << saved.message();
   EXPECT_EQ(ReadText(dir / "old.sld"), "old");
   EXPECT_EQ(testing::FileNames(dir.path()).size(), 5u);  // three pictures, a|b.png, old.sld
 }

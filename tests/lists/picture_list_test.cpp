@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <set>
+
+#include "front/list_columns.h"
+#include "front/words.h"
+#include "lists/picture_probe.h"
+
 #include "tests/support/test_fixtures.h"
 
 namespace cartfolio {
@@ -62,11 +70,11 @@ TEST(PictureListStatus, OnlyJpegsTheViewerShowsAsTheyAreAreStoredUnchanged) {
     } else {
       testing::WritePng(path, c.w, c.h);
     }
-    PictureList list;
-    const AddResult added = list.AddPicture(path, DefaultSettings{});
-    ASSERT_TRUE(added.added) << c.name << ": " << added.error;
-    EXPECT_EQ(list.Text(0, kColumnFormat), c.format) << c.name;
-    EXPECT_EQ(list.Text(0, kColumnStatus), c.status) << c.name;
+    const Result<PictureProbe> probe = ProbePicture(path);
+    ASSERT_TRUE(probe.ok()) << c.name << ": " << probe.message();
+    const PictureEntry row = NewEntry(path, *probe, DefaultSettings{});
+    EXPECT_EQ(ColumnText(row, Column::Format, SourceWords()), c.format) << c.name;
+    EXPECT_EQ(ColumnText(row, Column::StoreStatus, SourceWords()), c.status) << c.name;
   }
 }
 
@@ -77,22 +85,24 @@ TEST(PictureListAdd, FillsTheColumnsAndTheSettingsFromTheDefaults) {
   defaults.quality = 70;
   defaults.gamma = 4;
   defaults.sharpen = 1;
-  defaults.resizeMode = 1;
+  defaults.resizeMode = ResizeMode::ScreenFit;
+  const Result<PictureProbe> probe = ProbePicture(dir / "portrait.png");
+  ASSERT_TRUE(probe.ok()) << probe.message();
   PictureList list;
-  ASSERT_TRUE(list.AddPicture(dir / "portrait.png", defaults).added);
+  ASSERT_TRUE(list.Append(NewEntry(dir / "portrait.png", *probe, defaults)));
 
-  EXPECT_EQ(list.Text(0, kColumnPath), dir / "portrait.png");
-  EXPECT_EQ(list.Text(0, kColumnFileSize), std::to_string(testing::ReadBytes(dir / "portrait.png").size()));
-  EXPECT_EQ(list.Text(0, kColumnSourceSize), "100x300");
-  EXPECT_EQ(list.Text(0, kColumnTarget), "240x80");  // turned: 300x100 fitted
-  EXPECT_EQ(list.Text(0, kColumnRomSize), "-");
-  const PictureSettings s = list.Settings(0);
+  const auto text = [&list](Column c) { return ColumnText(list.at(0), c, SourceWords()); };
+  EXPECT_EQ(text(Column::Path), dir / "portrait.png");
+  EXPECT_EQ(text(Column::FileSize), std::to_string(testing::ReadBytes(dir / "portrait.png").size()));
+  EXPECT_EQ(text(Column::SourceSize), "100x300");
+  EXPECT_EQ(text(Column::Target), "240x80");  // turned: 300x100 fitted
+  EXPECT_EQ(text(Column::RomSize), "-");
+  const PictureSettings& s = list.at(0).settings;
   EXPECT_EQ(s.quality, 70u);
   EXPECT_EQ(s.gamma, 4u);
   EXPECT_EQ(s.sharpen, 1);
   EXPECT_EQ(s.rotate, 1);
   EXPECT_EQ(s.cropRect, kCropOff);
-  EXPECT_EQ(list.SelectionMark(), 0);
 }
 
 TEST(PictureListAdd, TargetColumnFollowsTheDefaultMode) {
@@ -106,9 +116,13 @@ TEST(PictureListAdd, TargetColumnFollowsTheDefaultMode) {
   };
   for (const auto& c : cases) {
     DefaultSettings d;
-    d.resizeMode = c.mode;
+    d.resizeMode = static_cast<ResizeMode>(c.mode);
     d.rotate = c.rotate;
-    EXPECT_EQ(NewTargetSizeText(d, c.w, c.h), c.target) << c.mode << " " << c.w << "x" << c.h;
+    PictureProbe probe;
+    probe.width = c.w;
+    probe.height = c.h;
+    EXPECT_EQ(ColumnText(NewEntry("p", probe, d), Column::Target, SourceWords()), c.target)
+        << c.mode << " " << c.w << "x" << c.h;
   }
 }
 
@@ -123,182 +137,130 @@ TEST(PictureListAdd, RotateOnlyPortraitPicturesAndOnlyWhenTheDefaultSaysSo) {
   }
 }
 
-TEST(PictureListAdd, FilesThatDoNotLoadAddNothing) {
+TEST(PictureListAdd, FilesThatDoNotLoadAreRefusedWithTheirReason) {
   TempDir dir;
   testing::WriteBytes(dir / "broken.jpg", {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08});
   testing::WriteBytes(dir / "empty.png", {});
-  PictureList list;
-  for (const std::string name : {"absent.png", "broken.jpg", "empty.png", ""}) {
-    const AddResult r = list.AddPicture(dir / name, DefaultSettings{});
-    EXPECT_FALSE(r.added) << name;
-    EXPECT_NE(r.error, "") << name;
+  const struct {
+    std::string path;
+    ErrorCode code;
+    const char* says;
+  } cases[] = {
+      {dir / "absent.png", ErrorCode::NotFound, "No such file"},
+      {dir / "broken.jpg", ErrorCode::Undecodable, ""},
+      {dir / "empty.png", ErrorCode::Undecodable, ""},
+      {dir.path(), ErrorCode::Unreadable, "folder"},
+  };
+  for (const auto& c : cases) {
+    const Result<PictureProbe> probe = ProbePicture(c.path);
+    ASSERT_FALSE(probe.ok()) << c.path;
+    EXPECT_EQ(probe.code(), c.code) << c.path;
+    EXPECT_NE(probe.message(), "") << c.path;
+    EXPECT_NE(probe.message().find(c.says), std::string::npos) << probe.message();
   }
-  EXPECT_EQ(list.RowCount(), 0u);
-  EXPECT_EQ(list.Tables().size(), 0u);
 }
 
-// A list of pictures told apart by their quality setting.
+// A list of rows told apart by their quality setting.
 class ListOfFive : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::WritePng(picture, 32, 16);
-    for (uint32_t q = 10; q <= 50; q += 10) Add(q);
+    for (uint32_t q = 10; q <= 50; q += 10) ids.push_back(*list.Append(Row(q)));
   }
-  void Add(uint32_t quality) {
-    DefaultSettings d;
-    d.quality = quality;
-    ASSERT_TRUE(list.AddPicture(picture, d).added);
+  static PictureEntry Row(uint32_t quality) {
+    PictureEntry e;
+    e.path = "p" + std::to_string(quality) + ".png";
+    e.settings.quality = quality;
+    return e;
   }
   std::vector<uint32_t> Qualities() const {
     std::vector<uint32_t> q;
-    for (size_t r = 0; r < list.RowCount(); ++r) q.push_back(list.Settings(r).quality);
+    for (const PictureEntry& e : list.entries()) q.push_back(e.settings.quality);
     return q;
   }
-  TempDir dir;
-  std::string picture = dir / "p.png";
   PictureList list;
+  std::vector<RowId> ids;
 };
 
-TEST_F(ListOfFive, InsertsAfterTheMarkWhenItIsNotOnTheLastRow) {
-  list.SetSelectionMark(1);
-  list.UpdateAddButton();
-  EXPECT_EQ(list.InsertMode(), 1);
-  EXPECT_STREQ(list.AddButtonText(), "插入图片...");
-  DefaultSettings a, b;
-  a.quality = 91;
-  b.quality = 92;
-  list.AddPictures({picture}, a);  // a batch ends appending again...
-  EXPECT_EQ(Qualities(), (std::vector<uint32_t>{10, 20, 91, 30, 40, 50}));
-  EXPECT_EQ(list.SelectionMark(), 5);
-  EXPECT_EQ(list.InsertMode(), 0);
-  EXPECT_STREQ(list.AddButtonText(), "添加图片...");
-
-  list.SetSelectionMark(0);
-  list.UpdateAddButton();
-  ASSERT_TRUE(list.AddPicture(picture, b).added);  // ...while single adds keep inserting
-  ASSERT_TRUE(list.AddPicture(picture, a).added);
-  EXPECT_EQ(Qualities(), (std::vector<uint32_t>{10, 92, 91, 20, 91, 30, 40, 50}));
-  EXPECT_TRUE(list.Tables().Consistent());
+TEST_F(ListOfFive, EveryRowHasItsOwnIdThatFollowsItThroughEdits) {
+  EXPECT_EQ(std::set<RowId>(ids.begin(), ids.end()).size(), 5u);
+  list.Move(0, 4);
+  list.Remove(1);
+  const RowId inserted = *list.Insert(0, Row(99));
+  EXPECT_EQ(Qualities(), (std::vector<uint32_t>{99, 20, 40, 50, 10}));
+  EXPECT_EQ(list.IndexOf(ids[0]), 4u);
+  EXPECT_EQ(list.IndexOf(ids[2]), std::nullopt);
+  EXPECT_EQ(list.IndexOf(inserted), 0u);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), inserted), 0);  // ids are never reused
 }
 
-TEST_F(ListOfFive, BatchLandsAfterTheMarkInOrder) {
-  testing::WritePng(dir / "q.png", 16, 16);
-  list.SetSelectionMark(0);
-  list.UpdateAddButton();
-  std::vector<std::string> shown;
-  const BatchResult r =
-      list.AddPictures({dir / "q.png", dir / "missing.png", picture}, DefaultSettings{},
-                       [&](const std::string& status) { shown.push_back(status); });
-  EXPECT_EQ(r.added, 2u);
-  ASSERT_EQ(r.refused.size(), 1u);
-  EXPECT_EQ(r.refused[0].first, dir / "missing.png");
-  EXPECT_EQ(r.statusText, "准备中.  7 幅图片需要转换");
-  EXPECT_TRUE(r.wakeQueue);
-  EXPECT_EQ(shown[0], "正在转换图片: " + dir / "q.png" + " 请稍候 ....");
-  EXPECT_EQ(list.Text(1, kColumnPath), dir / "q.png");
-  EXPECT_EQ(list.Text(2, kColumnPath), picture);
-  EXPECT_EQ(list.Settings(3).quality, 20u);
-  EXPECT_EQ(list.SelectionMark(), 6);
-  EXPECT_EQ(list.InsertMode(), 0);
-}
-
-TEST_F(ListOfFive, UpdateAddButtonAppendsOnlyWhenTheMarkIsOnTheLastRow) {
+TEST_F(ListOfFive, MovesCarryTheWholeRow) {
   const struct {
-    int mark, insertMode;
-  } cases[] = {{4, 0}, {0, 1}, {2, 1}, {-1, 1}};
+    size_t from, to;
+    std::vector<uint32_t> after;
+  } cases[] = {
+      {3, 2, {10, 20, 40, 30, 50}}, {1, 2, {10, 30, 20, 40, 50}}, {0, 4, {20, 30, 40, 50, 10}},
+      {4, 0, {50, 10, 20, 30, 40}}, {2, 2, {10, 20, 30, 40, 50}},
+  };
   for (const auto& c : cases) {
-    list.SetSelectionMark(c.mark);
-    list.UpdateAddButton();
-    EXPECT_EQ(list.InsertMode(), c.insertMode) << c.mark;
+    PictureList copy = list;
+    copy.SetSettings(c.from, Row(c.after[c.to]).settings);  // the mark travels too
+    copy.Move(c.from, c.to);
+    std::vector<uint32_t> q;
+    for (const PictureEntry& e : copy.entries()) q.push_back(e.settings.quality);
+    EXPECT_EQ(q, c.after) << c.from << " to " << c.to;
+    EXPECT_EQ(copy.NextToMeasure(), 0u);
   }
-  PictureList empty;
-  empty.UpdateAddButton();
-  EXPECT_EQ(empty.InsertMode(), 0);
 }
 
-TEST_F(ListOfFive, DeleteRemovesTheRowAndItsSettingsTogether) {
-  list.SetSelectionMark(0);
-  list.UpdateAddButton();
-  CommandResult r = list.DeletePicture();
-  EXPECT_TRUE(r.changed);
-  EXPECT_EQ(r.statusText, "准备中.  4 幅图片需要转换");
-  EXPECT_TRUE(r.wakeQueue);
-  EXPECT_EQ(Qualities(), (std::vector<uint32_t>{20, 30, 40, 50}));
-  EXPECT_EQ(list.InsertMode(), 1);  // the mark is not on the last row: unchanged
-
-  list.SetSelectionMark(2);
-  list.DeletePicture();
-  EXPECT_EQ(Qualities(), (std::vector<uint32_t>{20, 30, 50}));
-  EXPECT_EQ(list.SelectionMark(), 2);
-  EXPECT_EQ(list.InsertMode(), 0);  // now on the last row
-  EXPECT_TRUE(list.Tables().Consistent());
-
-  list.SetSelectionMark(-1);
-  r = list.DeletePicture();
-  EXPECT_FALSE(r.changed);
-  EXPECT_EQ(r.statusText, "准备中.  3 幅图片需要转换");
-  EXPECT_TRUE(r.wakeQueue);
+TEST_F(ListOfFive, InsertionGoesAfterTheSelectedRowUnlessItIsTheLast) {
+  const struct {
+    std::optional<size_t> selected;
+    bool inserting;
+    size_t index;
+  } cases[] = {{4, false, 5}, {0, true, 1}, {2, true, 3}, {std::nullopt, true, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(InsertsAfterSelection(list, c.selected), c.inserting);
+    EXPECT_EQ(InsertionIndex(list, c.selected, InsertsAfterSelection(list, c.selected)), c.index);
+  }
+  EXPECT_FALSE(InsertsAfterSelection(PictureList{}, std::nullopt));
 }
 
-TEST_F(ListOfFive, DeletingEveryRowEndsAppending) {
-  list.SetSelectionMark(0);
-  list.UpdateAddButton();
-  while (list.RowCount() > 0) list.DeletePicture();
-  EXPECT_EQ(list.InsertMode(), 0);
-  EXPECT_EQ(list.SelectionMark(), -1);
+TEST_F(ListOfFive, MeasurementsLandByIdAndOnlyWhileTheSettingsHold) {
+  const PictureEntry second = list.at(1);
+  list.Move(1, 3);
+  EXPECT_TRUE(list.ApplyMeasurement(second.id, second.settings, int64_t{1234}));
+  EXPECT_EQ(list.at(3).sizeState, SizeState::Measured);
+  EXPECT_EQ(list.at(3).romSize, 1234);
+  EXPECT_EQ(ColumnText(list.at(3), Column::RomSize, SourceWords()), "1234");
+
+  // A result for settings the row no longer has, or for a row that is gone, is dropped.
+  PictureSettings edited = list.at(0).settings;
+  const PictureSettings before = edited;
+  edited.gamma = 9;
+  list.SetSettings(0, edited);
+  EXPECT_FALSE(list.ApplyMeasurement(list.at(0).id, before, int64_t{99}));
+  EXPECT_EQ(list.at(0).sizeState, SizeState::NotMeasured);
+  const RowId gone = list.at(4).id;
+  list.Remove(4);
+  EXPECT_FALSE(list.ApplyMeasurement(gone, list.at(0).settings, int64_t{99}));
+
+  EXPECT_TRUE(list.ApplyMeasurement(list.at(0).id, edited, MakeError("gone", ErrorCode::Undecodable)));
+  EXPECT_EQ(ColumnText(list.at(0), Column::RomSize, SourceWords()), "无法读取");
+  EXPECT_EQ(list.NextToMeasure(), 1u);
 }
 
-TEST_F(ListOfFive, MovesCarryEveryColumnAndSettingWithThePicture) {
-  list.SetText(3, kColumnRomSize, "1234");
-  list.SetSelectionMark(3);
-  const auto before = list.Settings(3);
-  ASSERT_TRUE(list.MoveUp());
-  EXPECT_EQ(list.SelectionMark(), 2);
-  EXPECT_EQ(list.Settings(2), before);
-  EXPECT_EQ(list.Text(2, kColumnRomSize), "1234");
-  EXPECT_EQ(list.Text(3, kColumnRomSize), "-");
-  ASSERT_TRUE(list.MoveDown());
-  EXPECT_EQ(Qualities(), (std::vector<uint32_t>{10, 20, 30, 40, 50}));
-
-  list.SetSelectionMark(0);
-  EXPECT_FALSE(list.MoveUp());
-  list.SetSelectionMark(4);
-  EXPECT_FALSE(list.MoveDown());
-  list.SetSelectionMark(-1);
-  EXPECT_FALSE(list.MoveDown());
-  EXPECT_EQ(Qualities(), (std::vector<uint32_t>{10, 20, 30, 40, 50}));
-}
-
-TEST_F(ListOfFive, ClearEmptiesRowsAndTablesWithoutWakingTheQueue) {
-  list.SetSelectionMark(1);
-  list.UpdateAddButton();
-  const CommandResult r = list.ClearList();
-  EXPECT_EQ(r.statusText, "删除全部项目");
-  EXPECT_FALSE(r.wakeQueue);
-  EXPECT_EQ(list.RowCount(), 0u);
-  EXPECT_EQ(list.Tables().size(), 0u);
-  EXPECT_EQ(list.InsertMode(), 0);
-}
-
-TEST(PictureListLimit, AddingStopsAt999Rows) {
-  TempDir dir;
-  testing::WritePng(dir / "p.png", 16, 16);
+TEST(PictureListLimit, HoldsAt999Rows) {
   PictureList list;
-  const BatchResult r = list.AddPictures(std::vector<std::string>(1001, dir / "p.png"), DefaultSettings{});
-  EXPECT_EQ(r.added, 999u);
-  EXPECT_EQ(list.RowCount(), 999u);
-  EXPECT_EQ(list.Tables().size(), 999u);
-  EXPECT_FALSE(list.AddPicture(dir / "p.png", DefaultSettings{}).added);
+  for (size_t i = 0; i < kMaxListRows; ++i) ASSERT_TRUE(list.Append(PictureEntry{}));
+  EXPECT_TRUE(list.full());
+  EXPECT_FALSE(list.Insert(0, PictureEntry{}));
+  EXPECT_EQ(list.size(), 999u);
 
-  // Dropping ten files on 995 rows looks at the first four only; a file that
-  // fails among them is not replaced by a later one.
-  list.SetSelectionMark(0);
-  for (int k = 0; k < 4; ++k) list.DeletePicture();
-  std::vector<std::string> dropped = {dir / "p.png", dir / "absent.png", dir / "p.png", dir / "p.png"};
-  dropped.resize(10, dir / "p.png");
-  const BatchResult d = list.DropPictures(dropped, DefaultSettings{});
-  EXPECT_EQ(d.added, 3u);
-  EXPECT_EQ(list.RowCount(), 998u);
+  list.Replace(std::vector<PictureEntry>(1200));
+  EXPECT_EQ(list.size(), 999u);
+  std::set<RowId> distinct;
+  for (const PictureEntry& e : list.entries()) distinct.insert(e.id);
+  EXPECT_EQ(distinct.size(), 999u);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "convert/jpeg_encoder.h"
+#include "front/status_texts.h"
+#include "rom/rom_layout.h"
 #include "lists/album_source.h"
+#include "lists/picture_probe.h"
 #include "tests/support/test_fixtures.h"
 
 namespace cartfolio {
@@ -11,18 +14,21 @@ namespace {
 
 using testing::TempDir;
 
-TEST(SizeFigures, OneUnchangedPictureGivesTheDocumentedSummary) {
+TEST(SizeFigures, SummaryTextsOfTheQueue) {
   EXPECT_EQ(PictureRomSize(12000, 1500), 12889);
-  EXPECT_EQ(SummaryText(1, 12889),
+  const int64_t one[] = {12889};
+  EXPECT_EQ(SummaryText(SourceWords(), Summarize(one)),
             "准备中.  1 幅图片需要转换  图片平均大小: 12889 字节    ROM总容量: 70233 字节 (0.54 Mbit)");
-}
-
-TEST(SizeFigures, AverageIsWholeNumberDivision) {
-  EXPECT_EQ(SummaryText(3, 10),
+  // The average is whole-number division.
+  const int64_t three[] = {3, 3, 4};
+  EXPECT_EQ(SummaryText(SourceWords(), Summarize(three)),
             "准备中.  3 幅图片需要转换  图片平均大小: 3 字节    ROM总容量: 57354 字节 (0.44 Mbit)");
+  EXPECT_EQ(ReadyText(SourceWords(), 5), "准备中.  5 幅图片需要转换");
+  BuildProgress progress{.row = 1, .rows = 3, .percent = 33, .path = "/p/a.jpg", .writing = false};
+  EXPECT_EQ(BuildProgressText(SourceWords(), progress), "创建 GBA Rom中 [33%].  正在转换: /p/a.jpg");
+  progress.writing = true;
+  EXPECT_EQ(BuildProgressText(SourceWords(), progress), "写入 Rom...");
 }
-
-TEST(SizeFigures, ReadyTextCountsTheRows) { EXPECT_EQ(ReadyText(5), "准备中.  5 幅图片需要转换"); }
 
 class Queue : public ::testing::Test {
  protected:
@@ -31,16 +37,28 @@ class Queue : public ::testing::Test {
     testing::WritePng(dir / "photo.png", 300, 200);
     testing::WritePng(dir / "doomed.png", 50, 80);
     for (const char* name : {"ok.jpg", "photo.png", "doomed.png"}) {
-      ASSERT_TRUE(list.AddPicture(dir / name, DefaultSettings{}).added) << name;
+      const Result<PictureProbe> probe = ProbePicture(dir / name);
+      ASSERT_TRUE(probe.ok()) << name << ": " << probe.message();
+      list.Append(NewEntry(dir / name, *probe, DefaultSettings{}));
     }
-    ASSERT_EQ(list.Text(0, kColumnStatus), "OK!");
+    ASSERT_TRUE(list.at(0).storeUnchanged);
   }
 
   size_t ThumbnailBytes(size_t row) {
     std::vector<uint8_t> t;
     std::string error;
-    EXPECT_TRUE(MakeThumbnailJpeg(list.Text(row, kColumnPath), list.Settings(row), t, error)) << error;
+    EXPECT_TRUE(MakeThumbnailJpeg(list.at(row).path, list.at(row).settings, t, error)) << error;
     return t.size();
+  }
+
+  // One turn of the queue as the window runs it: the first marked row,
+  // measured on a copy, the result applied by its id.
+  std::optional<size_t> Step() {
+    const std::optional<size_t> index = list.NextToMeasure();
+    if (!index) return std::nullopt;
+    const PictureEntry row = list.at(*index);
+    EXPECT_TRUE(list.ApplyMeasurement(row.id, row.settings, MeasurePicture(row)));
+    return index;
   }
 
   TempDir dir;
@@ -49,49 +67,41 @@ class Queue : public ::testing::Test {
 
 TEST_F(Queue, SizesOneMarkedRowPerStepThenGivesTheSummary) {
   std::remove((dir / "doomed.png").c_str());
-  // An unchanged file's bytes come from the size column, whatever its settings.
-  list.SetText(0, kColumnFileSize, "12000");
+  EXPECT_EQ(Step(), 0u);
+  // An unchanged file counts with its own length, whatever its settings.
+  const int64_t first = static_cast<int64_t>(list.at(0).fileSize + ThumbnailBytes(0)) - 611;
+  EXPECT_EQ(list.at(0).romSize, first);
+  EXPECT_EQ(list.at(1).sizeState, SizeState::NotMeasured);
 
-  QueueStep step = ConversionStep(list);
-  ASSERT_TRUE(step.sizedRow);
-  EXPECT_EQ(step.row, 0u);
-  const int64_t first = 12000 + static_cast<int64_t>(ThumbnailBytes(0)) - 611;
-  EXPECT_EQ(list.Text(0, kColumnRomSize), std::to_string(first));
-  EXPECT_EQ(list.Text(1, kColumnRomSize), "-");
-
-  step = ConversionStep(list);
-  ASSERT_TRUE(step.sizedRow);
+  EXPECT_EQ(Step(), 1u);
   std::vector<uint8_t> picture;
   std::string error;
-  ASSERT_TRUE(MakePictureJpeg(dir / "photo.png", list.Settings(1), picture, error));
+  ASSERT_TRUE(MakePictureJpeg(dir / "photo.png", list.at(1).settings, picture, error));
   const int64_t second = static_cast<int64_t>(picture.size() + ThumbnailBytes(1)) - 611;
-  EXPECT_EQ(list.Text(1, kColumnRomSize), std::to_string(second));
+  EXPECT_EQ(list.at(1).romSize, second);
 
   // A file that no longer loads is marked and passed over, counting 0.
-  step = ConversionStep(list);
-  ASSERT_TRUE(step.sizedRow);
-  EXPECT_EQ(step.row, 2u);
-  EXPECT_NE(step.error, "");
-  EXPECT_EQ(list.Text(2, kColumnRomSize), "无法读取");
+  EXPECT_EQ(MeasurePicture(list.at(2)).ok(), false);
+  EXPECT_EQ(Step(), 2u);
+  EXPECT_EQ(list.at(2).sizeState, SizeState::Unreadable);
 
-  step = ConversionStep(list);
-  EXPECT_FALSE(step.sizedRow);
-  EXPECT_EQ(step.statusText, SummaryText(3, first + second));
+  EXPECT_EQ(Step(), std::nullopt);
+  const SizeSummary summary = Summarize(list.entries());
+  EXPECT_EQ(summary.pictures, 3u);
+  EXPECT_EQ(summary.sum, first + second);
 }
 
 TEST_F(Queue, SummaryTotalIsTheLengthOfTheBuiltRom) {
-  while (ConversionStep(list).sizedRow) {
+  while (Step()) {
   }
-  int64_t sum = 0;
-  for (size_t r = 0; r < list.RowCount(); ++r) sum += std::stoll(list.Text(r, kColumnRomSize));
-
   testing::WriteStandInViewer(dir / "main.bin");
-  AlbumBuildRequest request = AlbumRequestFor(list, RomOptions{});
+  AlbumBuildRequest request;
+  request.entries = AlbumEntriesOf(list.entries());
   request.viewerPath = dir / "main.bin";
   request.outputPath = dir / "album";
-  const AlbumBuildResult result = BuildAlbum(request);
-  ASSERT_TRUE(result.ok) << result.error;
-  EXPECT_EQ(testing::ReadBytes(dir / "album.gba").size(), static_cast<size_t>(57344 + sum));
+  const Result<BuiltAlbum> result = BuildAlbum(request);
+  ASSERT_TRUE(result.ok()) << result.message();
+  EXPECT_EQ(testing::ReadBytes(dir / "album.gba").size(), static_cast<size_t>(Summarize(list.entries()).romBytes));
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ class AlbumBuild : public ::testing::Test {
     ASSERT_EQ(::mkdir(out.c_str(), 0755), 0);
 
     AlbumEntry unchanged{dir / "ok.jpg", true, {}};
-    unchanged.settings.resizeMode = 4;  // ignored for a file stored as it is
+    unchanged.settings.resizeMode = ResizeMode::LargeFit;  // ignored for a file stored as it is
     AlbumEntry large{dir / "wide.png", false, {}};
-    large.settings.resizeMode = 4;
+    large.settings.resizeMode = ResizeMode::LargeFit;
     AlbumEntry screen{dir / "big.jpg", false, {}};
     screen.settings.quality = 60;
     entries = {unchanged, large, screen};
@@ -37,8 +37,7 @@ class AlbumBuild : public ::testing::Test {
 
   AlbumBuildRequest Request(const std::string& outputPath) {
     AlbumBuildRequest r;
-    r.rows = entries.size();
-    r.entryAt = [this](size_t i) { return entries.at(i); };
+    r.entries = entries;
     r.viewerPath = viewer;
     r.outputPath = outputPath;
     return r;
@@ -56,17 +55,21 @@ std::vector<uint8_t> Slice(const std::vector<uint8_t>& image, size_t offset, siz
 }
 
 TEST_F(AlbumBuild, WritesEveryRowInListOrderAndNothingElse) {
-  std::vector<std::string> statuses;
+  std::vector<std::string> reports;
   AlbumBuildRequest request = Request(out + "/album");
-  request.progress = [&](const BuildProgress& p) { statuses.push_back(p.statusText); };
-  const AlbumBuildResult result = BuildAlbum(request);
-  ASSERT_TRUE(result.ok) << result.error;
+  request.progress = [&](const BuildProgress& p) {
+    reports.push_back(std::to_string(p.row) + "/" + std::to_string(p.rows) + " " + std::to_string(p.percent) +
+                      "% " + (p.writing ? "writing" : p.path));
+    return true;
+  };
+  const Result<BuiltAlbum> built = BuildAlbum(request);
+  ASSERT_TRUE(built.ok()) << built.message();
+  const BuiltAlbum& result = *built;
 
   EXPECT_EQ(result.outputPath, out + "/album.gba");
   EXPECT_EQ(FileNames(out), std::set<std::string>{"album.gba"});
-  EXPECT_EQ(statuses, (std::vector<std::string>{"创建 GBA Rom中 [0%].  正在转换: " + entries[0].path,
-                                                "创建 GBA Rom中 [33%].  正在转换: " + entries[1].path,
-                                                "创建 GBA Rom中 [66%].  正在转换: " + entries[2].path, "写入 Rom..."}));
+  EXPECT_EQ(reports, (std::vector<std::string>{"0/3 0% " + entries[0].path, "1/3 33% " + entries[1].path,
+                                               "2/3 66% " + entries[2].path, "3/3 100% writing"}));
 
   const auto image = ReadBytes(result.outputPath);
   RomContents contents;
@@ -99,23 +102,24 @@ TEST_F(AlbumBuild, WritesEveryRowInListOrderAndNothingElse) {
 }
 
 TEST_F(AlbumBuild, SameListTwiceGivesIdenticalBytes) {
-  ASSERT_TRUE(BuildAlbum(Request(out + "/a.gba")).ok);
-  ASSERT_TRUE(BuildAlbum(Request(out + "/b.gba")).ok);
+  ASSERT_TRUE(BuildAlbum(Request(out + "/a.gba")).ok());
+  ASSERT_TRUE(BuildAlbum(Request(out + "/b.gba")).ok());
   EXPECT_EQ(ReadBytes(out + "/a.gba"), ReadBytes(out + "/b.gba"));
 }
 
-TEST_F(AlbumBuild, RowIsReadWhenTheBuildReachesIt) {
-  AlbumBuildRequest request = Request(out + "/album.gba");
-  // A setting changed while row 0 converts applies to row 2.
-  request.progress = [this](const BuildProgress& p) {
-    if (p.row == 0) entries[2].settings.resizeMode = 3;
-  };
-  const AlbumBuildResult result = BuildAlbum(request);
-  ASSERT_TRUE(result.ok) << result.error;
-  RomContents contents;
-  std::string error;
-  ASSERT_TRUE(ReadRomImage(ReadBytes(result.outputPath), contents, error)) << error;
-  EXPECT_TRUE(contents.pictures[2].largeFrame);
+TEST_F(AlbumBuild, CancelAtAnyPointLeavesTheFolderAsItWas) {
+  const std::string target = out + "/album.gba";
+  const std::vector<uint8_t> previous = {'o', 'l', 'd'};
+  testing::WriteBytes(target, previous);
+  for (size_t stopAt = 0; stopAt <= entries.size(); ++stopAt) {  // the last report is the writing one
+    AlbumBuildRequest request = Request(target);
+    request.progress = [stopAt](const BuildProgress& p) { return p.row < stopAt; };
+    const Result<BuiltAlbum> result = BuildAlbum(request);
+    ASSERT_FALSE(result.ok()) << stopAt;
+    EXPECT_EQ(result.code(), ErrorCode::Cancelled) << stopAt;
+    EXPECT_EQ(FileNames(out), std::set<std::string>{"album.gba"}) << stopAt;
+    EXPECT_EQ(ReadBytes(target), previous) << stopAt;
+  }
 }
 
 TEST(RomOutputPath, AppendsGbaUnlessTheNameEndsInExactlyThat) {
@@ -159,19 +163,20 @@ TEST_F(AlbumBuild, FailureLeavesTheOutputFolderAsItWas) {
     const std::vector<AlbumEntry> saved = entries;
     AlbumBuildRequest request = Request(target);
     c.change(request, entries);
-    const AlbumBuildResult result = BuildAlbum(request);
+    request.entries = entries;
+    const Result<BuiltAlbum> result = BuildAlbum(request);
     entries = saved;
-    EXPECT_FALSE(result.ok) << c.what;
-    EXPECT_NE(result.error.find(c.mentions), std::string::npos) << c.what << ": " << result.error;
+    ASSERT_FALSE(result.ok()) << c.what;
+    EXPECT_NE(result.message().find(c.mentions), std::string::npos) << c.what << ": " << result.message();
     EXPECT_EQ(FileNames(out), std::set<std::string>{"album.gba"}) << c.what;
     EXPECT_EQ(ReadBytes(target), previous) << c.what;
   }
 }
 
 TEST_F(AlbumBuild, UnwritableFolderGivesAMessageAndNoFile) {
-  const AlbumBuildResult result = BuildAlbum(Request(dir / "no-such-folder/album"));
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.error.find("no-such-folder"), std::string::npos) << result.error;
+  const Result<BuiltAlbum> result = BuildAlbum(Request(dir / "no-such-folder/album"));
+  ASSERT_FALSE(result.ok());
+  EXPECT_NE(result.message().find("no-such-folder"), std::string::npos) << result.message();
   EXPECT_FALSE(testing::FileExists(dir / "no-such-folder"));
 }
 

@@ -194,7 +194,7 @@ TEST(ThumbnailPrefix, RestoresStrippedThumbnails) {
 TEST(OurEncoderOutput, DecodesLikeLibjpeg) {
   for (auto [w, h] : {std::pair{240, 160}, std::pair{432, 288}}) {
     cartfolio::PictureSettings settings;
-    settings.resizeMode = w == 240 ? 0 : 3;
+    settings.resizeMode = w == 240 ? cartfolio::ResizeMode::ScreenStretch : cartfolio::ResizeMode::LargeStretch;
     settings.quality = 85;
     std::vector<uint8_t> picture, thumbnail;
     std::string error;

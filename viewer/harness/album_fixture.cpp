@@ -29,7 +29,7 @@ void AlbumFixture::AddConverted(const RgbImage& image, int resizeMode, uint32_t 
   if (!SaveRgbPng(image, path)) throw std::runtime_error("cannot write " + path);
   cartfolio::AlbumEntry entry;
   entry.path = path;
-  entry.settings.resizeMode = resizeMode;
+  entry.settings.resizeMode = static_cast<cartfolio::ResizeMode>(resizeMode);
   entry.settings.quality = quality;
   entries_.push_back(entry);
 }
@@ -48,15 +48,13 @@ void AlbumFixture::AddStoredJpeg(const RgbImage& image, const JpegParams& params
 std::vector<uint8_t> AlbumFixture::Build(const std::string& viewerPath,
                                          const cartfolio::RomOptions& options) {
   cartfolio::AlbumBuildRequest request;
-  request.rows = entries_.size();
-  request.entryAt = [this](size_t row) { return entries_[row]; };
+  request.entries = entries_;
   request.options = options;
   request.viewerPath = viewerPath;
   request.outputPath = (folder_ / "album.gba").string();
-  request.progress = [](const cartfolio::BuildProgress&) {};
-  cartfolio::AlbumBuildResult result = cartfolio::BuildAlbum(request);
-  if (!result.ok) throw std::runtime_error("album build failed: " + result.error);
-  std::ifstream in(result.outputPath, std::ios::binary);
+  const cartfolio::Result<cartfolio::BuiltAlbum> result = cartfolio::BuildAlbum(request);
+  if (!result) throw std::runtime_error("album build failed: " + result.message());
+  std::ifstream in(result->outputPath, std::ios::binary);
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 

@@ -1,0 +1,43 @@
+#include "lists/picture_probe.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace cartfolio {
+
+bool ViewerDecodes(const JpegTraits& j) {
+  const bool lumaOk = (j.lumaH == 1 || j.lumaH == 2) && (j.lumaV == 1 || j.lumaV == 2);
+  return j.baseline && !j.progressive && !j.arithmetic && j.precision == 8 &&
+         (j.components == 1 || j.components == 3) && lumaOk && j.chromaOneByOne && !j.cmykOrAdobe;
+}
+
+bool StoresUnchanged(PictureFormat format, const JpegTraits& jpeg, uint32_t width, uint32_t height) {
+  return format == PictureFormat::Jpeg && width <= kScreenWidth && height <= kScreenHeight && width % 16 == 0 &&
+         height % 16 == 0 && ViewerDecodes(jpeg);
+}
+
+Result<PictureProbe> ProbePicture(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    const ErrorCode code = errno == ENOENT ? ErrorCode::NotFound : ErrorCode::Unreadable;
+    return MakeError(std::strerror(errno), code);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    return MakeError(S_ISDIR(st.st_mode) ? "is a folder" : "is not a regular file", ErrorCode::Unreadable);
+  }
+  LoadResult loaded = LoadPictureFile(path);
+  if (!loaded.ok()) {
+    return MakeError(loaded.error.empty() ? "cannot be decoded" : loaded.error, ErrorCode::Undecodable);
+  }
+  PictureProbe probe;
+  probe.fileSize = static_cast<uint64_t>(st.st_size);
+  probe.width = loaded.picture.Width();
+  probe.height = loaded.picture.Height();
+  probe.format = loaded.format;
+  probe.storeUnchanged = StoresUnchanged(loaded.format, loaded.jpeg, static_cast<uint32_t>(probe.width),
+                                         static_cast<uint32_t>(probe.height));
+  return probe;
+}
+
+}  // namespace cartfolio

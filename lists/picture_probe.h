@@ -1,0 +1,25 @@
+// Probing a picture file before it joins the list. Pure work: it touches no
+// list and may run on any thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "convert/picture_loader.h"
+#include "convert/result.h"
+#include "lists/picture_list.h"
+
+namespace cartfolio {
+
+// Whether the viewer decodes this JPEG: baseline Huffman, 8 bits, one or
+// three components, luma sampled 1x1, 2x1, 1x2 or 2x2 and chroma 1x1.
+bool ViewerDecodes(const JpegTraits& jpeg);
+// Whether a picture goes into the ROM unchanged: a JPEG the viewer decodes,
+// at most 240x160, both sides multiples of 16.
+bool StoresUnchanged(PictureFormat format, const JpegTraits& jpeg, uint32_t width, uint32_t height);
+
+// Reads and decodes the file once: its length, size and format. An error
+// (NotFound, Unreadable, Undecodable) when it is no picture we can add.
+Result<PictureProbe> ProbePicture(const std::string& path);
+
+}  // namespace cartfolio
