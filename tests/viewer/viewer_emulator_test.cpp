@@ -16,6 +16,7 @@
 #include "rom/password_alphabet.h"
 #include "rom/rom_layout.h"
 #include "rom/rom_options.h"
+#include "tests/support/case_names.h"
 #include "tests/support/test_fixtures.h"
 
 namespace viewer_test {
@@ -432,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
                      WriteWord(r, 0xD004, 0x10);
                    },
                    true}),
-    [](const ::testing::TestParamInfo<DamageCase>& p) { return std::string(p.param.name); });
+    cartfolio::fixtures::CaseName());
 
 }  // namespace
 }  // namespace viewer_test
