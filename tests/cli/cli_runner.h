@@ -10,7 +10,7 @@
 
 #include "tests/support/test_fixtures.h"
 
-namespace cartfolio::testing {
+namespace cartfolio::fixtures {
 
 struct CliRun {
   int code = -1;
@@ -46,4 +46,4 @@ inline CliRun Cli(const TempDir& dir, const std::vector<std::string>& args) {
   return r;
 }
 
-}  // namespace cartfolio::testing
+}  // namespace cartfolio::fixtures

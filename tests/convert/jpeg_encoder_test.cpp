@@ -17,7 +17,7 @@
 namespace cartfolio {
 namespace {
 
-using testing::MakePhotoLike;
+using fixtures::MakePhotoLike;
 
 int Word(const std::vector<uint8_t>& s, size_t at) { return s[at] << 8 | s[at + 1]; }
 

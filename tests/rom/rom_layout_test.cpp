@@ -9,7 +9,7 @@
 namespace cartfolio {
 namespace {
 
-using testing::StandInViewer;
+using fixtures::StandInViewer;
 
 uint32_t Word(const std::vector<uint8_t>& image, size_t romOffset) {
   return image[romOffset] | (uint32_t{image[romOffset + 1]} << 8) | (uint32_t{image[romOffset + 2]} << 16) |

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace cartfolio::testing {
+namespace cartfolio::fixtures {
 
 class TempDir {
  public:
@@ -47,4 +47,25 @@ void WritePng(const std::string& path, int width, int height);
 std::vector<uint8_t> StandInViewer(size_t size = 4096);
 void WriteStandInViewer(const std::string& path, size_t size = 4096);
 
+}  // namespace cartfolio::fixtures
+
+// The lists tests and the album build test still call these helpers by their
+// old namespace, cartfolio::testing, until they move to fixtures::. That name
+// hides GoogleTest's ::testing inside namespace cartfolio, so the old name
+// lends out the helpers and leaves every other name to GoogleTest:
+// testing::TempDir is ours, testing::Values GoogleTest's. Remove this block
+// when nothing says testing:: for a helper any more.
+namespace testing {}
+namespace cartfolio::testing {
+using namespace ::testing;
+using fixtures::FileExists;
+using fixtures::FileNames;
+using fixtures::JpegOptions;
+using fixtures::ReadBytes;
+using fixtures::StandInViewer;
+using fixtures::TempDir;
+using fixtures::WriteBytes;
+using fixtures::WriteJpeg;
+using fixtures::WritePng;
+using fixtures::WriteStandInViewer;
 }  // namespace cartfolio::testing
