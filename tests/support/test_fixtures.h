@@ -1,5 +1,6 @@
-// Files the ROM, list and CLI tests make for themselves: pictures of known
-// kinds, a stand-in viewer, and a scratch folder that cleans up after itself.
+// Files the tests, the viewer harness and the benchmarks make for themselves:
+// pictures of known kinds, a stand-in viewer, and a scratch folder that
+// cleans up after itself.
 #pragma once
 
 #include <cstdint>
