@@ -8,11 +8,9 @@
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -23,6 +21,7 @@
 #include "convert/picture.h"
 #include "convert/picture_loader.h"
 #include "convert/png_writer.h"
+#include "tests/support/test_fixtures.h"
 
 namespace {
 
@@ -102,11 +101,9 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 }  // namespace
 
 int main() {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("cartfolio_bench_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const std::string jpegPath = (dir / "photo12mp.jpg").string();
-  const std::string pngPath = (dir / "photo8mp.png").string();
+  const cartfolio::fixtures::TempDir dir;
+  const std::string jpegPath = dir / "photo12mp.jpg";
+  const std::string pngPath = dir / "photo8mp.png";
   std::string error;
   {
     std::printf("Generating a 4000x3000 photo-like JPEG and a 3464x2309 PNG...\n");
@@ -153,6 +150,5 @@ int main() {
   std::printf("  %-46s %9.1f ms\n", "bare libpng decode", pngDecodeMs);
   Row("sizing: one load, both streams", pngPairMs, pngDecodeMs, 1.3);
   if (!error.empty()) std::printf("\nlast error: %s\n", error.c_str());
-  fs::remove_all(dir);
   return 0;
 }

@@ -13,19 +13,19 @@
 namespace cartfolio {
 namespace {
 
-using testing::FileNames;
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::Cli;
-using testing::CliRun;
+using fixtures::FileNames;
+using fixtures::ReadBytes;
+using fixtures::TempDir;
+using fixtures::Cli;
+using fixtures::CliRun;
 
 class CliAlbum : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::WriteStandInViewer(viewer);
-    testing::WritePng(a, 320, 240);
-    testing::WriteJpeg(b, 240, 160);
-    testing::WritePng(c, 120, 300);
+    fixtures::WriteStandInViewer(viewer);
+    fixtures::WritePng(a, 320, 240);
+    fixtures::WriteJpeg(b, 240, 160);
+    fixtures::WritePng(c, 120, 300);
   }
   std::vector<uint8_t> Slice(const std::vector<uint8_t>& image, uint32_t offset, uint32_t length) {
     return std::vector<uint8_t>(image.begin() + 0xC000 + offset, image.begin() + 0xC000 + offset + length);
@@ -110,8 +110,8 @@ TEST_F(CliAlbum, SizesMatchTheBuiltRom) {
 TEST_F(CliAlbum, FailedBuildsSayWhyAndLeaveTheFolderAsItWas) {
   const std::string out = dir / "out";
   std::filesystem::create_directory(out);
-  testing::WriteBytes(out + "/album.gba", {'o', 'l', 'd'});
-  testing::WriteBytes(dir / "broken.sld", {'1', '\n'});
+  fixtures::WriteBytes(out + "/album.gba", {'o', 'l', 'd'});
+  fixtures::WriteBytes(dir / "broken.sld", {'1', '\n'});
   ASSERT_EQ(Cli(dir, {"save-list", "-o", dir / "gone", a, c}).code, 0);
   std::filesystem::remove(c);
 
@@ -143,14 +143,14 @@ TEST_F(CliAlbum, InspectRefusesWhatIsNotAPictureRom) {
   ASSERT_EQ(Cli(dir, {"build", "-o", dir / "album", "--viewer", viewer, a, b}).code, 0);
   auto truncated = ReadBytes(dir / "album.gba");
   truncated.resize(truncated.size() - 10);
-  testing::WriteBytes(dir / "truncated.gba", truncated);
+  fixtures::WriteBytes(dir / "truncated.gba", truncated);
   for (const std::string& path : {dir / "truncated.gba", a, dir / "absent.gba"}) {
     const CliRun r = Cli(dir, {"inspect", path});
     EXPECT_EQ(r.code, 1) << path;
     EXPECT_NE(r.err, "") << path;
     EXPECT_EQ(Cli(dir, {"extract", path, dir / "x"}).code, 1) << path;
   }
-  EXPECT_FALSE(testing::FileExists(dir / "x"));
+  EXPECT_FALSE(fixtures::FileExists(dir / "x"));
 }
 
 }  // namespace

@@ -9,16 +9,16 @@
 namespace cartfolio {
 namespace {
 
-using testing::Cli;
-using testing::CliRun;
-using testing::ReadBytes;
-using testing::TempDir;
+using fixtures::Cli;
+using fixtures::CliRun;
+using fixtures::ReadBytes;
+using fixtures::TempDir;
 
 class CliConvert : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::WritePng(portrait, 300, 450);
-    testing::WriteJpeg(photo, 640, 480);
+    fixtures::WritePng(portrait, 300, 450);
+    fixtures::WriteJpeg(photo, 640, 480);
   }
   TempDir dir;
   std::string portrait = dir / "portrait.png", photo = dir / "photo.jpg";
@@ -63,7 +63,7 @@ TEST_F(CliConvert, JpegOutputIsTheStreamTheRomHolds) {
 }
 
 TEST_F(CliConvert, AJpegThatFitsTheScreenIsHeldUnchanged) {
-  testing::WriteJpeg(dir / "screen.jpg", 224, 160);
+  fixtures::WriteJpeg(dir / "screen.jpg", 224, 160);
   const CliRun picture = Cli(dir, {"convert", dir / "screen.jpg", dir / "out.jpg", "--quality", "20"});
   ASSERT_EQ(picture.code, 0) << picture.err;
   EXPECT_EQ(ReadBytes(dir / "out.jpg"), ReadBytes(dir / "screen.jpg"));
@@ -91,7 +91,7 @@ TEST_F(CliConvert, PngOutputIsTheConvertedPictureBeforeEncoding) {
 }
 
 TEST_F(CliConvert, RefusesBadArgumentsAndBrokenPictures) {
-  testing::WriteBytes(dir / "broken.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0});
+  fixtures::WriteBytes(dir / "broken.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0});
   const std::vector<std::vector<std::string>> bad = {
       {"convert", photo},
       {"convert", photo, dir / "out.gif"},
@@ -105,12 +105,12 @@ TEST_F(CliConvert, RefusesBadArgumentsAndBrokenPictures) {
     const CliRun run = Cli(dir, args);
     EXPECT_NE(run.code, 0) << args.back();
     EXPECT_FALSE(run.err.empty()) << args.back();
-    EXPECT_FALSE(testing::FileExists(dir / "out.jpg")) << args.back();
+    EXPECT_FALSE(fixtures::FileExists(dir / "out.jpg")) << args.back();
   }
 }
 
 TEST_F(CliConvert, ProbeReportsEveryFileAndFailsOnUnreadableOnes) {
-  testing::WriteBytes(dir / "noise.bin", {1, 2, 3, 4, 5, 6, 7, 8});
+  fixtures::WriteBytes(dir / "noise.bin", {1, 2, 3, 4, 5, 6, 7, 8});
   const CliRun run = Cli(dir, {"probe", photo, dir / "noise.bin", portrait});
   EXPECT_EQ(run.code, 1);
   EXPECT_NE(run.out.find("jpg\t" + std::to_string(ReadBytes(photo).size()) + " bytes\t640x480\tloads"),

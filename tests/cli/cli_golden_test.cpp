@@ -24,11 +24,11 @@
 namespace cartfolio {
 namespace {
 
-using testing::Cli;
-using testing::CliRun;
-using testing::JpegOptions;
-using testing::ReadBytes;
-using testing::TempDir;
+using fixtures::Cli;
+using fixtures::CliRun;
+using fixtures::JpegOptions;
+using fixtures::ReadBytes;
+using fixtures::TempDir;
 
 std::string Checksum(const std::string& bytes) {
   const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
@@ -59,17 +59,17 @@ std::vector<std::string> MakePictures(const TempDir& dir) {
   for (const char* name : {"photo.jpg", "portrait.jpg", "screen.jpg", "drawing.png", "palette.bmp",
                            "transparent.gif", "transparent.png"}) {
     const std::string copy = dir / name;
-    testing::WriteBytes(copy, ReadBytes(std::string(CARTFOLIO_SOURCE_DIR "/examples/") + name));
+    fixtures::WriteBytes(copy, ReadBytes(std::string(CARTFOLIO_SOURCE_DIR "/examples/") + name));
     pictures.push_back(copy);
   }
   JpegOptions grey;
   grey.components = 1;
   grey.lumaH = grey.lumaV = 1;
-  testing::WriteJpeg(dir / "gen-photo.jpg", 800, 600);
-  testing::WriteJpeg(dir / "gen-portrait.jpg", 300, 450);
-  testing::WriteJpeg(dir / "gen-grey.jpg", 250, 170, grey);
-  testing::WriteJpeg(dir / "gen-ok.jpg", 240, 160);
-  testing::WritePng(dir / "gen-wide.png", 900, 200);
+  fixtures::WriteJpeg(dir / "gen-photo.jpg", 800, 600);
+  fixtures::WriteJpeg(dir / "gen-portrait.jpg", 300, 450);
+  fixtures::WriteJpeg(dir / "gen-grey.jpg", 250, 170, grey);
+  fixtures::WriteJpeg(dir / "gen-ok.jpg", 240, 160);
+  fixtures::WritePng(dir / "gen-wide.png", 900, 200);
   for (const char* name : {"gen-photo.jpg", "gen-portrait.jpg", "gen-grey.jpg", "gen-ok.jpg", "gen-wide.png"}) {
     pictures.push_back(dir / name);
   }
@@ -82,7 +82,7 @@ class CliGolden : public ::testing::Test {
   // `output` is named, that file's bytes. Paths print as <dir>.
   void Check(const std::string& name, const std::vector<std::string>& args, const std::string& output = {}) {
     const char* other = std::getenv("CARTFOLIO_GOLDEN_CLI");
-    const CliRun run = testing::RunProgram(other ? other : CARTFOLIO_CLI, dir, args);
+    const CliRun run = fixtures::RunProgram(other ? other : CARTFOLIO_CLI, dir, args);
     ASSERT_EQ(run.code, 0) << name << ": " << run.err;
     std::string figure = Checksum(ReplaceAll(run.out, dir.path(), "<dir>"));
     if (!output.empty()) {
@@ -149,7 +149,7 @@ TEST_F(CliGolden, SizesOfAllPicturesInEveryResizeMode) {
 }
 
 TEST_F(CliGolden, BuildAndListFilesOfAllPictures) {
-  testing::WriteStandInViewer(dir / "main.bin");
+  fixtures::WriteStandInViewer(dir / "main.bin");
   std::vector<std::string> mixed = {"--title", "golden album", "--sampling-mode", "2", "--gamma", "10"};
   for (size_t i = 0; i < pictures.size(); ++i) {
     // Every resize mode, some with sharpen and a crop, spread over the pictures.

@@ -10,7 +10,7 @@
 
 #include "tests/support/test_fixtures.h"
 
-namespace cartfolio::testing {
+namespace cartfolio::fixtures {
 
 struct CliRun {
   int code = -1;
@@ -49,4 +49,4 @@ inline CliRun RunProgram(const std::string& program, const TempDir& dir, const s
 // Runs the cartfolio-cli built with the tests.
 inline CliRun Cli(const TempDir& dir, const std::vector<std::string>& args) { return RunProgram(CARTFOLIO_CLI, dir, args); }
 
-}  // namespace cartfolio::testing
+}  // namespace cartfolio::fixtures

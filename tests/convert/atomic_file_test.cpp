@@ -8,9 +8,9 @@
 namespace cartfolio {
 namespace {
 
-using testing::FileNames;
-using testing::ReadBytes;
-using testing::TempDir;
+using fixtures::FileNames;
+using fixtures::ReadBytes;
+using fixtures::TempDir;
 
 const std::vector<uint8_t> kOld = {'o', 'l', 'd'};
 const std::vector<uint8_t> kNew = {'n', 'e', 'w', '!'};
@@ -18,7 +18,7 @@ const std::vector<uint8_t> kNew = {'n', 'e', 'w', '!'};
 TEST(AtomicFileWriter, TargetChangesOnlyOnCommit) {
   TempDir dir;
   const std::string target = dir / "album.gba";
-  testing::WriteBytes(target, kOld);
+  fixtures::WriteBytes(target, kOld);
   ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
   std::string error;
   {

@@ -6,9 +6,9 @@
 namespace cartfolio {
 namespace {
 
-using testing::Gray;
-using testing::MakeCoordinatePicture;
-using testing::MakePicture;
+using fixtures::Gray;
+using fixtures::MakeCoordinatePicture;
+using fixtures::MakePicture;
 
 PictureSettings Settings(int resizeMode) {
   PictureSettings s;

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,11 +12,12 @@
 #include "convert/jpeg_encoder.h"
 #include "convert/picture_loader.h"
 #include "test_pictures.h"
+#include "tests/support/test_fixtures.h"
 
 namespace cartfolio {
 namespace {
 
-using testing::MakePhotoLike;
+using fixtures::MakePhotoLike;
 
 int Word(const std::vector<uint8_t>& s, size_t at) { return s[at] << 8 | s[at + 1]; }
 
@@ -185,16 +185,11 @@ TEST(Thumbnails, ShareTheirFirst611BytesButTheDensity) {
 
 class FileStreams : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("cartfolio_enc_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
+  fixtures::TempDir dir_;
 };
 
 TEST_F(FileStreams, OneConversionGivesTheSameBytesAsTwo) {
-  const std::string source = (dir_ / "photo.jpg").string();
+  const std::string source = dir_ / "photo.jpg";
   std::string error;
   ASSERT_TRUE(ReplaceFileAtomically(source, Encode(MakePhotoLike(800, 600), 90), error)) << error;
   PictureSettings s;
@@ -221,25 +216,25 @@ TEST_F(FileStreams, OneConversionGivesTheSameBytesAsTwo) {
   EXPECT_EQ(pairThumb, thumbnail);
   EXPECT_EQ(Word(picture, 163), 288);
 
-  const std::string out = (dir_ / "out.jpg").string();
+  const std::string out = dir_ / "out.jpg";
   ASSERT_TRUE(MakePictureJpegFile(source, s, out, error)) << error;
   EXPECT_EQ(std::filesystem::file_size(out), picture.size());
 }
 
 TEST_F(FileStreams, AMissingOrBrokenSourceGivesNoStream) {
-  const std::string broken = (dir_ / "broken.jpg").string();
+  const std::string broken = dir_ / "broken.jpg";
   std::string error;
   std::vector<uint8_t> half = Encode(MakePhotoLike(64, 64), 80);
   half.resize(100);
   ASSERT_TRUE(ReplaceFileAtomically(broken, half, error));
-  for (const std::string& path : {(dir_ / "missing.png").string(), broken}) {
+  for (const std::string& path : {dir_ / "missing.png", broken}) {
     std::vector<uint8_t> out, thumb;
     error.clear();
     EXPECT_FALSE(MakePictureJpeg(path, PictureSettings{}, out, error)) << path;
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(out.empty());
     EXPECT_FALSE(MakePictureAndThumbnailJpeg(path, PictureSettings{}, &out, thumb, error));
-    const std::string target = (dir_ / "never.jpg").string();
+    const std::string target = dir_ / "never.jpg";
     EXPECT_FALSE(MakeThumbnailJpegFile(path, PictureSettings{}, target, error));
     EXPECT_FALSE(std::filesystem::exists(target));
   }

@@ -8,9 +8,9 @@
 namespace cartfolio {
 namespace {
 
-using testing::Gray;
-using testing::MakeCoordinatePicture;
-using testing::MakePicture;
+using fixtures::Gray;
+using fixtures::MakeCoordinatePicture;
+using fixtures::MakePicture;
 
 TEST(IncreaseBpp, ExpandsThePaletteAndKeepsProperties) {
   Picture p = Picture::CreatePalette(2, 1, 8, {Bgr{1, 2, 3}, Bgr{4, 5, 6}});

@@ -6,7 +6,7 @@
 
 #include "convert/picture.h"
 
-namespace cartfolio::testing {
+namespace cartfolio::fixtures {
 
 // A true-colour picture whose pixel (x, y), y from the bottom, is f(x, y).
 inline Picture MakePicture(int w, int h, const std::function<Bgr(int, int)>& f) {
@@ -43,4 +43,4 @@ inline Picture MakePhotoLike(int w, int h) {
   });
 }
 
-}  // namespace cartfolio::testing
+}  // namespace cartfolio::fixtures

@@ -10,15 +10,15 @@
 namespace cartfolio {
 namespace {
 
-using testing::TempDir;
+using fixtures::TempDir;
 
 std::string ReadText(const std::string& path) {
-  const auto bytes = testing::ReadBytes(path);
+  const auto bytes = fixtures::ReadBytes(path);
   return std::string(bytes.begin(), bytes.end());
 }
 
 void WriteText(const std::string& path, const std::string& text) {
-  testing::WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+  fixtures::WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 TEST(TakeToken, SplitsAtTheFirstSeparatorThatIsNotASecondByte) {
@@ -63,9 +63,9 @@ TEST(ListFilePath, AppendsSldUnlessTheNameEndsInExactlyThat) {
 class ListFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::WritePng(beach, 320, 200);
-    testing::WritePng(tower, 100, 300);
-    testing::WritePng(chinese, 64, 64);
+    fixtures::WritePng(beach, 320, 200);
+    fixtures::WritePng(tower, 100, 300);
+    fixtures::WritePng(chinese, 64, 64);
   }
 
   // Three pictures with different settings; the third's path holds a
@@ -284,7 +284,7 @@ TEST_F(ListFile, TextEndsAtANulByte) {
 }
 
 TEST_F(ListFile, FileThatCannotBeReadLeavesTheListAsItWas) {
-  testing::WriteJpeg(dir / "photo.jpg", 64, 64);
+  fixtures::WriteJpeg(dir / "photo.jpg", 64, 64);
   WriteText(dir / "notes.txt", "shopping\nmilk\nbread\n");
   for (const std::string& path : {dir / "absent.sld", dir.path(), dir / "photo.jpg", dir / "notes.txt"}) {
     const Loaded l = Load(path, ThreePictures());
@@ -304,7 +304,7 @@ TEST_F(ListFile, LongTitleLineKeepsTwelveBytes) {
 }
 
 TEST_F(ListFile, PathsThatWouldNotReadBackAreRefusedAndNothingIsWritten) {
-  testing::WritePng(dir / "a|b.png", 16, 16);
+  fixtures::WritePng(dir / "a|b.png", 16, 16);
   PictureList list;
   Add(list, dir / "a|b.png");
   WriteText(dir / "old.sld", "old");
@@ -312,7 +312,7 @@ TEST_F(ListFile, PathsThatWouldNotReadBackAreRefusedAndNothingIsWritten) {
   EXPECT_FALSE(saved.ok());
   EXPECT_NE(saved.message().find("a|b.png"), std::string::npos) << saved.message();
   EXPECT_EQ(ReadText(dir / "old.sld"), "old");
-  EXPECT_EQ(testing::FileNames(dir.path()).size(), 5u);  // three pictures, a|b.png, old.sld
+  EXPECT_EQ(fixtures::FileNames(dir.path()).size(), 5u);  // three pictures, a|b.png, old.sld
 }
 
 }  // namespace

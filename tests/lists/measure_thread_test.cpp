@@ -82,14 +82,14 @@ class Worker {
 };
 
 TEST(MeasureOnAWorker, EveryResultLandsOnItsOwnRowOrIsDropped) {
-  testing::TempDir dir;
+  fixtures::TempDir dir;
   PictureList list;
   // Pictures of different sizes, so that each has a ROM size of its own.
   const auto add = [&](size_t at, int k) {
     std::string name = "p";
     name += std::to_string(k);  // built in steps: GCC 12 warns wrongly about "p" + ... + ".png"
     const std::string path = dir / (name + ".png");
-    testing::WritePng(path, 40 + 7 * k, 30 + 5 * k);
+    fixtures::WritePng(path, 40 + 7 * k, 30 + 5 * k);
     const Result<PictureProbe> probe = ProbePicture(path);
     EXPECT_TRUE(probe.ok()) << probe.message();
     return *list.Insert(at, NewEntry(path, *probe, DefaultSettings{}));

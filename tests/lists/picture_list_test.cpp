@@ -15,8 +15,8 @@
 namespace cartfolio {
 namespace {
 
-using testing::JpegOptions;
-using testing::TempDir;
+using fixtures::JpegOptions;
+using fixtures::TempDir;
 
 TEST(PictureListStatus, OnlyJpegsTheViewerShowsAsTheyAreAreStoredUnchanged) {
   TempDir dir;
@@ -66,9 +66,9 @@ TEST(PictureListStatus, OnlyJpegsTheViewerShowsAsTheyAreAreStoredUnchanged) {
   for (const auto& c : cases) {
     const std::string path = dir / c.name;
     if (c.jpeg) {
-      testing::WriteJpeg(path, c.w, c.h, *c.jpeg);
+      fixtures::WriteJpeg(path, c.w, c.h, *c.jpeg);
     } else {
-      testing::WritePng(path, c.w, c.h);
+      fixtures::WritePng(path, c.w, c.h);
     }
     const Result<PictureProbe> probe = ProbePicture(path);
     ASSERT_TRUE(probe.ok()) << c.name << ": " << probe.message();
@@ -80,7 +80,7 @@ TEST(PictureListStatus, OnlyJpegsTheViewerShowsAsTheyAreAreStoredUnchanged) {
 
 TEST(PictureListAdd, FillsTheColumnsAndTheSettingsFromTheDefaults) {
   TempDir dir;
-  testing::WritePng(dir / "portrait.png", 100, 300);
+  fixtures::WritePng(dir / "portrait.png", 100, 300);
   DefaultSettings defaults;
   defaults.quality = 70;
   defaults.gamma = 4;
@@ -93,7 +93,7 @@ TEST(PictureListAdd, FillsTheColumnsAndTheSettingsFromTheDefaults) {
 
   const auto text = [&list](Column c) { return ColumnText(list.at(0), c, SourceWords()); };
   EXPECT_EQ(text(Column::Path), dir / "portrait.png");
-  EXPECT_EQ(text(Column::FileSize), std::to_string(testing::ReadBytes(dir / "portrait.png").size()));
+  EXPECT_EQ(text(Column::FileSize), std::to_string(fixtures::ReadBytes(dir / "portrait.png").size()));
   EXPECT_EQ(text(Column::SourceSize), "100x300");
   EXPECT_EQ(text(Column::Target), "240x80");  // turned: 300x100 fitted
   EXPECT_EQ(text(Column::RomSize), "-");
@@ -139,8 +139,8 @@ TEST(PictureListAdd, RotateOnlyPortraitPicturesAndOnlyWhenTheDefaultSaysSo) {
 
 TEST(PictureListAdd, FilesThatDoNotLoadAreRefusedWithTheirReason) {
   TempDir dir;
-  testing::WriteBytes(dir / "broken.jpg", {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08});
-  testing::WriteBytes(dir / "empty.png", {});
+  fixtures::WriteBytes(dir / "broken.jpg", {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08});
+  fixtures::WriteBytes(dir / "empty.png", {});
   const struct {
     std::string path;
     ErrorCode code;
@@ -168,7 +168,8 @@ class ListOfFive : public ::testing::Test {
   }
   static PictureEntry Row(uint32_t quality) {
     PictureEntry e;
-    e.path = "p" + std::to_string(quality) + ".png";
+    e.path = std::to_string(quality);  // the quality names the row; GCC 12 warns wrongly on "p" + ... + ".png"
+    e.path += ".png";
     e.settings.quality = quality;
     return e;
   }

@@ -12,7 +12,7 @@
 namespace cartfolio {
 namespace {
 
-using testing::TempDir;
+using fixtures::TempDir;
 
 TEST(SizeFigures, SummaryTextsOfTheQueue) {
   EXPECT_EQ(PictureRomSize(12000, 1500), 12889);
@@ -33,9 +33,9 @@ TEST(SizeFigures, SummaryTextsOfTheQueue) {
 class Queue : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::WriteJpeg(dir / "ok.jpg", 240, 160);
-    testing::WritePng(dir / "photo.png", 300, 200);
-    testing::WritePng(dir / "doomed.png", 50, 80);
+    fixtures::WriteJpeg(dir / "ok.jpg", 240, 160);
+    fixtures::WritePng(dir / "photo.png", 300, 200);
+    fixtures::WritePng(dir / "doomed.png", 50, 80);
     for (const char* name : {"ok.jpg", "photo.png", "doomed.png"}) {
       const Result<PictureProbe> probe = ProbePicture(dir / name);
       ASSERT_TRUE(probe.ok()) << name << ": " << probe.message();
@@ -94,14 +94,14 @@ TEST_F(Queue, SizesOneMarkedRowPerStepThenGivesTheSummary) {
 TEST_F(Queue, SummaryTotalIsTheLengthOfTheBuiltRom) {
   while (Step()) {
   }
-  testing::WriteStandInViewer(dir / "main.bin");
+  fixtures::WriteStandInViewer(dir / "main.bin");
   AlbumBuildRequest request;
   request.entries = AlbumEntriesOf(list.entries());
   request.viewerPath = dir / "main.bin";
   request.outputPath = dir / "album";
   const Result<BuiltAlbum> result = BuildAlbum(request);
   ASSERT_TRUE(result.ok()) << result.message();
-  EXPECT_EQ(testing::ReadBytes(dir / "album.gba").size(), static_cast<size_t>(Summarize(list.entries()).romBytes));
+  EXPECT_EQ(fixtures::ReadBytes(dir / "album.gba").size(), static_cast<size_t>(Summarize(list.entries()).romBytes));
 }
 
 }  // namespace

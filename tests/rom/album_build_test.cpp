@@ -13,17 +13,17 @@
 namespace cartfolio {
 namespace {
 
-using testing::FileNames;
-using testing::ReadBytes;
-using testing::TempDir;
+using fixtures::FileNames;
+using fixtures::ReadBytes;
+using fixtures::TempDir;
 
 class AlbumBuild : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::WriteStandInViewer(viewer);
-    testing::WriteJpeg(dir / "ok.jpg", 240, 160);
-    testing::WritePng(dir / "wide.png", 400, 300);
-    testing::WriteJpeg(dir / "big.jpg", 640, 480);
+    fixtures::WriteStandInViewer(viewer);
+    fixtures::WriteJpeg(dir / "ok.jpg", 240, 160);
+    fixtures::WritePng(dir / "wide.png", 400, 300);
+    fixtures::WriteJpeg(dir / "big.jpg", 640, 480);
     ASSERT_EQ(::mkdir(out.c_str(), 0755), 0);
 
     AlbumEntry unchanged{dir / "ok.jpg", true, {}};
@@ -110,7 +110,7 @@ TEST_F(AlbumBuild, SameListTwiceGivesIdenticalBytes) {
 TEST_F(AlbumBuild, CancelAtAnyPointLeavesTheFolderAsItWas) {
   const std::string target = out + "/album.gba";
   const std::vector<uint8_t> previous = {'o', 'l', 'd'};
-  testing::WriteBytes(target, previous);
+  fixtures::WriteBytes(target, previous);
   for (size_t stopAt = 0; stopAt <= entries.size(); ++stopAt) {  // the last report is the writing one
     AlbumBuildRequest request = Request(target);
     request.progress = [stopAt](const BuildProgress& p) { return p.row < stopAt; };
@@ -131,9 +131,9 @@ TEST(RomOutputPath, AppendsGbaUnlessTheNameEndsInExactlyThat) {
 TEST_F(AlbumBuild, FailureLeavesTheOutputFolderAsItWas) {
   const std::string target = out + "/album.gba";
   const std::vector<uint8_t> previous = {'o', 'l', 'd', ' ', 'r', 'o', 'm'};
-  testing::WriteBytes(target, previous);
-  testing::WriteStandInViewer(dir / "huge.bin", kViewerAreaBytes + 1);
-  testing::WriteBytes(dir / "corrupt.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H'});
+  fixtures::WriteBytes(target, previous);
+  fixtures::WriteStandInViewer(dir / "huge.bin", kViewerAreaBytes + 1);
+  fixtures::WriteBytes(dir / "corrupt.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H'});
   // A file once stored as it is, now far larger than a cartridge (sparse).
   {
     const int fd = ::open((dir / "giant.jpg").c_str(), O_CREAT | O_WRONLY, 0644);
@@ -177,7 +177,7 @@ TEST_F(AlbumBuild, UnwritableFolderGivesAMessageAndNoFile) {
   const Result<BuiltAlbum> result = BuildAlbum(Request(dir / "no-such-folder/album"));
   ASSERT_FALSE(result.ok());
   EXPECT_NE(result.message().find("no-such-folder"), std::string::npos) << result.message();
-  EXPECT_FALSE(testing::FileExists(dir / "no-such-folder"));
+  EXPECT_FALSE(fixtures::FileExists(dir / "no-such-folder"));
 }
 
 }  // namespace

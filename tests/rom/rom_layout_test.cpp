@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "convert/jpeg_encoder.h"
+#include "tests/support/case_names.h"
 #include "tests/support/test_fixtures.h"
 
 namespace cartfolio {
 namespace {
 
-using testing::StandInViewer;
+using fixtures::StandInViewer;
 
 uint32_t Word(const std::vector<uint8_t>& image, size_t romOffset) {
   return image[romOffset] | (uint32_t{image[romOffset + 1]} << 8) | (uint32_t{image[romOffset + 2]} << 16) |
@@ -89,6 +90,7 @@ TEST(RomLayout, EmptyAlbumIsTheFixedPartAlone) {
 }
 
 struct TitleCase {
+  const char* name;
   const char* title;
   const char* expectedField;  // '.' where the viewer's own byte stays
 };
@@ -113,13 +115,17 @@ TEST_P(RomTitle, NonSpaceCharactersReplaceTheViewersTitleBytes) {
   EXPECT_EQ((sum + 0x19) & 0xFF, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RomTitle,
-                         ::testing::Values(TitleCase{"AB CD", "AB.CD......."}, TitleCase{"", "............"},
-                                           TitleCase{"PICTURES", "PICTURES...."},
-                                           TitleCase{"ABCDEFGHIJKL", "ABCDEFGHIJKL"},
-                                           TitleCase{"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RomTitle,
+    ::testing::Values(TitleCase{"space_keeps_the_viewers_byte", "AB CD", "AB.CD......."},
+                      TitleCase{"empty", "", "............"},
+                      TitleCase{"shorter_than_the_field", "PICTURES", "PICTURES...."},
+                      TitleCase{"fills_the_field", "ABCDEFGHIJKL", "ABCDEFGHIJKL"},
+                      TitleCase{"longer_than_the_field", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL"}),
+    fixtures::CaseName());
 
 struct PasswordCase {
+  const char* name;
   bool enabled;
   const char* password;
   std::vector<uint8_t> codes;  // the twelve bytes at 4040
@@ -139,11 +145,13 @@ TEST_P(RomPassword, CodesGoIntoThePictureTableOnlyWhenEnabled) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RomPassword,
-    ::testing::Values(PasswordCase{true, "AZ09", {1, 26, 27, 36, 0, 0, 0, 0, 0, 0, 0, 0}},
-                      PasswordCase{true, "CARTFOLIO", {3, 1, 18, 20, 6, 15, 12, 9, 15, 0, 0, 0}},
-                      PasswordCase{true, "ABCDEFGHIJ12", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 28, 29}},
-                      PasswordCase{false, "SECRET", std::vector<uint8_t>(12, 0)},
-                      PasswordCase{true, "", std::vector<uint8_t>(12, 0)}));
+    ::testing::Values(
+        PasswordCase{"alphabet_ends", true, "AZ09", {1, 26, 27, 36, 0, 0, 0, 0, 0, 0, 0, 0}},
+        PasswordCase{"nine_letters", true, "CARTFOLIO", {3, 1, 18, 20, 6, 15, 12, 9, 15, 0, 0, 0}},
+        PasswordCase{"twelve_characters", true, "ABCDEFGHIJ12", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 28, 29}},
+        PasswordCase{"disabled", false, "SECRET", std::vector<uint8_t>(12, 0)},
+        PasswordCase{"enabled_but_empty", true, "", std::vector<uint8_t>(12, 0)}),
+    fixtures::CaseName());
 
 TEST(RomLayout, ViewerOfTheWholeAreaIsFollowedDirectlyByTheTable) {
   const auto viewer = StandInViewer(kViewerAreaBytes);

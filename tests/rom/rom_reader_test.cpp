@@ -33,7 +33,7 @@ std::vector<uint8_t> Album(RomOptions options = {}) {
   const std::vector<RomPicture> pictures = {AlbumPicture(240, 160, 5000, false), AlbumPicture(432, 288, 9000, true),
                                             AlbumPicture(64, 48, 300, false)};
   std::string error;
-  auto image = ComposeRomImage(testing::StandInViewer(), options, pictures, error);
+  auto image = ComposeRomImage(fixtures::StandInViewer(), options, pictures, error);
   EXPECT_EQ(error, "");
   return image;
 }

@@ -11,7 +11,7 @@
 
 #include "convert/png_writer.h"
 
-namespace cartfolio::testing {
+namespace cartfolio::fixtures {
 
 namespace fs = std::filesystem;
 
@@ -110,4 +110,4 @@ std::vector<uint8_t> StandInViewer(size_t size) {
 
 void WriteStandInViewer(const std::string& path, size_t size) { WriteBytes(path, StandInViewer(size)); }
 
-}  // namespace cartfolio::testing
+}  // namespace cartfolio::fixtures

@@ -1,5 +1,6 @@
-// Files the ROM, list and CLI tests make for themselves: pictures of known
-// kinds, a stand-in viewer, and a scratch folder that cleans up after itself.
+// Files the tests, the viewer harness and the benchmarks make for themselves:
+// pictures of known kinds, a stand-in viewer, and a scratch folder that
+// cleans up after itself.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace cartfolio::testing {
+namespace cartfolio::fixtures {
 
 class TempDir {
  public:
@@ -47,4 +48,4 @@ void WritePng(const std::string& path, int width, int height);
 std::vector<uint8_t> StandInViewer(size_t size = 4096);
 void WriteStandInViewer(const std::string& path, size_t size = 4096);
 
-}  // namespace cartfolio::testing
+}  // namespace cartfolio::fixtures

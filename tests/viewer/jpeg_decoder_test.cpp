@@ -10,6 +10,7 @@
 #include "jpeg_decoder.h"
 #include "libjpeg_reference.h"
 #include "rgb_png.h"
+#include "tests/support/case_names.h"
 #include "thumbnail_prefix.h"
 
 namespace viewer_test {
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"grey", 83, 59, Grey(90)},
         Case{"grey_restarts", 64, 48, Grey(70, 3)},
         Case{"one_pixel", 1, 1, Sampled(75, 2, 2)}),
-    [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+    cartfolio::fixtures::CaseName());
 
 // Half size, used to fit 432x288 pictures to the screen quickly: libjpeg's
 // own half-size decode is the reference. Its reduced IDCT weighs the upper
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"sampling_1x1_restarts", 250, 170, Sampled(85, 1, 1, 3)},
                       Case{"sampling_2x1", 250, 170, Sampled(85, 2, 1)},
                       Case{"grey", 250, 170, Grey(90)}),
-    [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+    cartfolio::fixtures::CaseName());
 
 JpegParams Thumbnail() {
   return Sampled(65, 2, 2);
@@ -244,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused([](JpegParams& p) { p.quality = 1; p.forceBaseline = false; }), JD_UNSUPPORTED},
         RefusedCase{"chroma_2x1", Refused([](JpegParams& p) { p.chromaH = 2; }), JD_UNSUPPORTED},
         RefusedCase{"luma_4x1", Refused([](JpegParams& p) { p.lumaH = 4; p.lumaV = 1; }), JD_UNSUPPORTED}),
-    [](const ::testing::TestParamInfo<RefusedCase>& p) { return std::string(p.param.name); });
+    cartfolio::fixtures::CaseName());
 
 // Every cut of a stream must end in an error, not a crash, a hang or a
 // reported success with pixels that were never in the data.

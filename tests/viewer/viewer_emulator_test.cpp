@@ -16,6 +16,7 @@
 #include "rom/password_alphabet.h"
 #include "rom/rom_layout.h"
 #include "rom/rom_options.h"
+#include "tests/support/case_names.h"
 #include "tests/support/test_fixtures.h"
 
 namespace viewer_test {
@@ -169,7 +170,7 @@ class ViewerRom : public ::testing::Test {
 std::vector<uint8_t>* ViewerRom::rom_ = nullptr;
 
 TEST(MainBin, FitsItsAreaWithAValidHeader) {
-  std::vector<uint8_t> viewer = cartfolio::testing::ReadBytes(VIEWER_MAIN_BIN);
+  std::vector<uint8_t> viewer = cartfolio::fixtures::ReadBytes(VIEWER_MAIN_BIN);
   ASSERT_GE(viewer.size(), 0xC0u);
   std::printf("[ figures  ] main.bin is %zu bytes\n", viewer.size());
   EXPECT_LE(viewer.size(), cartfolio::kViewerAreaBytes);
@@ -351,14 +352,14 @@ TEST(ViewerPassword, RefusesAWrongCodeAndAdmitsTheRightOne) {
 // The whole user path: cartfolio-cli builds the ROM from picture files with
 // a title and a password, and the viewer opens it with that password.
 TEST(CliBuiltAlbum, OpensWithItsPasswordAndShowsItsPictures) {
-  cartfolio::testing::TempDir folder;
+  cartfolio::fixtures::TempDir folder;
   ASSERT_TRUE(SaveRgbPng(MakePhotoLikePicture(320, 200, 8), folder / "a.png"));
   ASSERT_TRUE(SaveRgbPng(MakeTestPicture(240, 160, 9), folder / "b.png"));
   std::string command = std::string("'") + CARTFOLIO_CLI + "' build -o '" + (folder / "out.gba") +
                         "' --viewer '" + VIEWER_MAIN_BIN + "' --title 'CLI TEST' --password K9 '" +
                         (folder / "a.png") + "' '" + (folder / "b.png") + "' 2>/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  std::vector<uint8_t> rom = cartfolio::testing::ReadBytes(folder / "out.gba");
+  std::vector<uint8_t> rom = cartfolio::fixtures::ReadBytes(folder / "out.gba");
 
   GbaEmulator gba(rom);
   Boot(gba);
@@ -432,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
                      WriteWord(r, 0xD004, 0x10);
                    },
                    true}),
-    [](const ::testing::TestParamInfo<DamageCase>& p) { return std::string(p.param.name); });
+    cartfolio::fixtures::CaseName());
 
 }  // namespace
 }  // namespace viewer_test

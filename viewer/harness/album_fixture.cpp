@@ -1,7 +1,5 @@
 #include "album_fixture.h"
 
-#include <fstream>
-#include <random>
 #include <stdexcept>
 
 #include "rgb_png.h"
@@ -11,21 +9,8 @@
 
 namespace viewer_harness {
 
-namespace fs = std::filesystem;
-
-AlbumFixture::AlbumFixture() {
-  std::random_device random;
-  folder_ = fs::temp_directory_path() / ("cartfolio-viewer-" + std::to_string(random()));
-  fs::create_directories(folder_);
-}
-
-AlbumFixture::~AlbumFixture() {
-  std::error_code ignored;
-  fs::remove_all(folder_, ignored);
-}
-
 void AlbumFixture::AddConverted(const RgbImage& image, int resizeMode, uint32_t quality) {
-  std::string path = (folder_ / ("picture" + std::to_string(entries_.size()) + ".png")).string();
+  std::string path = folder_ / ("picture" + std::to_string(entries_.size()) + ".png");
   if (!SaveRgbPng(image, path)) throw std::runtime_error("cannot write " + path);
   cartfolio::AlbumEntry entry;
   entry.path = path;
@@ -35,10 +20,8 @@ void AlbumFixture::AddConverted(const RgbImage& image, int resizeMode, uint32_t 
 }
 
 void AlbumFixture::AddStoredJpeg(const RgbImage& image, const JpegParams& params) {
-  std::string path = (folder_ / ("picture" + std::to_string(entries_.size()) + ".jpg")).string();
-  std::vector<uint8_t> jpeg = EncodeWithLibjpeg(image, params);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()),
-                                              static_cast<std::streamsize>(jpeg.size()));
+  std::string path = folder_ / ("picture" + std::to_string(entries_.size()) + ".jpg");
+  cartfolio::fixtures::WriteBytes(path, EncodeWithLibjpeg(image, params));
   cartfolio::AlbumEntry entry;
   entry.path = path;
   entry.storeUnchanged = true;
@@ -51,11 +34,10 @@ std::vector<uint8_t> AlbumFixture::Build(const std::string& viewerPath,
   request.entries = entries_;
   request.options = options;
   request.viewerPath = viewerPath;
-  request.outputPath = (folder_ / "album.gba").string();
+  request.outputPath = folder_ / "album.gba";
   const cartfolio::Result<cartfolio::BuiltAlbum> result = cartfolio::BuildAlbum(request);
   if (!result) throw std::runtime_error("album build failed: " + result.message());
-  std::ifstream in(result->outputPath, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return cartfolio::fixtures::ReadBytes(result->outputPath);
 }
 
 uint32_t ReadWord(const std::vector<uint8_t>& rom, size_t offset) {

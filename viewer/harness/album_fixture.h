@@ -4,23 +4,18 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "libjpeg_reference.h"
 #include "rgb_png.h"
 #include "rom/album_build.h"
+#include "tests/support/test_fixtures.h"
 
 namespace viewer_harness {
 
 class AlbumFixture {
  public:
-  AlbumFixture();
-  ~AlbumFixture();
-  AlbumFixture(const AlbumFixture&) = delete;
-  AlbumFixture& operator=(const AlbumFixture&) = delete;
-
   // A PNG source, converted by the build with these settings.
   void AddConverted(const RgbImage& image, int resizeMode, uint32_t quality);
   // A JPEG source that the build stores unchanged (it must qualify: at most
@@ -31,7 +26,8 @@ class AlbumFixture {
   std::vector<uint8_t> Build(const std::string& viewerPath, const cartfolio::RomOptions& options);
 
  private:
-  std::filesystem::path folder_;
+  // The source pictures and the built image; removed with the fixture.
+  cartfolio::fixtures::TempDir folder_;
   std::vector<cartfolio::AlbumEntry> entries_;
 };
 

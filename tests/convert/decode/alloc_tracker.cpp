@@ -18,7 +18,7 @@ void* Allocate(size_t n) {
 }
 }  // namespace
 
-namespace cartfolio::test {
+namespace cartfolio::fixtures {
 void StartAllocationTracking() {
   g_largest = 0;
   g_tracking = true;
@@ -27,7 +27,7 @@ size_t StopAllocationTracking() {
   g_tracking = false;
   return g_largest.load();
 }
-}  // namespace cartfolio::test
+}  // namespace cartfolio::fixtures
 
 void* operator new(size_t n) {
   if (void* p = Allocate(n)) return p;

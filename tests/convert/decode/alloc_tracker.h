@@ -5,10 +5,10 @@
 
 #include <cstddef>
 
-namespace cartfolio::test {
+namespace cartfolio::fixtures {
 
 void StartAllocationTracking();
 // Stops tracking; returns the largest allocation seen since the start.
 size_t StopAllocationTracking();
 
-}  // namespace cartfolio::test
+}  // namespace cartfolio::fixtures

@@ -4,8 +4,10 @@
 #include "convert/picture_loader.h"
 #include "fixtures.h"
 
-namespace cartfolio::test {
+namespace cartfolio {
 namespace {
+
+using namespace fixtures;
 
 uint8_t Expand5(unsigned v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
 Bgr Quantize555(Bgr c) { return Bgr{Expand5(c.b >> 3u), Expand5(c.g >> 3u), Expand5(c.r >> 3u)}; }
@@ -370,4 +372,4 @@ TEST(Wbmp, TrailingBytesAreNotWbmp) {
 }
 
 }  // namespace
-}  // namespace cartfolio::test
+}  // namespace cartfolio

@@ -13,7 +13,7 @@
 // jpeglib.h needs FILE and size_t first.
 #include <jpeglib.h>
 
-namespace cartfolio::test {
+namespace cartfolio::fixtures {
 
 Bgr PatternColor(int x, int yTop) {
   return Bgr{static_cast<uint8_t>(10 + 37 * x), static_cast<uint8_t>(20 + 53 * yTop),
@@ -765,4 +765,4 @@ Bytes MakeEmfHeader() {
   return file;
 }
 
-}  // namespace cartfolio::test
+}  // namespace cartfolio::fixtures

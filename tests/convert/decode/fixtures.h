@@ -9,7 +9,7 @@
 #include "convert/picture.h"
 #include "convert/picture_loader.h"
 
-namespace cartfolio::test {
+namespace cartfolio::fixtures {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -156,4 +156,4 @@ Bytes MakeWmf(int widthUnits = 1000, int heightUnits = 500, bool placeable = tru
 // The start of an enhanced metafile.
 Bytes MakeEmfHeader();
 
-}  // namespace cartfolio::test
+}  // namespace cartfolio::fixtures

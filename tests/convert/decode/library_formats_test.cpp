@@ -12,8 +12,10 @@
 #include "convert/picture_loader.h"
 #include "fixtures.h"
 
-namespace cartfolio::test {
+namespace cartfolio {
 namespace {
+
+using namespace fixtures;
 
 // --- JPEG ---------------------------------------------------------------
 
@@ -503,4 +505,4 @@ TEST(Wmf, EnhancedMetafileIsRefusedClearly) {
 }
 
 }  // namespace
-}  // namespace cartfolio::test
+}  // namespace cartfolio

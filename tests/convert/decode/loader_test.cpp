@@ -8,12 +8,10 @@
 #include "fixtures.h"
 #include "tests/support/test_fixtures.h"
 
-namespace cartfolio::test {
+namespace cartfolio {
 namespace {
 
-// A scratch folder per test, removed with whatever the test left in it.
-using cartfolio::testing::TempDir;
-using cartfolio::testing::WriteBytes;
+using namespace fixtures;
 
 TEST(FormatNames, ListColumnTexts) {
   EXPECT_EQ(FormatName(PictureFormat::Bmp), "bmp");
@@ -166,4 +164,4 @@ TEST(Files, LoadPictureFile) {
 }
 
 }  // namespace
-}  // namespace cartfolio::test
+}  // namespace cartfolio

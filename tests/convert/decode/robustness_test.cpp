@@ -14,8 +14,10 @@
 #include "convert/picture_loader.h"
 #include "fixtures.h"
 
-namespace cartfolio::test {
+namespace cartfolio {
 namespace {
+
+using namespace fixtures;
 
 struct Fixture {
   std::string name;
@@ -307,4 +309,4 @@ TEST(Robustness, DamagedFiles) {
 }
 
 }  // namespace
-}  // namespace cartfolio::test
+}  // namespace cartfolio
