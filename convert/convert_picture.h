@@ -1,4 +1,6 @@
 // The conversion pipeline: source picture to the picture stored in the ROM.
+// Every function here is pure: it may run on any thread, on a picture that
+// no other thread uses meanwhile.
 #pragma once
 
 #include <cstdint>
