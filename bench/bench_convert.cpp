@@ -5,8 +5,6 @@
 // libjpeg-turbo; area-averaging 4000x3000 to 240x160 at most a quarter of it.
 #include <cstddef>
 #include <cstdio>
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -20,6 +18,7 @@
 
 #include "convert/atomic_file.h"
 #include "convert/jpeg_encoder.h"
+#include "convert/jpeg_error.h"
 #include "convert/picture.h"
 #include "convert/picture_loader.h"
 #include "convert/png_writer.h"
@@ -61,14 +60,20 @@ Picture PhotoLike(int w, int h) {
 // What any program pays at least: libjpeg-turbo decoding the file to BGR.
 void BareJpegDecode(const std::vector<uint8_t>& file) {
   jpeg_decompress_struct cinfo{};
-  jpeg_error_mgr err{};
-  cinfo.err = jpeg_std_error(&err);
+  cartfolio::JpegErrorManager err;
+  cinfo.err = cartfolio::UseJpegErrorManager(err);
+  std::vector<uint8_t> pixels;  // before setjmp, which a failure returns to
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    std::printf("libjpeg refuses the benchmark's own file: %s\n", err.message);
+    return;
+  }
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, file.data(), file.size());
   jpeg_read_header(&cinfo, TRUE);
   cinfo.out_color_space = JCS_EXT_BGR;
   jpeg_start_decompress(&cinfo);
-  std::vector<uint8_t> pixels(static_cast<size_t>(cinfo.output_width) * cinfo.output_height * 3);
+  pixels.resize(static_cast<size_t>(cinfo.output_width) * cinfo.output_height * 3);
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = pixels.data() + static_cast<size_t>(cinfo.output_scanline) * cinfo.output_width * 3;
     jpeg_read_scanlines(&cinfo, &row, 1);

@@ -1,41 +1,22 @@
 #include "convert/jpeg_encoder.h"
 
-#include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
 
 #include "convert/atomic_file.h"
 #include "convert/convert_picture.h"
+#include "convert/jpeg_error.h"
 #include "convert/picture_loader.h"
 
 namespace cartfolio {
 namespace {
-
-struct ErrorManager {
-  jpeg_error_mgr base;
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-};
-
-void OnJpegError(j_common_ptr cinfo) {
-  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-  (*cinfo->err->format_message)(cinfo, err->message);
-  std::longjmp(err->jump, 1);
-}
-
-void SilenceJpegMessage(j_common_ptr) {}
 
 // Kept out of line so that no C++ object with a destructor lives in the frame
 // that setjmp returns to.
 bool EncodeInto(const Picture& picture, int quality, std::vector<uint8_t>& grayRow, unsigned char** buffer,
                 unsigned long* size, std::string& error) {
   jpeg_compress_struct cinfo{};
-  ErrorManager err{};
-  cinfo.err = jpeg_std_error(&err.base);
-  err.base.error_exit = OnJpegError;
-  err.base.output_message = SilenceJpegMessage;
+  JpegErrorManager err;
+  cinfo.err = UseJpegErrorManager(err);
   if (setjmp(err.jump)) {
     jpeg_destroy_compress(&cinfo);
     error.assign("JPEG encoder: ").append(err.message);

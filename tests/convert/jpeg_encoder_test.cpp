@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include <cmath>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include "convert/convert_picture.h"
 #include "convert/atomic_file.h"
 #include "convert/jpeg_encoder.h"
+#include "convert/jpeg_error.h"
 #include "convert/picture_loader.h"
 #include "test_pictures.h"
 
@@ -105,11 +105,18 @@ TEST(EncodeJpeg, RefusesColourPalettesAndEmptyPictures) {
   EXPECT_TRUE(out.empty());
 }
 
-// Decodes with libjpeg into top-down RGB.
+// Decodes with libjpeg into top-down RGB; empty when libjpeg refuses the stream.
 std::vector<uint8_t> DecodeRgb(const std::vector<uint8_t>& jpeg, int& w, int& h) {
   jpeg_decompress_struct cinfo{};
-  jpeg_error_mgr err{};
-  cinfo.err = jpeg_std_error(&err);
+  JpegErrorManager err;
+  cinfo.err = UseJpegErrorManager(err);
+  std::vector<uint8_t> rgb;  // before setjmp, which a failure returns to
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    ADD_FAILURE() << "libjpeg: " << err.message;
+    w = h = 0;
+    return {};
+  }
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, jpeg.data(), jpeg.size());
   jpeg_read_header(&cinfo, TRUE);
@@ -117,7 +124,7 @@ std::vector<uint8_t> DecodeRgb(const std::vector<uint8_t>& jpeg, int& w, int& h)
   jpeg_start_decompress(&cinfo);
   w = static_cast<int>(cinfo.output_width);
   h = static_cast<int>(cinfo.output_height);
-  std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+  rgb.resize(static_cast<size_t>(w) * h * 3);
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = rgb.data() + static_cast<size_t>(cinfo.output_scanline) * w * 3;
     jpeg_read_scanlines(&cinfo, &row, 1);

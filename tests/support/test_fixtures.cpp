@@ -7,8 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include <jpeglib.h>
-
+#include "convert/jpeg_error.h"
 #include "convert/png_writer.h"
 
 namespace cartfolio::testing {
@@ -55,8 +54,14 @@ void WriteJpeg(const std::string& path, int width, int height, const JpegOptions
   FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) throw std::runtime_error("cannot create " + path);
   jpeg_compress_struct cinfo{};
-  jpeg_error_mgr jerr{};
-  cinfo.err = jpeg_std_error(&jerr);
+  JpegErrorManager err;
+  cinfo.err = UseJpegErrorManager(err);
+  std::vector<JSAMPLE> row;  // before setjmp, which a failure returns to
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&cinfo);
+    std::fclose(f);
+    throw std::runtime_error("cannot write " + path + ": " + err.message);
+  }
   jpeg_create_compress(&cinfo);
   jpeg_stdio_dest(&cinfo, f);
   cinfo.image_width = static_cast<JDIMENSION>(width);
@@ -74,7 +79,7 @@ void WriteJpeg(const std::string& path, int width, int height, const JpegOptions
   if (o.progressive) jpeg_simple_progression(&cinfo);
   cinfo.arith_code = o.arithmetic ? TRUE : FALSE;
   jpeg_start_compress(&cinfo, TRUE);
-  std::vector<JSAMPLE> row(static_cast<size_t>(width) * static_cast<size_t>(o.components));
+  row.resize(static_cast<size_t>(width) * static_cast<size_t>(o.components));
   while (cinfo.next_scanline < cinfo.image_height) {
     const int y = static_cast<int>(cinfo.next_scanline);
     for (int x = 0; x < width; ++x) {

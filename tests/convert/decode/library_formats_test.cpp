@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <jpeglib.h>
-
+#include "convert/jpeg_error.h"
 #include "convert/picture_loader.h"
 #include "fixtures.h"
 
@@ -19,16 +18,23 @@ namespace {
 
 // A plain libjpeg decode of the file to RGB (or grey), top row first.
 Bytes ReferenceDecode(const Bytes& file, int& components) {
-  jpeg_decompress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
+  jpeg_decompress_struct c{};
+  JpegErrorManager err;
+  c.err = UseJpegErrorManager(err);
+  Bytes out;  // before setjmp, which a failure returns to
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&c);
+    ADD_FAILURE() << "libjpeg refuses the file: " << err.message;
+    components = 0;
+    return {};
+  }
   jpeg_create_decompress(&c);
   jpeg_mem_src(&c, file.data(), static_cast<unsigned long>(file.size()));
   jpeg_read_header(&c, TRUE);
   c.out_color_space = c.num_components == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_start_decompress(&c);
   components = c.output_components;
-  Bytes out(static_cast<size_t>(c.output_width) * c.output_height * c.output_components);
+  out.resize(static_cast<size_t>(c.output_width) * c.output_height * c.output_components);
   while (c.output_scanline < c.output_height) {
     JSAMPROW row = out.data() + static_cast<size_t>(c.output_scanline) * c.output_width * c.output_components;
     jpeg_read_scanlines(&c, &row, 1);
@@ -43,6 +49,7 @@ void ExpectSameAsLibjpeg(const Bytes& file, const LoadResult& r) {
   int components = 0;
   const Bytes ref = ReferenceDecode(file, components);
   const int w = r.picture.Width(), h = r.picture.Height();
+  ASSERT_EQ(ref.size(), static_cast<size_t>(w) * h * components);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const uint8_t* p = ref.data() + (static_cast<size_t>(y) * w + x) * components;
