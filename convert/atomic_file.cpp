@@ -1,11 +1,14 @@
 #include "convert/atomic_file.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+
+#include <atomic>
 
 namespace cartfolio {
 
@@ -23,13 +26,37 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The mode a newly created file would get: an existing target keeps its own.
-mode_t ModeForTarget(const std::string& target) {
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+// Six letters and digits that make a temporary file's name. O_EXCL makes a
+// name that is taken harmless, so they need only differ between calls and
+// between processes, not be secret.
+std::string RandomSuffix() {
+  static std::atomic<uint64_t> calls{0};
+  uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+    bits = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           (static_cast<uint64_t>(::getpid()) << 40);
+  }
+  bits ^= calls.fetch_add(1, std::memory_order_relaxed) * 0x9E3779B97F4A7C15u;
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string suffix(6, ' ');
+  for (char& c : suffix) {
+    c = kChars[bits % (sizeof kChars - 1)];
+    bits /= sizeof kChars - 1;
+  }
+  return suffix;
+}
+
+// Tries fresh names until one did not exist. The mode 0666 goes through the
+// process's umask (or the folder's default ACL) in the kernel, as for any new
+// file, so the umask is never read, which would mean setting it.
+int CreateUniqueFile(const std::string& stem, std::string& path) {
+  constexpr int kAttempts = 100;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    path = stem + RandomSuffix();
+    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;  // errno is EEXIST
 }
 
 std::string SystemError(const std::string& what, const std::string& path) {
@@ -44,21 +71,22 @@ bool AtomicFileWriter::Open(const std::string& targetPath, std::string& error) {
   Discard();
   target_ = targetPath;
   struct stat st {};
-  if (::stat(targetPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+  const bool targetExists = ::stat(targetPath.c_str(), &st) == 0;
+  if (targetExists && S_ISDIR(st.st_mode)) {
     error = targetPath + " is a folder";
     return false;
   }
-  std::string pattern = FolderOf(targetPath) + "/." + NameOf(targetPath) + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  // mkstemp creates the file exclusively, so no file of the user is reused.
-  fd_ = ::mkstemp(name.data());
+  // Exclusive creation: no file of the user, and nothing a symbolic link
+  // points to, is ever written.
+  std::string path;
+  fd_ = CreateUniqueFile(FolderOf(targetPath) + "/." + NameOf(targetPath) + ".", path);
   if (fd_ < 0) {
     error = SystemError("cannot create a temporary file in", FolderOf(targetPath));
     return false;
   }
-  tempPath_ = name.data();
-  if (::fchmod(fd_, ModeForTarget(targetPath)) != 0) {
+  tempPath_ = path;
+  // A replaced file keeps its permissions; a new one has the defaults.
+  if (targetExists && S_ISREG(st.st_mode) && ::fchmod(fd_, st.st_mode & 07777) != 0) {
     error = SystemError("cannot set the permissions of", tempPath_);
     Discard();
     return false;

@@ -40,6 +40,25 @@ TEST(AtomicFileWriter, TargetChangesOnlyOnCommit) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);  // the replaced file's permissions stay
 }
 
+// A new file gets the permissions any new file would: 0666 less the umask.
+TEST(AtomicFileWriter, NewFileFollowsTheUmask) {
+  const struct {
+    mode_t umask, mode;
+  } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}, {0, 0666}};
+  TempDir dir;
+  for (const auto& c : cases) {
+    const std::string target = dir / ("new" + std::to_string(c.umask));
+    const mode_t previous = ::umask(c.umask);
+    std::string error;
+    const bool written = ReplaceFileAtomically(target, kNew, error);
+    ::umask(previous);
+    ASSERT_TRUE(written) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode) << "umask " << std::oct << c.umask;
+  }
+}
+
 TEST(AtomicFileWriter, RefusesAFolderAsTarget) {
   TempDir dir;
   std::string error;
