@@ -22,6 +22,7 @@
 #include "convert/picture.h"
 #include "convert/picture_loader.h"
 #include "convert/png_writer.h"
+#include "convert/whole_file.h"
 
 namespace {
 
@@ -98,10 +99,8 @@ void Row(const char* what, double ms, double baseMs, double goal) {
 }
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  cartfolio::ReadWholeFile(path, bytes, error);
-  return bytes;
+  auto bytes = cartfolio::ReadWholeFile(path, cartfolio::kMaxPictureFileBytes);
+  return bytes ? std::move(*bytes) : std::vector<uint8_t>{};
 }
 
 }  // namespace

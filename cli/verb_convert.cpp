@@ -11,6 +11,7 @@
 #include "convert/jpeg_encoder.h"
 #include "convert/picture_loader.h"
 #include "convert/png_writer.h"
+#include "convert/whole_file.h"
 #include "lists/picture_list.h"
 
 namespace cartfolio::cli {
@@ -39,9 +40,10 @@ int RunConvert(const std::vector<std::string>& args) {
   if (!toJpeg && !out.ends_with(".png")) throw UsageError("OUT must end in .jpg or .png: " + out);
 
   // Read once: an "OK!" JPEG goes out as these very bytes.
-  std::vector<uint8_t> file;
+  Result<std::vector<uint8_t>> read = ReadWholeFile(in, kMaxPictureFileBytes, FileKind::RegularOrStream);
+  if (!read) throw std::runtime_error(read.message());
+  std::vector<uint8_t> file = std::move(*read);
   std::string error;
-  if (!ReadWholeFile(in, file, error)) throw std::runtime_error(error);
   LoadResult loaded = LoadPicture(file.data(), file.size());
   if (!loaded.ok()) throw std::runtime_error(in + ": " + loaded.error);
   Picture picture = std::move(loaded.picture);

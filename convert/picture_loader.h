@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "convert/picture.h"
 #include "convert/picture_format.h"
@@ -32,13 +31,15 @@ struct LoadResult {
   bool ok() const { return error.empty() && picture.IsValid(); }
 };
 
+// The largest picture file read: far beyond any picture the size limits of
+// the decoders let through.
+inline constexpr uint64_t kMaxPictureFileBytes = uint64_t{512} << 20;
+
 // Tries the decoders in the order BMP, JPEG, ICO, GIF, PNG, TIFF, TGA, PCX,
 // WBMP, WMF and keeps the first that accepts the content. Never throws; a
 // truncated, corrupt or oversized file gives an error text.
 LoadResult LoadPicture(const uint8_t* data, size_t size);
+// Reads the file (a pipe too) with ReadWholeFile, up to kMaxPictureFileBytes.
 LoadResult LoadPictureFile(const std::string& path);
-
-// Reads a whole file; false with a message when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error);
 
 }  // namespace cartfolio

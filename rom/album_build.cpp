@@ -5,6 +5,7 @@
 
 #include "convert/jpeg_encoder.h"
 #include "convert/picture_loader.h"
+#include "convert/whole_file.h"
 #include "rom/rom_layout.h"
 #include "rom/viewer_rom.h"
 #include "rom/write_rom_image.h"
@@ -29,7 +30,13 @@ bool ReadUnchangedPicture(const std::string& path, std::vector<uint8_t>& out, st
     error = "is " + std::to_string(st.st_size) + " bytes long, more than a ROM holds";
     return false;
   }
-  return ReadWholeFile(path, out, error);
+  Result<std::vector<uint8_t>> bytes = ReadWholeFile(path, kMaxPictureFileBytes, FileKind::RegularOrStream);
+  if (!bytes) {
+    error = bytes.message();
+    return false;
+  }
+  out = std::move(*bytes);
+  return true;
 }
 
 bool EncodeRow(const AlbumEntry& entry, RomPicture& out, std::string& error) {

@@ -1,9 +1,7 @@
 #include "rom/rom_reader.h"
 
-#include <sys/stat.h>
-
 #include "convert/jpeg_encoder.h"
-#include "convert/picture_loader.h"
+#include "convert/whole_file.h"
 #include "rom/rom_layout.h"
 
 namespace cartfolio {
@@ -132,16 +130,16 @@ bool ReadRomImage(std::span<const uint8_t> image, RomContents& contents, std::st
 }
 
 bool ReadRomFile(const std::string& path, std::vector<uint8_t>& image, RomContents& contents, std::string& error) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = "cannot open " + path;
+  Result<std::vector<uint8_t>> file = ReadWholeFile(path, kMaxRomImageBytes);
+  if (!file) {
+    switch (file.code()) {
+      case ErrorCode::NotFound: error = "cannot open " + path; break;
+      case ErrorCode::TooLarge: error = path + " is larger than a cartridge holds: not a picture ROM"; break;
+      default: error = file.message(); break;
+    }
     return false;
   }
-  if (static_cast<uint64_t>(st.st_size) > kMaxRomImageBytes) {
-    error = path + " is larger than a cartridge holds: not a picture ROM";
-    return false;
-  }
-  if (!ReadWholeFile(path, image, error)) return false;
+  image = std::move(*file);
   if (!ReadRomImage(image, contents, error)) {
     error = path + ": " + error;
     return false;

@@ -9,6 +9,7 @@
 
 #include "convert/jpeg_error.h"
 #include "convert/png_writer.h"
+#include "convert/whole_file.h"
 
 namespace cartfolio::testing {
 
@@ -32,8 +33,11 @@ std::set<std::string> FileNames(const std::string& dir) {
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Larger than any ROM or picture the tests make.
+  constexpr uint64_t kLargestFixture = uint64_t{64} << 20;
+  Result<std::vector<uint8_t>> bytes = ReadWholeFile(path, kLargestFixture);
+  if (!bytes) throw std::runtime_error(bytes.message());
+  return std::move(*bytes);
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {

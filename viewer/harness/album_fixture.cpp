@@ -4,6 +4,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "convert/whole_file.h"
 #include "rgb_png.h"
 #include "rom/rom_layout.h"
 #include "rom/rom_reader.h"
@@ -56,8 +57,9 @@ std::vector<uint8_t> AlbumFixture::Build(const std::string& viewerPath,
   request.progress = [](const cartfolio::BuildProgress&) {};
   cartfolio::AlbumBuildResult result = cartfolio::BuildAlbum(request);
   if (!result.ok) throw std::runtime_error("album build failed: " + result.error);
-  std::ifstream in(result.outputPath, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto image = cartfolio::ReadWholeFile(result.outputPath, cartfolio::kMaxRomImageBytes);
+  if (!image) throw std::runtime_error(image.message());
+  return std::move(*image);
 }
 
 uint32_t ReadWord(const std::vector<uint8_t>& rom, size_t offset) {

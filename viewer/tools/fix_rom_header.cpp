@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "convert/whole_file.h"
 #include "rom/rom_layout.h"
 
 namespace {
@@ -23,15 +23,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s IN.bin OUT.bin GAMECODE(4) MAKER(2)\n", argv[0]);
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  std::vector<uint8_t> rom((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (rom.size() < kHeaderEnd) {
-    std::fprintf(stderr, "%s: %zu bytes, too short for a cartridge header\n", argv[1], rom.size());
+  // The read refuses an image over the room the ROM layout leaves the viewer.
+  cartfolio::Result<std::vector<uint8_t>> image = cartfolio::ReadWholeFile(argv[1], kViewerAreaBytes);
+  if (!image) {
+    std::fprintf(stderr, "%s\n", image.message().c_str());
     return 1;
   }
-  if (rom.size() > kViewerAreaBytes) {
-    std::fprintf(stderr, "%s: %zu bytes, over the %zu bytes the ROM layout allows\n", argv[1],
-                 rom.size(), kViewerAreaBytes);
+  std::vector<uint8_t>& rom = *image;
+  if (rom.size() < kHeaderEnd) {
+    std::fprintf(stderr, "%s: %zu bytes, too short for a cartridge header\n", argv[1], rom.size());
     return 1;
   }
   std::memcpy(&rom[0xAC], argv[3], 4);

@@ -124,36 +124,21 @@ TEST(Detection, EmptyInput) {
   EXPECT_NE(LoadPictureFile(path).error.find("empty"), std::string::npos);
 }
 
-TEST(Files, ReadWholeFile) {
-  const TempDir dir;
-  const std::string path = dir / "bytes.bin";
-  Bytes data(300000);
-  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
-  WriteBytes(path, data);
-  std::vector<uint8_t> read;
-  std::string error;
-  ASSERT_TRUE(ReadWholeFile(path, read, error)) << error;
-  EXPECT_EQ(read, data);
-}
-
+// How the whole-file reader itself fails is tested with it; the loader
+// passes its message on.
 TEST(Files, MissingFileNamesTheReason) {
   const TempDir dir;
   const std::string path = dir / "does_not_exist.png";
-  std::vector<uint8_t> read;
-  std::string error;
-  EXPECT_FALSE(ReadWholeFile(path, read, error));
-  EXPECT_EQ(error, "cannot open " + path + ": No such file or directory");
   const LoadResult r = LoadPictureFile(path);
   EXPECT_FALSE(r.ok());
-  EXPECT_EQ(r.error, error);
+  EXPECT_EQ(r.error, "cannot open " + path + ": No such file or directory");
 }
 
 TEST(Files, DirectoryIsRefused) {
-  std::vector<uint8_t> read;
-  std::string error;
   const TempDir dir;
-  EXPECT_FALSE(ReadWholeFile(dir.path(), read, error));
-  EXPECT_FALSE(error.empty());
+  const LoadResult r = LoadPictureFile(dir.path());
+  EXPECT_FALSE(r.ok());
+  EXPECT_FALSE(r.error.empty());
 }
 
 TEST(Files, LoadPictureFile) {
