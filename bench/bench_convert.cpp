@@ -111,14 +111,17 @@ int main() {
   fs::create_directories(dir);
   const std::string jpegPath = (dir / "photo12mp.jpg").string();
   const std::string pngPath = (dir / "photo8mp.png").string();
-  std::string error;
+  std::string error;  // the last failure, shown at the end
+  const auto note = [&error](const auto& result) {
+    if (!result) error = result.message();
+  };
   {
     std::printf("Generating a 4000x3000 photo-like JPEG and a 3464x2309 PNG...\n");
     Picture photo = PhotoLike(4000, 3000);
-    std::vector<uint8_t> jpeg;
-    cartfolio::EncodeJpeg(photo, 90, jpeg, error);
-    cartfolio::ReplaceFileAtomically(jpegPath, jpeg, error);
-    cartfolio::SavePng(PhotoLike(3464, 2309), pngPath, error);
+    const auto jpeg = cartfolio::EncodeJpeg(photo, 90);
+    note(jpeg);
+    if (jpeg) note(cartfolio::ReplaceFileAtomically(jpegPath, *jpeg));
+    note(cartfolio::SavePng(PhotoLike(3464, 2309), pngPath));
   }
   const int runs = 5;
   cartfolio::PictureSettings settings;  // start defaults: fill 240x160, bilinear, quality 85
@@ -126,13 +129,10 @@ int main() {
   const std::vector<uint8_t> jpegFile = ReadAll(jpegPath);
   const double decodeMs = BestMs(runs, [&] { BareJpegDecode(jpegFile); });
   const double loadMs = BestMs(runs, [&] { cartfolio::LoadPictureFile(jpegPath); });
-  std::vector<uint8_t> pictureStream, thumbStream;
-  const double pairMs = BestMs(runs, [&] {
-    cartfolio::MakePictureAndThumbnailJpeg(jpegPath, settings, &pictureStream, thumbStream, error);
-  });
+  const double pairMs = BestMs(runs, [&] { note(cartfolio::MakePictureAndThumbnailJpeg(jpegPath, settings)); });
   const double twiceMs = BestMs(runs, [&] {
-    cartfolio::MakePictureJpeg(jpegPath, settings, pictureStream, error);
-    cartfolio::MakeThumbnailJpeg(jpegPath, settings, thumbStream, error);
+    note(cartfolio::MakePictureJpeg(jpegPath, settings));
+    note(cartfolio::MakeThumbnailJpeg(jpegPath, settings));
   });
   Picture big = PhotoLike(4000, 3000);
   double areaMs = 1e300;
@@ -150,9 +150,7 @@ int main() {
 
   const std::vector<uint8_t> pngFile = ReadAll(pngPath);
   const double pngDecodeMs = BestMs(3, [&] { BarePngDecode(pngFile); });
-  const double pngPairMs = BestMs(3, [&] {
-    cartfolio::MakePictureAndThumbnailJpeg(pngPath, settings, &pictureStream, thumbStream, error);
-  });
+  const double pngPairMs = BestMs(3, [&] { note(cartfolio::MakePictureAndThumbnailJpeg(pngPath, settings)); });
   std::printf("\n8-megapixel PNG (%zu bytes):\n", pngFile.size());
   std::printf("  %-46s %9.1f ms\n", "bare libpng decode", pngDecodeMs);
   Row("sizing: one load, both streams", pngPairMs, pngDecodeMs, 1.3);

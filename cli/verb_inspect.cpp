@@ -21,10 +21,9 @@ const char* const kUsage =
 int RunInspect(const std::vector<std::string>& args) {
   if (args.size() != 1) throw UsageError("needs one ROM.gba");
   const std::string& path = args[0];
-  std::vector<uint8_t> image;
-  RomContents contents;
-  std::string error;
-  if (!ReadRomFile(path, image, contents, error)) throw std::runtime_error(error);
+  const Result<RomFile> rom = ReadRomFile(path);
+  if (!rom) throw std::runtime_error(rom.message());
+  const RomContents& contents = rom->contents;
   std::string title;
   for (const char c : contents.title) {
     if (c >= 0x20 && c < 0x7F) {

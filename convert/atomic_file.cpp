@@ -59,84 +59,58 @@ int CreateUniqueFile(const std::string& stem, std::string& path) {
   return -1;  // errno is EEXIST
 }
 
-std::string SystemError(const std::string& what, const std::string& path) {
-  return what + " " + path + ": " + std::strerror(errno);
+Error SystemError(const std::string& what, const std::string& path) {
+  return MakeError(what + " " + path + ": " + std::strerror(errno));
 }
 
 }  // namespace
 
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 
-bool AtomicFileWriter::Open(const std::string& targetPath, std::string& error) {
+Status AtomicFileWriter::Open(const std::string& targetPath) {
   Discard();
   target_ = targetPath;
   struct stat st {};
   const bool targetExists = ::stat(targetPath.c_str(), &st) == 0;
   if (targetExists && S_ISDIR(st.st_mode)) {
-    error = targetPath + " is a folder";
-    return false;
+    return MakeError(targetPath + " is a folder", ErrorCode::InvalidInput);
   }
   // Exclusive creation: no file of the user, and nothing a symbolic link
   // points to, is ever written.
   std::string path;
   fd_ = CreateUniqueFile(FolderOf(targetPath) + "/." + NameOf(targetPath) + ".", path);
-  if (fd_ < 0) {
-    error = SystemError("cannot create a temporary file in", FolderOf(targetPath));
-    return false;
-  }
+  if (fd_ < 0) return SystemError("cannot create a temporary file in", FolderOf(targetPath));
   tempPath_ = path;
   // A replaced file keeps its permissions; a new one has the defaults.
   if (targetExists && S_ISREG(st.st_mode) && ::fchmod(fd_, st.st_mode & 07777) != 0) {
-    error = SystemError("cannot set the permissions of", tempPath_);
-    Discard();
-    return false;
+    return DiscardWith(SystemError("cannot set the permissions of", tempPath_));
   }
-  return true;
+  return {};
 }
 
-bool AtomicFileWriter::Write(std::span<const uint8_t> bytes, std::string& error) {
-  if (fd_ < 0) {
-    error = "no file is open for writing " + target_;
-    return false;
-  }
+Status AtomicFileWriter::Write(std::span<const uint8_t> bytes) {
+  if (fd_ < 0) return MakeError("no file is open for writing " + target_);
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = SystemError("cannot write", tempPath_);
-      Discard();
-      return false;
+      return DiscardWith(SystemError("cannot write", tempPath_));
     }
     done += static_cast<size_t>(n);
   }
-  return true;
+  return {};
 }
 
-bool AtomicFileWriter::Commit(std::string& error) {
-  if (fd_ < 0) {
-    error = "no file is open for writing " + target_;
-    return false;
-  }
-  if (::fsync(fd_) != 0) {
-    error = SystemError("cannot write", tempPath_);
-    Discard();
-    return false;
-  }
+Status AtomicFileWriter::Commit() {
+  if (fd_ < 0) return MakeError("no file is open for writing " + target_);
+  if (::fsync(fd_) != 0) return DiscardWith(SystemError("cannot write", tempPath_));
   const int closeResult = ::close(fd_);
   fd_ = -1;
-  if (closeResult != 0) {
-    error = SystemError("cannot write", tempPath_);
-    Discard();
-    return false;
-  }
-  if (::rename(tempPath_.c_str(), target_.c_str()) != 0) {
-    error = SystemError("cannot replace", target_);
-    Discard();
-    return false;
-  }
+  if (closeResult != 0) return DiscardWith(SystemError("cannot write", tempPath_));
+  if (::rename(tempPath_.c_str(), target_.c_str()) != 0) return DiscardWith(SystemError("cannot replace", target_));
   tempPath_.clear();
-  return true;
+  return {};
 }
 
 void AtomicFileWriter::Discard() {
@@ -150,9 +124,16 @@ void AtomicFileWriter::Discard() {
   }
 }
 
-bool ReplaceFileAtomically(const std::string& targetPath, std::span<const uint8_t> bytes, std::string& error) {
+Error AtomicFileWriter::DiscardWith(Error error) {
+  Discard();
+  return error;
+}
+
+Status ReplaceFileAtomically(const std::string& targetPath, std::span<const uint8_t> bytes) {
   AtomicFileWriter writer;
-  return writer.Open(targetPath, error) && writer.Write(bytes, error) && writer.Commit(error);
+  if (Status opened = writer.Open(targetPath); !opened) return opened;
+  if (Status written = writer.Write(bytes); !written) return written;
+  return writer.Commit();
 }
 
 }  // namespace cartfolio

@@ -7,6 +7,7 @@
 
 #include "convert/picture.h"
 #include "convert/picture_format.h"
+#include "convert/result.h"
 
 namespace cartfolio {
 
@@ -22,13 +23,20 @@ struct JpegTraits {
   bool cmykOrAdobe = false;   // four components, or an Adobe transform of CMYK/YCCK
 };
 
+// A loaded picture, or why the file was refused. Not a Result<T>: a refused
+// file still has a format, the one whose decoder refused it.
 struct LoadResult {
-  Picture picture;            // valid only when error is empty
+  Picture picture;            // valid when ok()
   PictureFormat format = PictureFormat::Unknown;
-  std::string error;          // why the file was refused; empty on success
   JpegTraits jpeg;            // filled for JPEG files
+  Status status;              // the reason a file was refused
 
-  bool ok() const { return error.empty() && picture.IsValid(); }
+  // As for a Result: the codes are the file reader's (NotFound, Unreadable,
+  // TooLarge) or Undecodable for content that is not a picture we read.
+  bool ok() const { return status.ok(); }
+  const Error& error() const { return status.error(); }
+  const std::string& message() const { return status.message(); }
+  ErrorCode code() const { return status.code(); }
 };
 
 // The largest picture file read: far beyond any picture the size limits of

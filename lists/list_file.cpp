@@ -275,7 +275,9 @@ bool SavePictureList(const std::string& path, const PictureList& list, const Def
   const std::string bytes = FormatPictureListFile(list, defaults, title, error);
   if (bytes.empty()) return false;
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-  return ReplaceFileAtomically(path, std::span<const uint8_t>(data, bytes.size()), error);
+  const Status written = ReplaceFileAtomically(path, std::span<const uint8_t>(data, bytes.size()));
+  if (!written) error = written.message();
+  return written.ok();
 }
 
 }  // namespace cartfolio

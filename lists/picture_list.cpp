@@ -72,7 +72,7 @@ AddResult PictureList::AddAt(const std::string& path, const DefaultSettings& def
 
   LoadResult loaded = LoadPictureFile(path);
   if (!loaded.ok()) {
-    result.error = loaded.error.empty() ? "cannot be decoded" : loaded.error;
+    result.error = loaded.message().empty() ? "cannot be decoded" : loaded.message();
     return result;
   }
   const int w = loaded.picture.Width();

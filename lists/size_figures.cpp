@@ -29,14 +29,16 @@ bool MeasureRow(const PictureList& list, size_t row, int64_t& romSize, std::stri
   // A file that goes in unchanged counts with the size probed when it was
   // added; only its thumbnail is made.
   const bool storedAsIs = list.StoredAsIs(row);
-  std::vector<uint8_t> picture, thumbnail;
-  if (!MakePictureAndThumbnailJpeg(list.Text(row, kColumnPath), list.Settings(row), storedAsIs ? nullptr : &picture,
-                                   thumbnail, error)) {
+  const Result<JpegStreams> streams =
+      MakePictureAndThumbnailJpeg(list.Text(row, kColumnPath), list.Settings(row),
+                                  storedAsIs ? WantedStreams::ThumbnailOnly : WantedStreams::PictureAndThumbnail);
+  if (!streams) {
+    error = streams.message();
     return false;
   }
   const int64_t pictureBytes =
-      storedAsIs ? ReadNumber(list.Text(row, kColumnFileSize)) : static_cast<int64_t>(picture.size());
-  romSize = PictureRomSize(pictureBytes, static_cast<int64_t>(thumbnail.size()));
+      storedAsIs ? ReadNumber(list.Text(row, kColumnFileSize)) : static_cast<int64_t>(streams->picture.size());
+  romSize = PictureRomSize(pictureBytes, static_cast<int64_t>(streams->thumbnail.size()));
   return true;
 }
 

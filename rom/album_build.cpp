@@ -43,10 +43,23 @@ bool EncodeRow(const AlbumEntry& entry, RomPicture& out, std::string& error) {
   if (entry.storeUnchanged) {
     if (!ReadUnchangedPicture(entry.path, out.picture, error)) return false;
     out.largeFrame = false;
-    return MakePictureAndThumbnailJpeg(entry.path, entry.settings, nullptr, out.thumbnail, error);
+    Result<JpegStreams> streams = MakePictureAndThumbnailJpeg(entry.path, entry.settings, WantedStreams::ThumbnailOnly);
+    if (!streams) {
+      error = streams.message();
+      return false;
+    }
+    out.thumbnail = std::move(streams->thumbnail);
+    return true;
   }
   out.largeFrame = entry.settings.usesLargeFrame();
-  return MakePictureAndThumbnailJpeg(entry.path, entry.settings, &out.picture, out.thumbnail, error);
+  Result<JpegStreams> streams = MakePictureAndThumbnailJpeg(entry.path, entry.settings);
+  if (!streams) {
+    error = streams.message();
+    return false;
+  }
+  out.picture = std::move(streams->picture);
+  out.thumbnail = std::move(streams->thumbnail);
+  return true;
 }
 
 AlbumBuildResult Fail(AlbumBuildResult result, std::string error) {
@@ -67,7 +80,9 @@ AlbumBuildResult RunBuild(const AlbumBuildRequest& request) {
   std::vector<uint8_t> viewer;
   std::string error;
   const std::string viewerPath = request.viewerPath.empty() ? DefaultViewerPath() : request.viewerPath;
-  if (!LoadViewerRom(viewerPath, viewer, error)) return Fail(result, error);
+  Result<std::vector<uint8_t>> loadedViewer = LoadViewerRom(viewerPath);
+  if (!loadedViewer) return Fail(result, loadedViewer.message());
+  viewer = std::move(*loadedViewer);
   if (request.options.passwordEnabled) {
     error = CheckPassword(request.options.password);
     if (!error.empty()) return Fail(result, error);
@@ -111,8 +126,8 @@ AlbumBuildResult RunBuild(const AlbumBuildRequest& request) {
     progress.statusText = kWritingRomText;
     request.progress(progress);
   }
-  if (!WriteRomImage(viewer, request.options, pictures, result.outputPath, error)) {
-    return Fail(result, "cannot write " + result.outputPath + ": " + error);
+  if (const Status written = WriteRomImage(viewer, request.options, pictures, result.outputPath); !written) {
+    return Fail(result, "cannot write " + result.outputPath + ": " + written.message());
   }
   result.ok = true;
   result.imageBytes = imageBytes;

@@ -76,19 +76,21 @@ std::string CheckRomPicture(const RomPicture& picture) {
   return {};
 }
 
-std::string CheckRomPictures(std::span<const RomPicture> pictures) {
+Status CheckRomPictures(std::span<const RomPicture> pictures) {
   if (pictures.size() > kMaxRomPictures) {
-    return "a ROM holds at most " + std::to_string(kMaxRomPictures) + " pictures, not " +
-           std::to_string(pictures.size());
+    return MakeError("a ROM holds at most " + std::to_string(kMaxRomPictures) + " pictures, not " +
+                         std::to_string(pictures.size()),
+                     ErrorCode::TooLarge);
   }
   for (size_t i = 0; i < pictures.size(); ++i) {
     const std::string problem = CheckRomPicture(pictures[i]);
-    if (!problem.empty()) return "picture " + std::to_string(i + 1) + ": " + problem;
+    if (!problem.empty()) return MakeError("picture " + std::to_string(i + 1) + ": " + problem, ErrorCode::InvalidInput);
   }
   const uint64_t total = RomImageBytes(pictures);
   if (total > kMaxRomImageBytes) {
-    return "the ROM image would be " + std::to_string(total) + " bytes, more than the cartridge's " +
-           std::to_string(kMaxRomImageBytes);
+    return MakeError("the ROM image would be " + std::to_string(total) + " bytes, more than the cartridge's " +
+                         std::to_string(kMaxRomImageBytes),
+                     ErrorCode::TooLarge);
   }
   return {};
 }
@@ -99,18 +101,18 @@ uint8_t HeaderComplement(const uint8_t* rom) {
   return static_cast<uint8_t>(0u - (sum + 0x19u));
 }
 
-std::vector<uint8_t> ComposeRomImage(std::span<const uint8_t> viewer, const RomOptions& options,
-                                     std::span<const RomPicture> pictures, std::string& error) {
+Result<std::vector<uint8_t>> ComposeRomImage(std::span<const uint8_t> viewer, const RomOptions& options,
+                                             std::span<const RomPicture> pictures) {
   if (viewer.size() > kViewerAreaBytes) {
-    error = "the viewer is " + std::to_string(viewer.size()) + " bytes long; at most " +
-            std::to_string(kViewerAreaBytes) + " fit in front of the tables";
-    return {};
+    return MakeError("the viewer is " + std::to_string(viewer.size()) + " bytes long; at most " +
+                         std::to_string(kViewerAreaBytes) + " fit in front of the tables",
+                     ErrorCode::TooLarge);
   }
-  error = CheckRomPictures(pictures);
-  if (!error.empty()) return {};
+  if (Status fits = CheckRomPictures(pictures); !fits) return fits.error();
   if (options.passwordEnabled) {
-    error = CheckPassword(options.password);
-    if (!error.empty()) return {};
+    if (std::string problem = CheckPassword(options.password); !problem.empty()) {
+      return MakeError(std::move(problem), ErrorCode::InvalidInput);
+    }
   }
 
   std::vector<uint8_t> image(static_cast<size_t>(RomImageBytes(pictures)), 0);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/result.h"
 #include "rom/album_layout.h"
 #include "rom/rom_options.h"
 
@@ -55,9 +56,9 @@ int64_t PictureRomSize(int64_t pictureBytes, int64_t thumbnailBytes);
 // no longer than its prefix); empty when it can.
 std::string CheckRomPicture(const RomPicture& picture);
 
-// Why these pictures cannot make a ROM image (too many, a thumbnail shorter
-// than its prefix, more than the cartridge holds); empty when they can.
-std::string CheckRomPictures(std::span<const RomPicture> pictures);
+// Whether these pictures can make a ROM image: TooLarge for too many or more
+// than the cartridge holds, InvalidInput for a picture CheckRomPicture refuses.
+Status CheckRomPictures(std::span<const RomPicture> pictures);
 
 // The image length for pictures of these lengths.
 uint64_t RomImageBytes(std::span<const RomPicture> pictures);
@@ -65,9 +66,10 @@ uint64_t RomImageBytes(std::span<const RomPicture> pictures);
 // The GBA header's complement check byte over ROM 0xA0..0xBC.
 uint8_t HeaderComplement(const uint8_t* rom);
 
-// The whole ROM image in memory. Fails (empty result, `error` set) when the
-// viewer is larger than its area or CheckRomPictures refuses the pictures.
-std::vector<uint8_t> ComposeRomImage(std::span<const uint8_t> viewer, const RomOptions& options,
-                                     std::span<const RomPicture> pictures, std::string& error);
+// The whole ROM image in memory. Fails with TooLarge when the viewer is
+// larger than its area, as CheckRomPictures does for the pictures, and with
+// InvalidInput for an enabled password that is not acceptable.
+Result<std::vector<uint8_t>> ComposeRomImage(std::span<const uint8_t> viewer, const RomOptions& options,
+                                             std::span<const RomPicture> pictures);
 
 }  // namespace cartfolio

@@ -23,6 +23,9 @@ std::string Hex(uint64_t v) {
   return "0x" + s;
 }
 
+// The tables and the file disagree, or it is no image of this layout.
+Error ImageError(std::string message) { return MakeError(std::move(message), ErrorCode::Undecodable); }
+
 bool IsFrameMarker(uint8_t m) {
   return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
 }
@@ -53,12 +56,11 @@ bool JpegFrameSize(std::span<const uint8_t> s, int& width, int& height) {
   return false;
 }
 
-bool ReadRomImage(std::span<const uint8_t> image, RomContents& contents, std::string& error) {
-  contents = RomContents{};
+Result<RomContents> ReadRomImage(std::span<const uint8_t> image) {
+  RomContents contents;
   if (image.size() < kRomFixedBytes) {
-    error = "the file is " + std::to_string(image.size()) + " bytes long, shorter than the " +
-            std::to_string(kRomFixedBytes) + " bytes of viewer and tables: not a picture ROM";
-    return false;
+    return ImageError("the file is " + std::to_string(image.size()) + " bytes long, shorter than the " +
+                      std::to_string(kRomFixedBytes) + " bytes of viewer and tables: not a picture ROM");
   }
   for (size_t k = 0; k < kMaxTitleBytes; ++k) {
     const uint8_t c = image[kTitleRomOffset + k];
@@ -72,30 +74,27 @@ bool ReadRomImage(std::span<const uint8_t> image, RomContents& contents, std::st
   const auto thumbnailWord = [&](size_t i) { return WordAt(image, kThumbnailTableRomOffset + 4 * i); };
   const uint32_t count = pictureWord(kPictureCountWord);
   if (count > kMaxRomPictures) {
-    error = "the picture table counts " + std::to_string(count) + " pictures (at most " +
-            std::to_string(kMaxRomPictures) + " fit): not a picture ROM, or a damaged one";
-    return false;
+    return ImageError("the picture table counts " + std::to_string(count) + " pictures (at most " +
+                      std::to_string(kMaxRomPictures) + " fit): not a picture ROM, or a damaged one");
   }
   const uint64_t dataBytes = image.size() - kPictureTableRomOffset;
 
   if ((pictureWord(0) & ~kLargeFrameMark) != kFirstPictureOffset) {
-    error = "the first picture starts at " + Hex(pictureWord(0) & ~kLargeFrameMark) + ", not at " +
-            Hex(kFirstPictureOffset);
-    return false;
+    return ImageError("the first picture starts at " + Hex(pictureWord(0) & ~kLargeFrameMark) + ", not at " +
+                      Hex(kFirstPictureOffset));
   }
   if (pictureWord(count) & kLargeFrameMark) {
-    error = "the end of the picture data (picture table word " + std::to_string(count) + ") carries the large mark";
-    return false;
+    return ImageError("the end of the picture data (picture table word " + std::to_string(count) +
+                      ") carries the large mark");
   }
   if (thumbnailWord(0) != pictureWord(count)) {
-    error = "the thumbnails start at " + Hex(thumbnailWord(0)) + " but the pictures end at " +
-            Hex(pictureWord(count));
-    return false;
+    return ImageError("the thumbnails start at " + Hex(thumbnailWord(0)) + " but the pictures end at " +
+                      Hex(pictureWord(count)));
   }
   if (thumbnailWord(count) != dataBytes) {
-    error = "the thumbnail table ends the data at " + Hex(thumbnailWord(count)) + " but the file ends at " +
-            Hex(dataBytes) + " (the file is " + (thumbnailWord(count) > dataBytes ? "truncated)" : "longer)");
-    return false;
+    return ImageError("the thumbnail table ends the data at " + Hex(thumbnailWord(count)) + " but the file ends at " +
+                      Hex(dataBytes) + " (the file is " +
+                      (thumbnailWord(count) > dataBytes ? "truncated)" : "longer)"));
   }
   for (size_t i = 0; i < count; ++i) {
     RomPictureInfo info;
@@ -105,14 +104,12 @@ bool ReadRomImage(std::span<const uint8_t> image, RomContents& contents, std::st
     info.thumbnailOffset = thumbnailWord(i);
     const uint32_t thumbnailEnd = thumbnailWord(i + 1);
     if (end <= info.offset || end > dataBytes) {
-      error = "picture " + std::to_string(i + 1) + " runs from " + Hex(info.offset) + " to " + Hex(end) +
-              ", which is not a range inside the file";
-      return false;
+      return ImageError("picture " + std::to_string(i + 1) + " runs from " + Hex(info.offset) + " to " + Hex(end) +
+                        ", which is not a range inside the file");
     }
     if (thumbnailEnd <= info.thumbnailOffset || thumbnailEnd > dataBytes) {
-      error = "thumbnail " + std::to_string(i + 1) + " runs from " + Hex(info.thumbnailOffset) + " to " +
-              Hex(thumbnailEnd) + ", which is not a range inside the file";
-      return false;
+      return ImageError("thumbnail " + std::to_string(i + 1) + " runs from " + Hex(info.thumbnailOffset) + " to " +
+                        Hex(thumbnailEnd) + ", which is not a range inside the file");
     }
     info.length = end - info.offset;
     info.thumbnailLength = thumbnailEnd - info.thumbnailOffset;
@@ -126,36 +123,32 @@ bool ReadRomImage(std::span<const uint8_t> image, RomContents& contents, std::st
     }
     contents.pictures.push_back(info);
   }
-  return true;
+  return contents;
 }
 
-bool ReadRomFile(const std::string& path, std::vector<uint8_t>& image, RomContents& contents, std::string& error) {
+Result<RomFile> ReadRomFile(const std::string& path) {
   Result<std::vector<uint8_t>> file = ReadWholeFile(path, kMaxRomImageBytes);
   if (!file) {
     switch (file.code()) {
-      case ErrorCode::NotFound: error = "cannot open " + path; break;
-      case ErrorCode::TooLarge: error = path + " is larger than a cartridge holds: not a picture ROM"; break;
-      default: error = file.message(); break;
+      case ErrorCode::NotFound:
+        return MakeError("cannot open " + path, ErrorCode::NotFound);
+      case ErrorCode::TooLarge:
+        return MakeError(path + " is larger than a cartridge holds: not a picture ROM", ErrorCode::TooLarge);
+      default:
+        return file.error();
     }
-    return false;
   }
-  image = std::move(*file);
-  if (!ReadRomImage(image, contents, error)) {
-    error = path + ": " + error;
-    return false;
-  }
-  return true;
+  Result<RomContents> contents = ReadRomImage(*file);
+  if (!contents) return MakeError(path + ": " + contents.message(), contents.code());
+  return RomFile{std::move(*file), std::move(*contents)};
 }
 
 std::vector<uint8_t> ThumbnailPrefix() {
   const Picture blank = Picture::CreateTrueColor(kThumbnailWidth, kThumbnailHeight);
-  std::vector<uint8_t> stream;
-  std::string error;
-  if (!EncodeJpeg(blank, kThumbnailQuality, stream, error) || stream.size() < static_cast<size_t>(kThumbnailPrefixBytes)) {
-    return {};
-  }
-  stream.resize(kThumbnailPrefixBytes);
-  return stream;
+  Result<std::vector<uint8_t>> stream = EncodeJpeg(blank, kThumbnailQuality);
+  if (!stream || stream->size() < static_cast<size_t>(kThumbnailPrefixBytes)) return {};
+  stream->resize(kThumbnailPrefixBytes);
+  return std::move(*stream);
 }
 
 }  // namespace cartfolio

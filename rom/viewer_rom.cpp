@@ -18,25 +18,20 @@ std::string DefaultViewerPath() {
   return (slash == std::string::npos ? std::string() : exe.substr(0, slash + 1)) + kViewerFileName;
 }
 
-bool LoadViewerRom(const std::string& path, std::vector<uint8_t>& viewer, std::string& error) {
+Result<std::vector<uint8_t>> LoadViewerRom(const std::string& path) {
   // The limit refuses a wrong file chosen as viewer before it is read: it may be huge.
   Result<std::vector<uint8_t>> file = ReadWholeFile(path, kViewerAreaBytes);
-  if (file) {
-    viewer = std::move(*file);
-    return true;
-  }
+  if (file) return file;
   // Only the message wants the size of a file refused as too large.
   std::error_code gone;
   const uintmax_t size = file.code() == ErrorCode::TooLarge ? std::filesystem::file_size(path, gone) : 0;
-  if (file.code() == ErrorCode::NotFound) {
-    error = path + " not found!";
-  } else if (file.code() == ErrorCode::TooLarge && !gone) {
-    error = path + " is " + std::to_string(size) + " bytes long; a viewer may take at most " +
-            std::to_string(kViewerAreaBytes) + " bytes";
-  } else {
-    error = path + " not found! (" + file.message() + ")";
+  if (file.code() == ErrorCode::NotFound) return MakeError(path + " not found!", ErrorCode::NotFound);
+  if (file.code() == ErrorCode::TooLarge && !gone) {
+    return MakeError(path + " is " + std::to_string(size) + " bytes long; a viewer may take at most " +
+                         std::to_string(kViewerAreaBytes) + " bytes",
+                     ErrorCode::TooLarge);
   }
-  return false;
+  return MakeError(path + " not found! (" + file.message() + ")", file.code());
 }
 
 }  // namespace cartfolio

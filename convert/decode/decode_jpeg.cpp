@@ -69,7 +69,7 @@ struct JpegState {
 // Holds only trivially destructible locals: a longjmp out of libjpeg lands
 // in its setjmp and skips nothing that needs destroying.
 [[gnu::noinline]] Verdict DecodeWithLibjpeg(JpegState& state, const uint8_t* data, size_t size,
-                                            LoadResult& result) {
+                                            Attempt& result) {
   jpeg_decompress_struct& cinfo = state.cinfo;
   JpegErrorManager& err = state.err;
   if (setjmp(err.jump)) {
@@ -152,7 +152,7 @@ struct JpegState {
 
 }  // namespace
 
-Verdict DecodeJpeg(const uint8_t* data, size_t size, LoadResult& result) {
+Verdict DecodeJpeg(const uint8_t* data, size_t size, Attempt& result) {
   if (size < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) return Verdict::NotThisFormat;
 
   JpegState state;

@@ -190,7 +190,7 @@ struct ApiGuard {
 
 }  // namespace
 
-Verdict DecodeWmf(const uint8_t* data, size_t size, LoadResult& result) {
+Verdict DecodeWmf(const uint8_t* data, size_t size, Attempt& result) {
   const bool placeable = size >= 4 && Le32(data) == kPlaceableKey;
   if (!placeable && !IsStandardHeader(data, size)) {
     if (IsEmf(data, size)) {
@@ -304,7 +304,7 @@ Verdict DecodeWmf(const uint8_t* data, size_t size, LoadResult& result) {
   }
   wmf_mem_close(api);
 
-  LoadResult rendered;
+  Attempt rendered;
   if (DecodePng(sink.bytes.data(), sink.bytes.size(), rendered) != Verdict::Decoded) {
     result.error = "cannot read the rendered metafile: " + rendered.error;
     return Verdict::Failed;

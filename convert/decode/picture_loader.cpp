@@ -2,6 +2,7 @@
 #include "convert/picture_loader.h"
 
 #include <new>
+#include <optional>
 
 #include "convert/decode/decoders.h"
 #include "convert/whole_file.h"
@@ -11,7 +12,7 @@ namespace cartfolio {
 namespace {
 
 using decode::Verdict;
-using Decoder = Verdict (*)(const uint8_t*, size_t, LoadResult&);
+using Decoder = Verdict (*)(const uint8_t*, size_t, decode::Attempt&);
 
 struct DecoderEntry {
   PictureFormat format;
@@ -39,9 +40,8 @@ constexpr DecoderEntry kDecoders[] = {
     {PictureFormat::Wmf, decode::DecodeWmf, true},
 };
 
-// `result` comes in as a fresh LoadResult.
-Verdict RunDecoder(const DecoderEntry& entry, const uint8_t* data, size_t size, LoadResult& result) {
-  result.format = entry.format;
+// `result` comes in fresh.
+Verdict RunDecoder(const DecoderEntry& entry, const uint8_t* data, size_t size, decode::Attempt& result) {
   Verdict verdict;
   try {
     verdict = entry.decode(data, size, result);
@@ -67,36 +67,47 @@ Verdict RunDecoder(const DecoderEntry& entry, const uint8_t* data, size_t size, 
   return verdict;
 }
 
+LoadResult Refused(PictureFormat format, std::string reason) {
+  LoadResult result;
+  result.format = format;
+  result.status = MakeError(std::move(reason), ErrorCode::Undecodable);
+  return result;
+}
+
+// A decoder's attempt as the loader's answer.
+LoadResult Answer(PictureFormat format, decode::Attempt&& attempt, Verdict verdict) {
+  LoadResult result;
+  result.format = format;
+  result.picture = std::move(attempt.picture);
+  result.jpeg = attempt.jpeg;
+  if (verdict != Verdict::Decoded) result.status = MakeError(std::move(attempt.error), ErrorCode::Undecodable);
+  return result;
+}
+
 LoadResult TryDecoders(const uint8_t* data, size_t size) {
-  LoadResult firstWeakFailure;
+  std::optional<LoadResult> firstWeakFailure;
   for (const DecoderEntry& entry : kDecoders) {
-    LoadResult attempt;
+    decode::Attempt attempt;
     const Verdict verdict = RunDecoder(entry, data, size, attempt);
-    if (verdict == Verdict::Decoded) return attempt;
+    if (verdict == Verdict::Decoded) return Answer(entry.format, std::move(attempt), verdict);
     if (verdict == Verdict::Failed) {
-      if (entry.strongSignature) return attempt;
-      if (firstWeakFailure.error.empty()) firstWeakFailure = std::move(attempt);
+      if (entry.strongSignature) return Answer(entry.format, std::move(attempt), verdict);
+      if (!firstWeakFailure) firstWeakFailure = Answer(entry.format, std::move(attempt), verdict);
     }
   }
-  if (!firstWeakFailure.error.empty()) return firstWeakFailure;
-  LoadResult result;
-  result.error = "unrecognised picture format";
-  return result;
+  if (firstWeakFailure) return std::move(*firstWeakFailure);
+  return Refused(PictureFormat::Unknown, "unrecognised picture format");
 }
 
 }  // namespace
 
 LoadResult LoadPicture(const uint8_t* data, size_t size) {
-  LoadResult result;
-  if (data == nullptr || size == 0) {
-    result.error = "the file is empty";
-    return result;
-  }
+  if (data == nullptr || size == 0) return Refused(PictureFormat::Unknown, "the file is empty");
   try {
     return TryDecoders(data, size);
   } catch (...) {  // only a failing string copy could get here
-    result = LoadResult{};
-    result.error = "not enough memory to decode the picture";
+    LoadResult result;
+    result.status = MakeError("not enough memory to decode the picture");
     return result;
   }
 }
@@ -105,7 +116,7 @@ LoadResult LoadPictureFile(const std::string& path) {
   const Result<std::vector<uint8_t>> bytes = ReadWholeFile(path, kMaxPictureFileBytes, FileKind::RegularOrStream);
   if (!bytes) {
     LoadResult result;
-    result.error = bytes.message();
+    result.status = bytes.error();
     return result;
   }
   return LoadPicture(bytes->data(), bytes->size());

@@ -37,10 +37,9 @@ class Queue : public ::testing::Test {
   }
 
   size_t ThumbnailBytes(size_t row) {
-    std::vector<uint8_t> t;
-    std::string error;
-    EXPECT_TRUE(MakeThumbnailJpeg(list.Text(row, kColumnPath), list.Settings(row), t, error)) << error;
-    return t.size();
+    const Result<std::vector<uint8_t>> t = MakeThumbnailJpeg(list.Text(row, kColumnPath), list.Settings(row));
+    EXPECT_TRUE(t.ok()) << (t.ok() ? "" : t.message());
+    return t.ok() ? t->size() : 0;
   }
 
   TempDir dir;
@@ -61,10 +60,9 @@ TEST_F(Queue, SizesOneMarkedRowPerStepThenGivesTheSummary) {
 
   step = ConversionStep(list);
   ASSERT_TRUE(step.sizedRow);
-  std::vector<uint8_t> picture;
-  std::string error;
-  ASSERT_TRUE(MakePictureJpeg(dir / "photo.png", list.Settings(1), picture, error));
-  const int64_t second = static_cast<int64_t>(picture.size() + ThumbnailBytes(1)) - 611;
+  const Result<std::vector<uint8_t>> picture = MakePictureJpeg(dir / "photo.png", list.Settings(1));
+  ASSERT_TRUE(picture.ok());
+  const int64_t second = static_cast<int64_t>(picture->size() + ThumbnailBytes(1)) - 611;
   EXPECT_EQ(list.Text(1, kColumnRomSize), std::to_string(second));
 
   // A file that no longer loads is marked and passed over, counting 0.

@@ -69,9 +69,9 @@ TEST_F(AlbumBuild, WritesEveryRowInListOrderAndNothingElse) {
                                                 "创建 GBA Rom中 [66%].  正在转换: " + entries[2].path, "写入 Rom..."}));
 
   const auto image = ReadBytes(result.outputPath);
-  RomContents contents;
-  std::string error;
-  ASSERT_TRUE(ReadRomImage(image, contents, error)) << error;
+  const Result<RomContents> read = ReadRomImage(image);
+  ASSERT_TRUE(read.ok()) << read.message();
+  const RomContents& contents = *read;
   ASSERT_EQ(contents.pictures.size(), 3u);
   EXPECT_FALSE(contents.pictures[0].largeFrame);
   EXPECT_TRUE(contents.pictures[1].largeFrame);
@@ -79,13 +79,17 @@ TEST_F(AlbumBuild, WritesEveryRowInListOrderAndNothingElse) {
 
   int64_t sum = 0;
   for (size_t i = 0; i < 3; ++i) {
-    std::vector<uint8_t> picture, thumbnail;
+    std::vector<uint8_t> picture;
     if (entries[i].storeUnchanged) {
       picture = ReadBytes(entries[i].path);
     } else {
-      ASSERT_TRUE(MakePictureJpeg(entries[i].path, entries[i].settings, picture, error)) << error;
+      Result<std::vector<uint8_t>> made = MakePictureJpeg(entries[i].path, entries[i].settings);
+      ASSERT_TRUE(made.ok()) << made.message();
+      picture = std::move(*made);
     }
-    ASSERT_TRUE(MakeThumbnailJpeg(entries[i].path, entries[i].settings, thumbnail, error)) << error;
+    const Result<std::vector<uint8_t>> madeThumbnail = MakeThumbnailJpeg(entries[i].path, entries[i].settings);
+    ASSERT_TRUE(madeThumbnail.ok()) << madeThumbnail.message();
+    const std::vector<uint8_t>& thumbnail = *madeThumbnail;
     const auto& info = contents.pictures[i];
     EXPECT_EQ(Slice(image, info.offset, info.length), picture) << "picture " << i;
     EXPECT_EQ(Slice(image, info.thumbnailOffset, info.thumbnailLength),
@@ -112,10 +116,9 @@ TEST_F(AlbumBuild, RowIsReadWhenTheBuildReachesIt) {
   };
   const AlbumBuildResult result = BuildAlbum(request);
   ASSERT_TRUE(result.ok) << result.error;
-  RomContents contents;
-  std::string error;
-  ASSERT_TRUE(ReadRomImage(ReadBytes(result.outputPath), contents, error)) << error;
-  EXPECT_TRUE(contents.pictures[2].largeFrame);
+  const Result<RomContents> contents = ReadRomImage(ReadBytes(result.outputPath));
+  ASSERT_TRUE(contents.ok()) << contents.message();
+  EXPECT_TRUE(contents->pictures[2].largeFrame);
 }
 
 TEST(RomOutputPath, AppendsGbaUnlessTheNameEndsInExactlyThat) {

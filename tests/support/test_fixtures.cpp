@@ -105,8 +105,7 @@ void WritePng(const std::string& path, int width, int height) {
       for (int c = 0; c < 3; ++c) row[3 * x + c] = Texture(x, y, c);
     }
   }
-  std::string error;
-  if (!SavePng(p, path, error)) throw std::runtime_error(error);
+  if (const Status saved = SavePng(p, path); !saved) throw std::runtime_error(saved.message());
 }
 
 std::vector<uint8_t> StandInViewer(size_t size) {

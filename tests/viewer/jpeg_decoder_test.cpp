@@ -196,11 +196,11 @@ TEST(OurEncoderOutput, DecodesLikeLibjpeg) {
     cartfolio::PictureSettings settings;
     settings.resizeMode = w == 240 ? 0 : 3;
     settings.quality = 85;
-    std::vector<uint8_t> picture, thumbnail;
-    std::string error;
-    ASSERT_TRUE(cartfolio::EncodeConvertedPair(ToPicture(MakePhotoLikePicture(w, h, 4)), settings, &picture,
-                                               thumbnail, error))
-        << error;
+    const cartfolio::Result<cartfolio::JpegStreams> streams =
+        cartfolio::EncodeConvertedPair(ToPicture(MakePhotoLikePicture(w, h, 4)), settings);
+    ASSERT_TRUE(streams.ok()) << streams.message();
+    const std::vector<uint8_t>& picture = streams->picture;
+    const std::vector<uint8_t>& thumbnail = streams->thumbnail;
     Decoded ours = DecodeWithViewer(picture);
     ASSERT_EQ(ours.status, JD_OK);
     std::string size = std::to_string(w) + "x" + std::to_string(h);

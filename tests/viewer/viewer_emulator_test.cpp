@@ -31,7 +31,8 @@ constexpr uint16_t kHighlight = 31 | 26 << 5 | 6 << 10;
 
 void SaveScreen(const Screen& screen, const std::string& name) {
   std::filesystem::create_directories(VIEWER_SCREENSHOT_DIR);
-  SaveScreenPng(screen, std::string(VIEWER_SCREENSHOT_DIR) + "/" + name + ".png");
+  // Only for looking at: a screenshot that cannot be written fails no test.
+  static_cast<void>(SaveScreenPng(screen, std::string(VIEWER_SCREENSHOT_DIR) + "/" + name + ".png"));
 }
 
 // Runs until the screen has not changed for a second: drawing is done. (A
@@ -352,8 +353,8 @@ TEST(ViewerPassword, RefusesAWrongCodeAndAdmitsTheRightOne) {
 // a title and a password, and the viewer opens it with that password.
 TEST(CliBuiltAlbum, OpensWithItsPasswordAndShowsItsPictures) {
   cartfolio::testing::TempDir folder;
-  ASSERT_TRUE(SaveRgbPng(MakePhotoLikePicture(320, 200, 8), folder / "a.png"));
-  ASSERT_TRUE(SaveRgbPng(MakeTestPicture(240, 160, 9), folder / "b.png"));
+  ASSERT_TRUE(SaveRgbPng(MakePhotoLikePicture(320, 200, 8), folder / "a.png").ok());
+  ASSERT_TRUE(SaveRgbPng(MakeTestPicture(240, 160, 9), folder / "b.png").ok());
   std::string command = std::string("'") + CARTFOLIO_CLI + "' build -o '" + (folder / "out.gba") +
                         "' --viewer '" + VIEWER_MAIN_BIN + "' --title 'CLI TEST' --password K9 '" +
                         (folder / "a.png") + "' '" + (folder / "b.png") + "' 2>/dev/null";

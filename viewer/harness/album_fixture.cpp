@@ -27,7 +27,7 @@ AlbumFixture::~AlbumFixture() {
 
 void AlbumFixture::AddConverted(const RgbImage& image, int resizeMode, uint32_t quality) {
   std::string path = (folder_ / ("picture" + std::to_string(entries_.size()) + ".png")).string();
-  if (!SaveRgbPng(image, path)) throw std::runtime_error("cannot write " + path);
+  if (const cartfolio::Status saved = SaveRgbPng(image, path); !saved) throw std::runtime_error(saved.message());
   cartfolio::AlbumEntry entry;
   entry.path = path;
   entry.settings.resizeMode = resizeMode;
@@ -75,10 +75,9 @@ namespace {
 
 // Picture `index` as the project's ROM reader finds it through the tables.
 cartfolio::RomPictureInfo PictureInfo(const std::vector<uint8_t>& rom, int index) {
-  cartfolio::RomContents contents;
-  std::string error;
-  if (!cartfolio::ReadRomImage(rom, contents, error)) throw std::runtime_error("unreadable image: " + error);
-  return contents.pictures.at(static_cast<size_t>(index));
+  const cartfolio::Result<cartfolio::RomContents> contents = cartfolio::ReadRomImage(rom);
+  if (!contents) throw std::runtime_error("unreadable image: " + contents.message());
+  return contents->pictures.at(static_cast<size_t>(index));
 }
 
 // Table offsets count from the picture table.

@@ -33,7 +33,7 @@ Bgr TopColor(const Picture& p, int x, int yTop) { return p.PixelColor(x, p.Heigh
 uint8_t TopIndex(const Picture& p, int x, int yTop) { return p.RowFromTop(yTop)[x]; }
 
 void ExpectTrueColorPattern(const LoadResult& r, int w, int h, Bgr (*quantize)(Bgr)) {
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   ASSERT_EQ(r.picture.Width(), w);
   ASSERT_EQ(r.picture.Height(), h);
   ASSERT_TRUE(r.picture.IsTrueColor());

@@ -45,7 +45,7 @@ Bytes ReferenceDecode(const Bytes& file, int& components) {
 }
 
 void ExpectSameAsLibjpeg(const Bytes& file, const LoadResult& r) {
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   int components = 0;
   const Bytes ref = ReferenceDecode(file, components);
   const int w = r.picture.Width(), h = r.picture.Height();
@@ -80,7 +80,7 @@ TEST(Jpeg, BaselineColour420) {
   const LoadResult r = Load(file);
   EXPECT_EQ(r.format, PictureFormat::Jpeg);
   EXPECT_EQ(FormatName(r.format), "jpg");
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_TRUE(r.picture.IsTrueColor());
   EXPECT_EQ(r.picture.Width(), 48);
   EXPECT_EQ(r.picture.Height(), 32);
@@ -136,7 +136,7 @@ TEST(Jpeg, GreyBecomesGreyPalette) {
   s.components = 1;
   const Bytes file = MakeJpeg(s);
   const LoadResult r = Load(file);
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.picture.Bpp(), 8);
   EXPECT_TRUE(r.picture.IsGrayPalette());
   EXPECT_EQ(r.jpeg.components, 1);
@@ -151,7 +151,7 @@ TEST(Jpeg, AdobeCmykAndYcck) {
     s.ycck = ycck;
     s.lumaH = s.lumaV = 1;
     const LoadResult r = Load(MakeJpeg(s));
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << r.message();
     EXPECT_TRUE(r.picture.IsTrueColor());
     EXPECT_TRUE(r.jpeg.cmykOrAdobe);
     EXPECT_EQ(r.jpeg.components, 4);
@@ -223,7 +223,7 @@ TEST(Png, PaletteKeptWithTransparentIndex) {
   s.height = 4;
   s.transparentIndex = 3;
   const LoadResult r = Load(MakePng(s));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.picture.Bpp(), 8);
   const std::vector<Bgr> palette = PatternPalette(16);
   ASSERT_TRUE(r.picture.TransparentColor().has_value());
@@ -243,7 +243,7 @@ TEST(Png, PackedPalettes) {
     s.width = 11;
     s.height = 3;
     const LoadResult r = Load(MakePng(s));
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << r.message();
     EXPECT_EQ(r.picture.Bpp(), depth == 1 ? 1 : 4);
     for (int y = 0; y < 3; ++y) {
       for (int x = 0; x < 11; ++x) {
@@ -261,7 +261,7 @@ TEST(Png, GreyBecomesGreyPalette) {
       s.colorType = type;
       s.bitDepth = depth;
       const LoadResult r = Load(MakePng(s));
-      ASSERT_TRUE(r.ok()) << r.error;
+      ASSERT_TRUE(r.ok()) << r.message();
       EXPECT_EQ(r.picture.Bpp(), 8);
       EXPECT_TRUE(r.picture.IsGrayPalette());
       for (int y = 0; y < 3; ++y) {
@@ -273,7 +273,7 @@ TEST(Png, GreyBecomesGreyPalette) {
   s.colorType = PNG_COLOR_TYPE_GRAY;
   s.bitDepth = 1;
   const LoadResult r = Load(MakePng(s));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_TRUE(r.picture.IsGrayPalette());
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 5; ++x) EXPECT_EQ(TopIndex(r.picture, x, y), PatternIndex(x, y, 2) * 255);
@@ -347,7 +347,7 @@ TEST(Tiff, GreyPaletteAndAlpha) {
   TiffLayout s;
   s.samples = 1;
   LoadResult r = Load(MakeTiff(s));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 5; ++x) {
       const uint8_t g = PatternColor(x, y).g;
@@ -357,7 +357,7 @@ TEST(Tiff, GreyPaletteAndAlpha) {
   s.samples = 3;
   s.palette = true;
   r = Load(MakeTiff(s));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 5; ++x) EXPECT_EQ(TopColor(r.picture, x, y), PatternPalette(256)[PatternIndex(x, y, 256)]);
   }
@@ -386,7 +386,7 @@ TEST(Gif, PaletteKept) {
   const LoadResult r = Load(MakeGif(s));
   EXPECT_EQ(r.format, PictureFormat::Gif);
   EXPECT_EQ(FormatName(r.format), "gif");
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.picture.Bpp(), 4);
   EXPECT_FALSE(r.picture.TransparentColor().has_value());
   for (int y = 0; y < 7; ++y) {
@@ -402,7 +402,7 @@ TEST(Gif, DepthFollowsTheColourTable) {
     GifLayout s;
     s.colors = colors;
     const LoadResult r = Load(MakeGif(s));
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << r.message();
     EXPECT_EQ(r.picture.Bpp(), bpp) << colors;
   }
 }
@@ -411,7 +411,7 @@ TEST(Gif, TransparentIndex) {
   GifLayout s;
   s.transparentIndex = 2;
   const LoadResult r = Load(MakeGif(s));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   ASSERT_TRUE(r.picture.TransparentColor().has_value());
   EXPECT_EQ(*r.picture.TransparentColor(), PatternPalette(8)[2]);
 }
@@ -422,7 +422,7 @@ TEST(Gif, Interlaced) {
   s.height = 19;
   s.interlaced = true;
   const LoadResult r = Load(MakeGif(s));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   for (int y = 0; y < 19; ++y) {
     for (int x = 0; x < 7; ++x) ASSERT_EQ(TopIndex(r.picture, x, y), PatternIndex(x, y, 8)) << x << "," << y;
   }
@@ -439,7 +439,7 @@ TEST(Gif, FirstFrameOnTheScreen) {
   s.frames = 2;
   s.transparentIndex = 6;
   const LoadResult r = Load(MakeGif(s));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.picture.Width(), 10);
   EXPECT_EQ(r.picture.Height(), 8);
   for (int y = 0; y < 8; ++y) {
@@ -454,7 +454,7 @@ TEST(Gif, LocalColourTable) {
   GifLayout s;
   s.localColorMap = true;
   const LoadResult r = Load(MakeGif(s));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.picture.Palette()[0], PatternPalette(256)[100]);
 }
 
@@ -462,7 +462,7 @@ TEST(Gif, LocalColourTable) {
 
 TEST(Wmf, PlaceableMetafileIsRendered) {
   const LoadResult r = Load(MakeWmf(1000, 500));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.format, PictureFormat::Wmf);
   EXPECT_EQ(FormatName(r.format), "wmf");
   EXPECT_TRUE(r.picture.IsTrueColor());
@@ -476,7 +476,7 @@ TEST(Wmf, PlaceableMetafileIsRendered) {
 
 TEST(Wmf, TextNeedsAFontAndGetsOne) {
   const LoadResult r = Load(MakeWmf(1000, 500, true, true));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   int dark = 0;
   for (int y = 0; y < r.picture.Height(); ++y) {
     for (int x = 55; x < r.picture.Width(); ++x) {
@@ -489,14 +489,14 @@ TEST(Wmf, TextNeedsAFontAndGetsOne) {
 
 TEST(Wmf, StandardMetafile) {
   const LoadResult r = Load(MakeWmf(1000, 500, false));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.format, PictureFormat::Wmf);
   EXPECT_GT(r.picture.Width(), 0);
 }
 
 TEST(Wmf, HugeMetafileIsRenderedSmaller) {
   const LoadResult r = Load(MakeWmf(30000, 20000));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_LE(std::max(r.picture.Width(), r.picture.Height()), 2048);
 }
 
@@ -505,8 +505,8 @@ TEST(Wmf, EnhancedMetafileIsRefusedClearly) {
   const LoadResult r = Load(emf);
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(r.format, PictureFormat::Wmf);
-  EXPECT_NE(r.error.find("EMF"), std::string::npos) << r.error;
-  EXPECT_NE(r.error.find("not supported"), std::string::npos) << r.error;
+  EXPECT_NE(r.message().find("EMF"), std::string::npos) << r.message();
+  EXPECT_NE(r.message().find("not supported"), std::string::npos) << r.message();
 }
 
 }  // namespace

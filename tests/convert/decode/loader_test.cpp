@@ -59,7 +59,7 @@ TEST(Detection, EveryFormatFromItsContent) {
   };
   for (const Case& c : cases) {
     const LoadResult r = Load(c.bytes);
-    EXPECT_TRUE(r.ok()) << FormatLongName(c.format) << ": " << r.error;
+    EXPECT_TRUE(r.ok()) << FormatLongName(c.format) << ": " << r.message();
     EXPECT_EQ(r.format, c.format) << FormatLongName(c.format);
   }
 }
@@ -69,7 +69,7 @@ TEST(Detection, ExtensionDoesNotMatter) {
   const std::string path = dir / "really_a_png.jpg";
   WriteBytes(path, MakePng({}));
   const LoadResult r = LoadPictureFile(path);
-  EXPECT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.format, PictureFormat::Png);
 }
 
@@ -81,7 +81,8 @@ TEST(Detection, BrokenStrongSignatureKeepsItsError) {
   LoadResult r = Load(png);
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(r.format, PictureFormat::Png);
-  EXPECT_EQ(r.error.rfind("PNG: ", 0), 0u) << r.error;
+  EXPECT_EQ(r.message().rfind("PNG: ", 0), 0u) << r.message();
+  EXPECT_EQ(r.code(), ErrorCode::Undecodable);
 
   Bytes bmp = MakeBmp({});
   SetLe32(bmp, 14, 7);  // no such header size
@@ -100,8 +101,8 @@ TEST(Detection, BrokenStrongSignatureKeepsItsError) {
   for (const auto& [bytes, format] : signatures) {
     r = Load(bytes);
     EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.format, format) << FormatLongName(format) << ": " << r.error;
-    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(r.format, format) << FormatLongName(format) << ": " << r.message();
+    EXPECT_FALSE(r.message().empty());
   }
 }
 
@@ -110,18 +111,19 @@ TEST(Detection, NothingRecognised) {
   const LoadResult r = Load(text);
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(r.format, PictureFormat::Unknown);
-  EXPECT_EQ(r.error, "unrecognised picture format");
+  EXPECT_EQ(r.message(), "unrecognised picture format");
+  EXPECT_EQ(r.code(), ErrorCode::Undecodable);
 }
 
 TEST(Detection, EmptyInput) {
   const LoadResult r = LoadPicture(nullptr, 0);
   EXPECT_FALSE(r.ok());
-  EXPECT_FALSE(r.error.empty());
+  EXPECT_FALSE(r.message().empty());
   const TempDir dir;
   const std::string path = dir / "empty.bmp";
   WriteBytes(path, {});
   EXPECT_FALSE(LoadPictureFile(path).ok());
-  EXPECT_NE(LoadPictureFile(path).error.find("empty"), std::string::npos);
+  EXPECT_NE(LoadPictureFile(path).message().find("empty"), std::string::npos);
 }
 
 // How the whole-file reader itself fails is tested with it; the loader
@@ -131,14 +133,15 @@ TEST(Files, MissingFileNamesTheReason) {
   const std::string path = dir / "does_not_exist.png";
   const LoadResult r = LoadPictureFile(path);
   EXPECT_FALSE(r.ok());
-  EXPECT_EQ(r.error, "cannot open " + path + ": No such file or directory");
+  EXPECT_EQ(r.message(), "cannot open " + path + ": No such file or directory");
+  EXPECT_EQ(r.code(), ErrorCode::NotFound);
 }
 
 TEST(Files, DirectoryIsRefused) {
   const TempDir dir;
   const LoadResult r = LoadPictureFile(dir.path());
   EXPECT_FALSE(r.ok());
-  EXPECT_FALSE(r.error.empty());
+  EXPECT_FALSE(r.message().empty());
 }
 
 TEST(Files, LoadPictureFile) {
@@ -146,7 +149,7 @@ TEST(Files, LoadPictureFile) {
   const std::string path = dir / "picture.tga";
   WriteBytes(path, MakeTga({}));
   const LoadResult r = LoadPictureFile(path);
-  EXPECT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.format, PictureFormat::Tga);
 }
 
