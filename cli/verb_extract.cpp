@@ -65,7 +65,7 @@ int RunExtract(const std::vector<std::string>& args) {
   if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
     throw std::runtime_error("cannot create " + dir + ": " + std::strerror(errno));
   }
-  const uint8_t* data = rom->image.data() + kPictureTableRomOffset;
+  const uint8_t* data = rom->image.data() + CARTFOLIO_PICTURE_TABLE_ROM_OFFSET;
   for (size_t i = 0; i < contents.pictures.size(); ++i) {
     const RomPictureInfo& p = contents.pictures[i];
     Status written = WriteNewFile(Numbered(dir, "picture", i), data + p.offset, p.length, nullptr, 0);

@@ -43,8 +43,8 @@ int RunInspect(const std::vector<std::string>& args) {
     const std::string size = p.width > 0 ? std::to_string(p.width) + "x" + std::to_string(p.height) : "?";
     char line[160];
     std::snprintf(line, sizeof line, "%6zu  0x%08X  %8u  %-5s  %-9s  %9u\n", i + 1,
-                  static_cast<unsigned>(kPictureTableRomOffset + p.offset), p.length, p.largeFrame ? "yes" : "no",
-                  size.c_str(), p.thumbnailLength);
+                  static_cast<unsigned>(CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + p.offset), p.length,
+                  p.largeFrame ? "yes" : "no", size.c_str(), p.thumbnailLength);
     std::cout << line;
   }
   for (const auto& w : contents.warnings) std::cout << "warning: " << w << "\n";

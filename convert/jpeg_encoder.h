@@ -15,8 +15,6 @@ namespace cartfolio {
 inline constexpr int kThumbnailWidth = 64;
 inline constexpr int kThumbnailHeight = 40;
 inline constexpr int kThumbnailQuality = 65;
-// Bytes at the head of every thumbnail stream that the ROM leaves out.
-inline constexpr int kThumbnailPrefixBytes = 611;
 
 // The quality handed to the encoder for a stored quality value.
 uint8_t EncoderQuality(uint32_t quality);

@@ -13,7 +13,9 @@ namespace cartfolio {
 
 namespace {
 
-std::string ReadError(const std::string& path, const std::string& reason) { return "cannot read " + path + ": " + reason; }
+std::string ReadError(const std::string& path, const std::string& reason) {
+  return "cannot read " + path + ": " + reason;
+}
 
 // "512 MiB" rather than "536870912 bytes" where the limit allows.
 std::string LimitText(uint64_t bytes) {

@@ -28,7 +28,7 @@ bool HasLeadingNumber(std::string_view field) {
 // A loaded title goes into the cartridge header: its first twelve bytes,
 // with line-end and other bytes that are not printable ASCII as spaces.
 std::string TitleFromLine(std::string_view line) {
-  std::string title(line.substr(0, kMaxTitleBytes));
+  std::string title(line.substr(0, CARTFOLIO_TITLE_BYTES));
   for (char& c : title) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u >= 0x7F) c = ' ';

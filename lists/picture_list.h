@@ -40,7 +40,7 @@ inline constexpr const char* kAddButtonText = "添加图片...";
 inline constexpr const char* kInsertButtonText = "插入图片...";
 inline constexpr const char* kListClearedText = "删除全部项目";
 // A list holds what one ROM holds.
-inline constexpr size_t kMaxListRows = kMaxRomPictures;
+inline constexpr size_t kMaxListRows = CARTFOLIO_MAX_PICTURES;
 
 // "准备中.  %d 幅图片需要转换"
 std::string ReadyText(size_t rows);

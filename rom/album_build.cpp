@@ -26,7 +26,7 @@ bool ReadUnchangedPicture(const std::string& path, std::vector<uint8_t>& out, st
     error = "cannot be read";
     return false;
   }
-  if (static_cast<uint64_t>(st.st_size) > kMaxRomImageBytes) {
+  if (static_cast<uint64_t>(st.st_size) > CARTFOLIO_MAX_ROM_IMAGE_BYTES) {
     error = "is " + std::to_string(st.st_size) + " bytes long, more than a ROM holds";
     return false;
   }
@@ -72,8 +72,8 @@ AlbumBuildResult RunBuild(const AlbumBuildRequest& request) {
   AlbumBuildResult result;
   result.outputPath = RomOutputPath(request.outputPath);
   if (request.rows == 0) return Fail(result, "the picture list is empty");
-  if (request.rows > kMaxRomPictures) {
-    return Fail(result, "a ROM holds at most " + std::to_string(kMaxRomPictures) + " pictures");
+  if (request.rows > CARTFOLIO_MAX_PICTURES) {
+    return Fail(result, "a ROM holds at most " + std::to_string(CARTFOLIO_MAX_PICTURES) + " pictures");
   }
 
   // The viewer is checked before the long conversion rather than after it.
@@ -110,9 +110,9 @@ AlbumBuildResult RunBuild(const AlbumBuildRequest& request) {
     const int64_t romSize =
         PictureRomSize(static_cast<int64_t>(pic.picture.size()), static_cast<int64_t>(pic.thumbnail.size()));
     imageBytes += static_cast<uint64_t>(romSize);
-    if (imageBytes > kMaxRomImageBytes) {
+    if (imageBytes > CARTFOLIO_MAX_ROM_IMAGE_BYTES) {
       return Fail(result, NamePicture(i, entry.path) + ": with this picture the ROM image grows past the " +
-                              std::to_string(kMaxRomImageBytes) + " bytes of a cartridge");
+                              std::to_string(CARTFOLIO_MAX_ROM_IMAGE_BYTES) + " bytes of a cartridge");
     }
     result.romSizes.push_back(romSize);
   }

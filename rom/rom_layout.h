@@ -1,5 +1,7 @@
 // The byte layout of a ROM image: viewer, two offset tables, the picture
 // streams whole, then the thumbnail streams without their common prefix.
+// The numbers the viewer shares are named in rom/album_layout.h; here are
+// those only the writer needs.
 #pragma once
 
 #include <array>
@@ -15,21 +17,18 @@
 
 namespace cartfolio {
 
-inline constexpr size_t kViewerAreaBytes = 0xC000;   // the most a viewer may take
-inline constexpr size_t kTableWords = 1024;
-inline constexpr size_t kTableBytes = kTableWords * 4;
-inline constexpr size_t kPictureTableRomOffset = CARTFOLIO_PICTURE_TABLE_ROM_OFFSET;
-inline constexpr size_t kThumbnailTableRomOffset = CARTFOLIO_THUMBNAIL_TABLE_ROM_OFFSET;
-inline constexpr size_t kRomFixedBytes = 0xE000;     // viewer area and both tables
-inline constexpr uint32_t kFirstPictureOffset = CARTFOLIO_FIRST_PICTURE_OFFSET;  // counted from 0xC000
-inline constexpr uint32_t kLargeFrameMark = CARTFOLIO_LARGE_FRAME_MARK;
-inline constexpr size_t kPasswordTableByte = CARTFOLIO_PASSWORD_TABLE_BYTE;  // ROM 0xCFC8
-inline constexpr size_t kPictureCountWord = CARTFOLIO_PICTURE_COUNT_WORD;  // ROM 0xCFFC
-inline constexpr size_t kMaxRomPictures = CARTFOLIO_MAX_PICTURES;
-// The cartridge's address space: a larger image cannot be mapped.
-inline constexpr size_t kMaxRomImageBytes = CARTFOLIO_MAX_ROM_IMAGE_BYTES;
-inline constexpr size_t kTitleRomOffset = CARTFOLIO_TITLE_ROM_OFFSET;
+inline constexpr size_t kTableWords = 1024;  // of each table
+// The viewer's room and both tables: where the streams begin.
+inline constexpr size_t kRomFixedBytes = CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + CARTFOLIO_FIRST_PICTURE_OFFSET;
 inline constexpr size_t kHeaderComplementRomOffset = 0xBD;
+
+static_assert(CARTFOLIO_THUMBNAIL_TABLE_ROM_OFFSET == CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + 4 * kTableWords,
+              "the thumbnail table follows the picture table");
+static_assert(CARTFOLIO_FIRST_PICTURE_OFFSET == 2 * 4 * kTableWords, "the streams follow both tables");
+static_assert(CARTFOLIO_PICTURE_COUNT_WORD == kTableWords - 1 &&
+                  CARTFOLIO_PASSWORD_TABLE_BYTE + CARTFOLIO_PASSWORD_MAX <= 4 * CARTFOLIO_PICTURE_COUNT_WORD &&
+                  CARTFOLIO_MAX_PICTURES < CARTFOLIO_PASSWORD_TABLE_BYTE / 4,
+              "the count, the password and the offsets of the largest album share the picture table");
 
 // One picture as the ROM stores it.
 struct RomPicture {

@@ -62,28 +62,28 @@ Result<RomContents> ReadRomImage(std::span<const uint8_t> image) {
     return ImageError("the file is " + std::to_string(image.size()) + " bytes long, shorter than the " +
                       std::to_string(kRomFixedBytes) + " bytes of viewer and tables: not a picture ROM");
   }
-  for (size_t k = 0; k < kMaxTitleBytes; ++k) {
-    const uint8_t c = image[kTitleRomOffset + k];
+  for (size_t k = 0; k < CARTFOLIO_TITLE_BYTES; ++k) {
+    const uint8_t c = image[CARTFOLIO_TITLE_ROM_OFFSET + k];
     if (c != 0) contents.title.push_back(static_cast<char>(c));
   }
   contents.headerComplementOk = image[kHeaderComplementRomOffset] == HeaderComplement(image.data());
   if (!contents.headerComplementOk) contents.warnings.push_back("the header's complement byte (0xBD) is wrong");
-  contents.passwordSet = image[kPictureTableRomOffset + kPasswordTableByte] != 0;
+  contents.passwordSet = image[CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + CARTFOLIO_PASSWORD_TABLE_BYTE] != 0;
 
-  const auto pictureWord = [&](size_t i) { return WordAt(image, kPictureTableRomOffset + 4 * i); };
-  const auto thumbnailWord = [&](size_t i) { return WordAt(image, kThumbnailTableRomOffset + 4 * i); };
-  const uint32_t count = pictureWord(kPictureCountWord);
-  if (count > kMaxRomPictures) {
+  const auto pictureWord = [&](size_t i) { return WordAt(image, CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + 4 * i); };
+  const auto thumbnailWord = [&](size_t i) { return WordAt(image, CARTFOLIO_THUMBNAIL_TABLE_ROM_OFFSET + 4 * i); };
+  const uint32_t count = pictureWord(CARTFOLIO_PICTURE_COUNT_WORD);
+  if (count > CARTFOLIO_MAX_PICTURES) {
     return ImageError("the picture table counts " + std::to_string(count) + " pictures (at most " +
-                      std::to_string(kMaxRomPictures) + " fit): not a picture ROM, or a damaged one");
+                      std::to_string(CARTFOLIO_MAX_PICTURES) + " fit): not a picture ROM, or a damaged one");
   }
-  const uint64_t dataBytes = image.size() - kPictureTableRomOffset;
+  const uint64_t dataBytes = image.size() - CARTFOLIO_PICTURE_TABLE_ROM_OFFSET;
 
-  if ((pictureWord(0) & ~kLargeFrameMark) != kFirstPictureOffset) {
-    return ImageError("the first picture starts at " + Hex(pictureWord(0) & ~kLargeFrameMark) + ", not at " +
-                      Hex(kFirstPictureOffset));
+  if ((pictureWord(0) & ~CARTFOLIO_LARGE_FRAME_MARK) != CARTFOLIO_FIRST_PICTURE_OFFSET) {
+    return ImageError("the first picture starts at " + Hex(pictureWord(0) & ~CARTFOLIO_LARGE_FRAME_MARK) + ", not at " +
+                      Hex(CARTFOLIO_FIRST_PICTURE_OFFSET));
   }
-  if (pictureWord(count) & kLargeFrameMark) {
+  if (pictureWord(count) & CARTFOLIO_LARGE_FRAME_MARK) {
     return ImageError("the end of the picture data (picture table word " + std::to_string(count) +
                       ") carries the large mark");
   }
@@ -98,9 +98,9 @@ Result<RomContents> ReadRomImage(std::span<const uint8_t> image) {
   }
   for (size_t i = 0; i < count; ++i) {
     RomPictureInfo info;
-    info.offset = pictureWord(i) & ~kLargeFrameMark;
-    info.largeFrame = (pictureWord(i) & kLargeFrameMark) != 0;
-    const uint32_t end = pictureWord(i + 1) & ~kLargeFrameMark;
+    info.offset = pictureWord(i) & ~CARTFOLIO_LARGE_FRAME_MARK;
+    info.largeFrame = (pictureWord(i) & CARTFOLIO_LARGE_FRAME_MARK) != 0;
+    const uint32_t end = pictureWord(i + 1) & ~CARTFOLIO_LARGE_FRAME_MARK;
     info.thumbnailOffset = thumbnailWord(i);
     const uint32_t thumbnailEnd = thumbnailWord(i + 1);
     if (end <= info.offset || end > dataBytes) {
@@ -113,11 +113,11 @@ Result<RomContents> ReadRomImage(std::span<const uint8_t> image) {
     }
     info.length = end - info.offset;
     info.thumbnailLength = thumbnailEnd - info.thumbnailOffset;
-    const auto stream = image.subspan(kPictureTableRomOffset + info.offset, info.length);
+    const auto stream = image.subspan(CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + info.offset, info.length);
     if (!JpegFrameSize(stream, info.width, info.height)) {
       contents.warnings.push_back("picture " + std::to_string(i + 1) + " is not a JPEG stream with a frame header");
     }
-    const auto thumb = image.subspan(kPictureTableRomOffset + info.thumbnailOffset, info.thumbnailLength);
+    const auto thumb = image.subspan(CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + info.thumbnailOffset, info.thumbnailLength);
     if (thumb.size() < 2 || thumb[0] != 0x00 || thumb[1] != 0x0C) {
       contents.warnings.push_back("thumbnail " + std::to_string(i + 1) + " does not start with the scan header");
     }
@@ -127,7 +127,7 @@ Result<RomContents> ReadRomImage(std::span<const uint8_t> image) {
 }
 
 Result<RomFile> ReadRomFile(const std::string& path) {
-  Result<std::vector<uint8_t>> file = ReadWholeFile(path, kMaxRomImageBytes);
+  Result<std::vector<uint8_t>> file = ReadWholeFile(path, CARTFOLIO_MAX_ROM_IMAGE_BYTES);
   if (!file) {
     switch (file.code()) {
       case ErrorCode::NotFound:
@@ -146,8 +146,8 @@ Result<RomFile> ReadRomFile(const std::string& path) {
 std::vector<uint8_t> ThumbnailPrefix() {
   const Picture blank = Picture::CreateTrueColor(kThumbnailWidth, kThumbnailHeight);
   Result<std::vector<uint8_t>> stream = EncodeJpeg(blank, kThumbnailQuality);
-  if (!stream || stream->size() < static_cast<size_t>(kThumbnailPrefixBytes)) return {};
-  stream->resize(kThumbnailPrefixBytes);
+  if (!stream || stream->size() < static_cast<size_t>(CARTFOLIO_THUMBNAIL_PREFIX_BYTES)) return {};
+  stream->resize(CARTFOLIO_THUMBNAIL_PREFIX_BYTES);
   return std::move(*stream);
 }
 

@@ -20,7 +20,7 @@ std::string DefaultViewerPath() {
 
 Result<std::vector<uint8_t>> LoadViewerRom(const std::string& path) {
   // The limit refuses a wrong file chosen as viewer before it is read: it may be huge.
-  Result<std::vector<uint8_t>> file = ReadWholeFile(path, kViewerAreaBytes);
+  Result<std::vector<uint8_t>> file = ReadWholeFile(path, CARTFOLIO_PICTURE_TABLE_ROM_OFFSET);
   if (file) return file;
   // Only the message wants the size of a file refused as too large.
   std::error_code gone;
@@ -28,7 +28,7 @@ Result<std::vector<uint8_t>> LoadViewerRom(const std::string& path) {
   if (file.code() == ErrorCode::NotFound) return MakeError(path + " not found!", ErrorCode::NotFound);
   if (file.code() == ErrorCode::TooLarge && !gone) {
     return MakeError(path + " is " + std::to_string(size) + " bytes long; a viewer may take at most " +
-                         std::to_string(kViewerAreaBytes) + " bytes",
+                         std::to_string(CARTFOLIO_PICTURE_TABLE_ROM_OFFSET) + " bytes",
                      ErrorCode::TooLarge);
   }
   return MakeError(path + " not found! (" + file.message() + ")", file.code());

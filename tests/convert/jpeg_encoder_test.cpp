@@ -12,6 +12,7 @@
 #include "convert/jpeg_encoder.h"
 #include "convert/jpeg_error.h"
 #include "convert/picture_loader.h"
+#include "rom/album_layout.h"
 #include "test_pictures.h"
 
 namespace cartfolio {
@@ -186,7 +187,7 @@ TEST(Thumbnails, ShareTheirFirst611BytesButTheDensity) {
     thumbs.push_back(std::move(thumb));
   }
   for (size_t k = 1; k < thumbs.size(); ++k) {
-    for (size_t i = 0; i < kThumbnailPrefixBytes; ++i) {
+    for (size_t i = 0; i < CARTFOLIO_THUMBNAIL_PREFIX_BYTES; ++i) {
       if (i >= 14 && i <= 17) continue;
       ASSERT_EQ(thumbs[0][i], thumbs[k][i]) << "thumbnail " << k << " byte " << i;
     }

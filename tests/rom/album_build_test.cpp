@@ -131,7 +131,7 @@ TEST_F(AlbumBuild, FailureLeavesTheOutputFolderAsItWas) {
   const std::string target = out + "/album.gba";
   const std::vector<uint8_t> previous = {'o', 'l', 'd', ' ', 'r', 'o', 'm'};
   testing::WriteBytes(target, previous);
-  testing::WriteStandInViewer(dir / "huge.bin", kViewerAreaBytes + 1);
+  testing::WriteStandInViewer(dir / "huge.bin", CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + 1);
   testing::WriteBytes(dir / "corrupt.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H'});
   // A file once stored as it is, now far larger than a cartridge (sparse).
   {

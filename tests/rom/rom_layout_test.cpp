@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PasswordCase{true, "", std::vector<uint8_t>(12, 0)}));
 
 TEST(RomLayout, ViewerOfTheWholeAreaIsFollowedDirectlyByTheTable) {
-  const auto viewer = StandInViewer(kViewerAreaBytes);
+  const auto viewer = StandInViewer(CARTFOLIO_PICTURE_TABLE_ROM_OFFSET);
   const auto image = Compose(viewer, RomOptions{}, {FakePicture(100, 700, false)});
   EXPECT_EQ(image[0xBFFF], viewer[0xBFFF]);
   EXPECT_EQ(PictureWord(image, 0), 0x2000u);
@@ -163,14 +163,15 @@ TEST(RomLayout, RefusesWhatTheLayoutCannotHold) {
   badPassword.passwordEnabled = true;
   badPassword.password = "AB-C";
   std::vector<Case> cases;
-  cases.push_back({"viewer one byte too long", ErrorCode::TooLarge, StandInViewer(kViewerAreaBytes + 1), {}, {}});
+  cases.push_back(
+      {"viewer one byte too long", ErrorCode::TooLarge, StandInViewer(CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + 1), {}, {}});
   cases.push_back({"thumbnail no longer than its prefix", ErrorCode::InvalidInput, StandInViewer(),
                    {FakePicture(100, 700, false)}, {}});
   cases.back().pictures[0].thumbnail.resize(611);
   cases.push_back({"1000 pictures", ErrorCode::TooLarge, StandInViewer(),
                    std::vector<RomPicture>(1000, FakePicture(10, 620, false)), {}});
   cases.push_back({"more than 32 MiB", ErrorCode::TooLarge, StandInViewer(),
-                   {FakePicture(kMaxRomImageBytes - 0xE000, 700, false)}, {}});
+                   {FakePicture(CARTFOLIO_MAX_ROM_IMAGE_BYTES - 0xE000, 700, false)}, {}});
   cases.push_back({"enabled password with a symbol", ErrorCode::InvalidInput, StandInViewer(),
                    {FakePicture(100, 700, false)}, badPassword});
   for (const auto& c : cases) {
@@ -183,8 +184,8 @@ TEST(RomLayout, RefusesWhatTheLayoutCannotHold) {
 
 TEST(RomLayout, LargestImageThatFitsIsAccepted) {
   // 0xE000 fixed bytes + picture + (700 - 611) thumbnail bytes = exactly 32 MiB.
-  const std::vector<RomPicture> pictures = {FakePicture(kMaxRomImageBytes - 0xE000 - 89, 700, false)};
-  EXPECT_EQ(Compose(StandInViewer(), RomOptions{}, pictures).size(), kMaxRomImageBytes);
+  const std::vector<RomPicture> pictures = {FakePicture(CARTFOLIO_MAX_ROM_IMAGE_BYTES - 0xE000 - 89, 700, false)};
+  EXPECT_EQ(Compose(StandInViewer(), RomOptions{}, pictures).size(), CARTFOLIO_MAX_ROM_IMAGE_BYTES);
 }
 
 }  // namespace

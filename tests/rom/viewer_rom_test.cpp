@@ -12,7 +12,7 @@ using testing::TempDir;
 
 TEST(ViewerRom, ReadsTheWholeViewerUpToItsArea) {
   const TempDir dir;
-  for (size_t size : {size_t{4096}, kViewerAreaBytes}) {
+  for (size_t size : {size_t{4096}, size_t{CARTFOLIO_PICTURE_TABLE_ROM_OFFSET}}) {
     testing::WriteStandInViewer(dir / "main.bin", size);
     const Result<std::vector<uint8_t>> viewer = LoadViewerRom(dir / "main.bin");
     ASSERT_TRUE(viewer.ok()) << viewer.message();
@@ -23,7 +23,7 @@ TEST(ViewerRom, ReadsTheWholeViewerUpToItsArea) {
 // The messages the build shows for a viewer it cannot use.
 TEST(ViewerRom, RefusesWhatCannotBeAViewer) {
   const TempDir dir;
-  testing::WriteStandInViewer(dir / "long.bin", kViewerAreaBytes + 1);
+  testing::WriteStandInViewer(dir / "long.bin", CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + 1);
   const struct {
     std::string path;
     ErrorCode code;

@@ -175,14 +175,14 @@ TEST(ThumbnailPrefix, RestoresStrippedThumbnails) {
   for (unsigned seed = 1; seed <= 3; seed++) {
     std::vector<uint8_t> jpeg = EncodeWithLibjpeg(MakeTestPicture(64, 40, seed), Thumbnail());
     ASSERT_GT(jpeg.size(), 613u);
-    for (size_t i = 0; i < THUMBNAIL_PREFIX_SIZE; i++) {
+    for (size_t i = 0; i < CARTFOLIO_THUMBNAIL_PREFIX_BYTES; i++) {
       if (i >= 14 && i <= 17) continue;  // density, which may differ per picture
       ASSERT_EQ(jpeg[i], thumbnail_prefix[i]) << "byte " << i;
     }
     EXPECT_EQ(jpeg[611], 0x00);
     EXPECT_EQ(jpeg[612], 0x0C);
-    std::vector<uint8_t> stored(jpeg.begin() + THUMBNAIL_PREFIX_SIZE, jpeg.end());
-    Decoded ours = DecodeWithViewer(stored, thumbnail_prefix, THUMBNAIL_PREFIX_SIZE);
+    std::vector<uint8_t> stored(jpeg.begin() + CARTFOLIO_THUMBNAIL_PREFIX_BYTES, jpeg.end());
+    Decoded ours = DecodeWithViewer(stored, thumbnail_prefix, CARTFOLIO_THUMBNAIL_PREFIX_BYTES);
     ASSERT_EQ(ours.status, JD_OK);
     ExpectNearLibjpeg("thumbnail " + std::to_string(seed), ours.image, DecodeWithLibjpeg(jpeg));
   }
@@ -206,8 +206,8 @@ TEST(OurEncoderOutput, DecodesLikeLibjpeg) {
     std::string size = std::to_string(w) + "x" + std::to_string(h);
     ExpectNearLibjpeg("encoder " + size + " q82", ours.image, DecodeWithLibjpeg(picture));
 
-    std::vector<uint8_t> stored(thumbnail.begin() + THUMBNAIL_PREFIX_SIZE, thumbnail.end());
-    Decoded thumb = DecodeWithViewer(stored, thumbnail_prefix, THUMBNAIL_PREFIX_SIZE);
+    std::vector<uint8_t> stored(thumbnail.begin() + CARTFOLIO_THUMBNAIL_PREFIX_BYTES, thumbnail.end());
+    Decoded thumb = DecodeWithViewer(stored, thumbnail_prefix, CARTFOLIO_THUMBNAIL_PREFIX_BYTES);
     ASSERT_EQ(thumb.status, JD_OK);
     ExpectNearLibjpeg("encoder " + size + " thumbnail", thumb.image, DecodeWithLibjpeg(thumbnail));
   }

@@ -173,7 +173,7 @@ TEST(MainBin, FitsItsAreaWithAValidHeader) {
   std::vector<uint8_t> viewer = cartfolio::testing::ReadBytes(VIEWER_MAIN_BIN);
   ASSERT_GE(viewer.size(), 0xC0u);
   std::printf("[ figures  ] main.bin is %zu bytes\n", viewer.size());
-  EXPECT_LE(viewer.size(), cartfolio::kViewerAreaBytes);
+  EXPECT_LE(viewer.size(), CARTFOLIO_PICTURE_TABLE_ROM_OFFSET);
   EXPECT_EQ(viewer[0xBD], cartfolio::HeaderComplement(viewer.data()));
   EXPECT_EQ(viewer[0xB2], 0x96);
   EXPECT_TRUE(std::isupper(viewer[0xAC])) << "game code starts with a letter";

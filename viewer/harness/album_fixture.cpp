@@ -57,7 +57,7 @@ std::vector<uint8_t> AlbumFixture::Build(const std::string& viewerPath,
   request.progress = [](const cartfolio::BuildProgress&) {};
   cartfolio::AlbumBuildResult result = cartfolio::BuildAlbum(request);
   if (!result.ok) throw std::runtime_error("album build failed: " + result.error);
-  auto image = cartfolio::ReadWholeFile(result.outputPath, cartfolio::kMaxRomImageBytes);
+  auto image = cartfolio::ReadWholeFile(result.outputPath, CARTFOLIO_MAX_ROM_IMAGE_BYTES);
   if (!image) throw std::runtime_error(image.message());
   return std::move(*image);
 }
@@ -82,7 +82,7 @@ cartfolio::RomPictureInfo PictureInfo(const std::vector<uint8_t>& rom, int index
 
 // Table offsets count from the picture table.
 std::vector<uint8_t> Slice(const std::vector<uint8_t>& rom, uint32_t offset, uint32_t length) {
-  auto begin = rom.begin() + static_cast<std::ptrdiff_t>(cartfolio::kPictureTableRomOffset + offset);
+  auto begin = rom.begin() + static_cast<std::ptrdiff_t>(CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + offset);
   return std::vector<uint8_t>(begin, begin + length);
 }
 
@@ -99,7 +99,7 @@ bool PictureIsLarge(const std::vector<uint8_t>& rom, int index) {
 
 std::vector<uint8_t> ThumbnailStream(const std::vector<uint8_t>& rom, int index) {
   cartfolio::RomPictureInfo info = PictureInfo(rom, index);
-  std::vector<uint8_t> stream(thumbnail_prefix, thumbnail_prefix + THUMBNAIL_PREFIX_SIZE);
+  std::vector<uint8_t> stream(thumbnail_prefix, thumbnail_prefix + CARTFOLIO_THUMBNAIL_PREFIX_BYTES);
   std::vector<uint8_t> data = Slice(rom, info.thumbnailOffset, info.thumbnailLength);
   stream.insert(stream.end(), data.begin(), data.end());
   return stream;

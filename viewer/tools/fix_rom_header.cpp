@@ -13,7 +13,6 @@
 
 namespace {
 
-using cartfolio::kViewerAreaBytes;  // the picture table follows at 0xC000
 constexpr size_t kHeaderEnd = 0xC0;
 
 }  // namespace
@@ -23,8 +22,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s IN.bin OUT.bin GAMECODE(4) MAKER(2)\n", argv[0]);
     return 2;
   }
-  // The read refuses an image over the room the ROM layout leaves the viewer.
-  cartfolio::Result<std::vector<uint8_t>> image = cartfolio::ReadWholeFile(argv[1], kViewerAreaBytes);
+  // The viewer may take the ROM up to the picture table: the read refuses a
+  // larger image.
+  auto image = cartfolio::ReadWholeFile(argv[1], CARTFOLIO_PICTURE_TABLE_ROM_OFFSET);
   if (!image) {
     std::fprintf(stderr, "%s\n", image.message().c_str());
     return 1;
@@ -48,6 +48,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write %s\n", argv[2]);
     return 1;
   }
-  std::printf("main.bin: %zu bytes of %zu allowed\n", rom.size(), kViewerAreaBytes);
+  std::printf("main.bin: %zu bytes of %u allowed\n", rom.size(), CARTFOLIO_PICTURE_TABLE_ROM_OFFSET);
   return 0;
 }
