@@ -5,8 +5,6 @@
 // libjpeg-turbo; area-averaging 4000x3000 to 240x160 at most a quarter of it.
 #include <cstddef>
 #include <cstdio>
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
 #include <png.h>
 
 #include <algorithm>
@@ -18,10 +16,12 @@
 
 #include "convert/atomic_file.h"
 #include "convert/jpeg_encoder.h"
+#include "convert/jpeg_error.h"
 #include "convert/picture.h"
 #include "convert/picture_loader.h"
 #include "convert/png_writer.h"
 #include "tests/support/test_fixtures.h"
+#include "convert/whole_file.h"
 
 namespace {
 
@@ -60,14 +60,20 @@ Picture PhotoLike(int w, int h) {
 // What any program pays at least: libjpeg-turbo decoding the file to BGR.
 void BareJpegDecode(const std::vector<uint8_t>& file) {
   jpeg_decompress_struct cinfo{};
-  jpeg_error_mgr err{};
-  cinfo.err = jpeg_std_error(&err);
+  cartfolio::JpegErrorManager err;
+  cinfo.err = cartfolio::UseJpegErrorManager(err);
+  std::vector<uint8_t> pixels;  // before setjmp, which a failure returns to
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    std::printf("libjpeg refuses the benchmark's own file: %s\n", err.message);
+    return;
+  }
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, file.data(), file.size());
   jpeg_read_header(&cinfo, TRUE);
   cinfo.out_color_space = JCS_EXT_BGR;
   jpeg_start_decompress(&cinfo);
-  std::vector<uint8_t> pixels(static_cast<size_t>(cinfo.output_width) * cinfo.output_height * 3);
+  pixels.resize(static_cast<size_t>(cinfo.output_width) * cinfo.output_height * 3);
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = pixels.data() + static_cast<size_t>(cinfo.output_scanline) * cinfo.output_width * 3;
     jpeg_read_scanlines(&cinfo, &row, 1);
@@ -92,10 +98,8 @@ void Row(const char* what, double ms, double baseMs, double goal) {
 }
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  cartfolio::ReadWholeFile(path, bytes, error);
-  return bytes;
+  auto bytes = cartfolio::ReadWholeFile(path, cartfolio::kMaxPictureFileBytes);
+  return bytes ? std::move(*bytes) : std::vector<uint8_t>{};
 }
 
 }  // namespace
@@ -105,13 +109,16 @@ int main() {
   const std::string jpegPath = dir / "photo12mp.jpg";
   const std::string pngPath = dir / "photo8mp.png";
   std::string error;
+  const auto note = [&error](const auto& result) {
+    if (!result) error = result.message();
+  };
   {
     std::printf("Generating a 4000x3000 photo-like JPEG and a 3464x2309 PNG...\n");
     Picture photo = PhotoLike(4000, 3000);
-    std::vector<uint8_t> jpeg;
-    cartfolio::EncodeJpeg(photo, 90, jpeg, error);
-    cartfolio::ReplaceFileAtomically(jpegPath, jpeg, error);
-    cartfolio::SavePng(PhotoLike(3464, 2309), pngPath, error);
+    const auto jpeg = cartfolio::EncodeJpeg(photo, 90);
+    note(jpeg);
+    if (jpeg) note(cartfolio::ReplaceFileAtomically(jpegPath, *jpeg));
+    note(cartfolio::SavePng(PhotoLike(3464, 2309), pngPath));
   }
   const int runs = 5;
   cartfolio::PictureSettings settings;  // start defaults: fill 240x160, bilinear, quality 85
@@ -119,13 +126,10 @@ int main() {
   const std::vector<uint8_t> jpegFile = ReadAll(jpegPath);
   const double decodeMs = BestMs(runs, [&] { BareJpegDecode(jpegFile); });
   const double loadMs = BestMs(runs, [&] { cartfolio::LoadPictureFile(jpegPath); });
-  std::vector<uint8_t> pictureStream, thumbStream;
-  const double pairMs = BestMs(runs, [&] {
-    cartfolio::MakePictureAndThumbnailJpeg(jpegPath, settings, &pictureStream, thumbStream, error);
-  });
+  const double pairMs = BestMs(runs, [&] { note(cartfolio::MakePictureAndThumbnailJpeg(jpegPath, settings)); });
   const double twiceMs = BestMs(runs, [&] {
-    cartfolio::MakePictureJpeg(jpegPath, settings, pictureStream, error);
-    cartfolio::MakeThumbnailJpeg(jpegPath, settings, thumbStream, error);
+    note(cartfolio::MakePictureJpeg(jpegPath, settings));
+    note(cartfolio::MakeThumbnailJpeg(jpegPath, settings));
   });
   Picture big = PhotoLike(4000, 3000);
   double areaMs = 1e300;
@@ -143,9 +147,7 @@ int main() {
 
   const std::vector<uint8_t> pngFile = ReadAll(pngPath);
   const double pngDecodeMs = BestMs(3, [&] { BarePngDecode(pngFile); });
-  const double pngPairMs = BestMs(3, [&] {
-    cartfolio::MakePictureAndThumbnailJpeg(pngPath, settings, &pictureStream, thumbStream, error);
-  });
+  const double pngPairMs = BestMs(3, [&] { note(cartfolio::MakePictureAndThumbnailJpeg(pngPath, settings)); });
   std::printf("\n8-megapixel PNG (%zu bytes):\n", pngFile.size());
   std::printf("  %-46s %9.1f ms\n", "bare libpng decode", pngDecodeMs);
   Row("sizing: one load, both streams", pngPairMs, pngDecodeMs, 1.3);

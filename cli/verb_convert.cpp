@@ -11,6 +11,7 @@
 #include "convert/jpeg_encoder.h"
 #include "convert/picture_loader.h"
 #include "convert/png_writer.h"
+#include "convert/whole_file.h"
 #include "lists/picture_probe.h"
 
 namespace cartfolio::cli {
@@ -39,11 +40,11 @@ int RunConvert(const std::vector<std::string>& args) {
   if (!toJpeg && !out.ends_with(".png")) throw UsageError("OUT must end in .jpg or .png: " + out);
 
   // Read once: an "OK!" JPEG goes out as these very bytes.
-  std::vector<uint8_t> file;
-  std::string error;
-  if (!ReadWholeFile(in, file, error)) throw std::runtime_error(error);
+  Result<std::vector<uint8_t>> read = ReadWholeFile(in, kMaxPictureFileBytes, FileKind::RegularOrStream);
+  if (!read) throw std::runtime_error(read.message());
+  std::vector<uint8_t> file = std::move(*read);
   LoadResult loaded = LoadPicture(file.data(), file.size());
-  if (!loaded.ok()) throw std::runtime_error(in + ": " + loaded.error);
+  if (!loaded.ok()) throw std::runtime_error(in + ": " + loaded.message());
   Picture picture = std::move(loaded.picture);
   const int sourceW = picture.Width(), sourceH = picture.Height();
 
@@ -64,11 +65,13 @@ int RunConvert(const std::vector<std::string>& args) {
   std::vector<uint8_t> stream;
   if (storedUnchanged) {
     stream = std::move(file);
-  } else if (!EncodeJpeg(picture, quality, stream, error)) {
-    throw std::runtime_error(error);
+  } else {
+    Result<std::vector<uint8_t>> encoded = EncodeJpeg(picture, quality);
+    if (!encoded) throw std::runtime_error(encoded.message());
+    stream = std::move(*encoded);
   }
-  const bool written = toJpeg ? ReplaceFileAtomically(out, stream, error) : SavePng(picture, out, error);
-  if (!written) throw std::runtime_error(error);
+  const Status written = toJpeg ? ReplaceFileAtomically(out, stream) : SavePng(picture, out);
+  if (!written) throw std::runtime_error(written.message());
 
   std::cout << "source: " << FormatName(loaded.format) << " " << sourceW << "x" << sourceH << "\n"
             << "target: " << picture.Width() << "x" << picture.Height() << "\n"

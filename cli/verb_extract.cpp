@@ -22,33 +22,29 @@ const char* const kUsage =
     "existing files are never overwritten.\n";
 
 // Creates the file only when no file of that name exists.
-bool WriteNewFile(const std::string& path, const uint8_t* a, size_t aBytes, const uint8_t* b, size_t bBytes,
-                  std::string& error) {
+Status WriteNewFile(const std::string& path, const uint8_t* a, size_t aBytes, const uint8_t* b, size_t bBytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot create " + path + ": " + std::strerror(errno);
-    return false;
-  }
+  if (fd < 0) return MakeError("cannot create " + path + ": " + std::strerror(errno));
   for (const auto& [data, bytes] : {std::pair{a, aBytes}, std::pair{b, bBytes}}) {
     size_t done = 0;
     while (done < bytes) {
       const ssize_t n = ::write(fd, data + done, bytes - done);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+        const Error error = MakeError("cannot write " + path + ": " + std::strerror(errno));
         ::close(fd);
         ::unlink(path.c_str());
-        return false;
+        return error;
       }
       done += static_cast<size_t>(n);
     }
   }
   if (::close(fd) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+    const Error error = MakeError("cannot write " + path + ": " + std::strerror(errno));
     ::unlink(path.c_str());
-    return false;
+    return error;
   }
-  return true;
+  return {};
 }
 
 std::string Numbered(const std::string& dir, const char* stem, size_t i) {
@@ -61,23 +57,23 @@ int RunExtract(const std::vector<std::string>& args) {
   if (args.size() != 2) throw UsageError("needs ROM.gba and DIR");
   const std::string& path = args[0];
   const std::string& dir = args[1];
-  std::vector<uint8_t> image;
-  RomContents contents;
-  std::string error;
-  if (!ReadRomFile(path, image, contents, error)) throw std::runtime_error(error);
+  const Result<RomFile> rom = ReadRomFile(path);
+  if (!rom) throw std::runtime_error(rom.message());
+  const RomContents& contents = rom->contents;
   const std::vector<uint8_t> prefix = ThumbnailPrefix();
   if (prefix.empty()) throw std::runtime_error("cannot make the thumbnail prefix");
   if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
     throw std::runtime_error("cannot create " + dir + ": " + std::strerror(errno));
   }
-  const uint8_t* data = image.data() + kPictureTableRomOffset;
+  const uint8_t* data = rom->image.data() + CARTFOLIO_PICTURE_TABLE_ROM_OFFSET;
   for (size_t i = 0; i < contents.pictures.size(); ++i) {
     const RomPictureInfo& p = contents.pictures[i];
-    if (!WriteNewFile(Numbered(dir, "picture", i), data + p.offset, p.length, nullptr, 0, error) ||
-        !WriteNewFile(Numbered(dir, "thumbnail", i), prefix.data(), prefix.size(), data + p.thumbnailOffset,
-                      p.thumbnailLength, error)) {
-      throw std::runtime_error(error);
+    Status written = WriteNewFile(Numbered(dir, "picture", i), data + p.offset, p.length, nullptr, 0);
+    if (written) {
+      written = WriteNewFile(Numbered(dir, "thumbnail", i), prefix.data(), prefix.size(), data + p.thumbnailOffset,
+                             p.thumbnailLength);
     }
+    if (!written) throw std::runtime_error(written.message());
   }
   std::cout << dir << ": " << contents.pictures.size() << " pictures and their thumbnails\n";
   return 0;

@@ -21,10 +21,9 @@ const char* const kUsage =
 int RunInspect(const std::vector<std::string>& args) {
   if (args.size() != 1) throw UsageError("needs one ROM.gba");
   const std::string& path = args[0];
-  std::vector<uint8_t> image;
-  RomContents contents;
-  std::string error;
-  if (!ReadRomFile(path, image, contents, error)) throw std::runtime_error(error);
+  const Result<RomFile> rom = ReadRomFile(path);
+  if (!rom) throw std::runtime_error(rom.message());
+  const RomContents& contents = rom->contents;
   std::string title;
   for (const char c : contents.title) {
     if (c >= 0x20 && c < 0x7F) {
@@ -44,8 +43,8 @@ int RunInspect(const std::vector<std::string>& args) {
     const std::string size = p.width > 0 ? std::to_string(p.width) + "x" + std::to_string(p.height) : "?";
     char line[160];
     std::snprintf(line, sizeof line, "%6zu  0x%08X  %8u  %-5s  %-9s  %9u\n", i + 1,
-                  static_cast<unsigned>(kPictureTableRomOffset + p.offset), p.length, p.largeFrame ? "yes" : "no",
-                  size.c_str(), p.thumbnailLength);
+                  static_cast<unsigned>(CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + p.offset), p.length,
+                  p.largeFrame ? "yes" : "no", size.c_str(), p.thumbnailLength);
     std::cout << line;
   }
   for (const auto& w : contents.warnings) std::cout << "warning: " << w << "\n";

@@ -19,7 +19,7 @@ int RunProbe(const std::vector<std::string>& args) {
     if (!loaded.ok()) {
       ++failures;
       std::cout << path << "\t" << FormatName(loaded.format) << "\t" << (ec ? 0 : bytes) << " bytes\t-\tdoes not load\n";
-      std::cerr << "cartfolio-cli probe: " << path << ": " << loaded.error << "\n";
+      std::cerr << "cartfolio-cli probe: " << path << ": " << loaded.message() << "\n";
       continue;
     }
     std::cout << path << "\t" << FormatName(loaded.format) << "\t" << bytes << " bytes\t"

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "convert/result.h"
+
 namespace cartfolio {
 
 class AtomicFileWriter {
@@ -17,23 +19,27 @@ class AtomicFileWriter {
   // Removes the temporary file unless Commit succeeded.
   ~AtomicFileWriter();
 
-  // Creates the temporary file (a name that did not exist) in the target's folder.
-  bool Open(const std::string& targetPath, std::string& error);
-  bool Write(std::span<const uint8_t> bytes, std::string& error);
+  // Creates the temporary file (a name that did not exist) in the target's
+  // folder. A failure of any step removes the temporary file.
+  Status Open(const std::string& targetPath);
+  Status Write(std::span<const uint8_t> bytes);
   // Flushes to disk and renames the temporary file over the target.
-  bool Commit(std::string& error);
+  Status Commit();
   // Removes the temporary file now.
   void Discard();
 
   const std::string& TemporaryPath() const { return tempPath_; }
 
  private:
+  // Discard(), then the error: the way out of every failing step.
+  Error DiscardWith(Error error);
+
   std::string target_;
   std::string tempPath_;
   int fd_ = -1;
 };
 
 // Writes a whole file through AtomicFileWriter.
-bool ReplaceFileAtomically(const std::string& targetPath, std::span<const uint8_t> bytes, std::string& error);
+Status ReplaceFileAtomically(const std::string& targetPath, std::span<const uint8_t> bytes);
 
 }  // namespace cartfolio

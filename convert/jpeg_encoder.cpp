@@ -1,41 +1,22 @@
 #include "convert/jpeg_encoder.h"
 
-#include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
 
 #include "convert/atomic_file.h"
 #include "convert/convert_picture.h"
+#include "convert/jpeg_error.h"
 #include "convert/picture_loader.h"
 
 namespace cartfolio {
 namespace {
-
-struct ErrorManager {
-  jpeg_error_mgr base;
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-};
-
-void OnJpegError(j_common_ptr cinfo) {
-  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-  (*cinfo->err->format_message)(cinfo, err->message);
-  std::longjmp(err->jump, 1);
-}
-
-void SilenceJpegMessage(j_common_ptr) {}
 
 // Kept out of line so that no C++ object with a destructor lives in the frame
 // that setjmp returns to.
 bool EncodeInto(const Picture& picture, int quality, std::vector<uint8_t>& grayRow, unsigned char** buffer,
                 unsigned long* size, std::string& error) {
   jpeg_compress_struct cinfo{};
-  ErrorManager err{};
-  cinfo.err = jpeg_std_error(&err.base);
-  err.base.error_exit = OnJpegError;
-  err.base.output_message = SilenceJpegMessage;
+  JpegErrorManager err;
+  cinfo.err = UseJpegErrorManager(err);
   if (setjmp(err.jump)) {
     jpeg_destroy_compress(&cinfo);
     error.assign("JPEG encoder: ").append(err.message);
@@ -73,26 +54,27 @@ bool EncodeInto(const Picture& picture, int quality, std::vector<uint8_t>& grayR
   return true;
 }
 
-Picture LoadForConversion(const std::string& sourcePath, std::string& error) {
+Result<Picture> LoadForConversion(const std::string& sourcePath) {
   LoadResult loaded = LoadPictureFile(sourcePath);
-  if (!loaded.ok()) {
-    error = loaded.error.empty() ? "cannot read " + sourcePath : loaded.error;
-    return {};
-  }
+  if (!loaded.ok()) return loaded.error();
   return std::move(loaded.picture);
 }
 
 // Converts in place and encodes the picture stream.
-bool ConvertAndEncodePicture(Picture& picture, const PictureSettings& settings, std::vector<uint8_t>& out,
-                             std::string& error) {
+Result<std::vector<uint8_t>> ConvertAndEncodePicture(Picture& picture, const PictureSettings& settings) {
   ConvertPicture(picture, settings, false);
   picture.IncreaseBpp(24);
-  return EncodeJpeg(picture, EncoderQuality(settings.quality), out, error);
+  return EncodeJpeg(picture, EncoderQuality(settings.quality));
 }
 
-bool EncodeThumbnail(Picture converted, std::vector<uint8_t>& out, std::string& error) {
+Result<std::vector<uint8_t>> EncodeThumbnail(Picture converted) {
   converted.Resample(kThumbnailWidth, kThumbnailHeight, kSampleBilinear);
-  return EncodeJpeg(converted, kThumbnailQuality, out, error);
+  return EncodeJpeg(converted, kThumbnailQuality);
+}
+
+Status WriteStream(const Result<std::vector<uint8_t>>& stream, const std::string& outPath) {
+  if (!stream) return stream.error();
+  return ReplaceFileAtomically(outPath, *stream);
 }
 
 }  // namespace
@@ -102,68 +84,66 @@ uint8_t EncoderQuality(uint32_t quality) {
   return static_cast<uint8_t>((quality - 3u) & 0xFFu);
 }
 
-bool EncodeJpeg(const Picture& picture, int quality, std::vector<uint8_t>& out, std::string& error) {
-  out.clear();
-  if (!picture.IsValid()) {
-    error = "JPEG encoder: the picture is empty";
-    return false;
-  }
+Result<std::vector<uint8_t>> EncodeJpeg(const Picture& picture, int quality) {
+  if (!picture.IsValid()) return MakeError("JPEG encoder: the picture is empty", ErrorCode::InvalidInput);
   if (!picture.IsTrueColor() && !picture.IsGrayPalette()) {
-    error = "JPEG can save only RGB or GreyScale images";
-    return false;
+    return MakeError("JPEG can save only RGB or GreyScale images", ErrorCode::InvalidInput);
   }
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   std::vector<uint8_t> grayRow(picture.IsTrueColor() ? 0 : static_cast<size_t>(picture.Width()));
+  std::string error;
   const bool ok = EncodeInto(picture, quality, grayRow, &buffer, &size, error);
+  std::vector<uint8_t> out;
   if (ok) out.assign(buffer, buffer + size);
   std::free(buffer);
-  return ok;
+  if (!ok) return MakeError(error);
+  return out;
 }
 
-bool EncodeConvertedPair(Picture source, const PictureSettings& settings, std::vector<uint8_t>* picture,
-                         std::vector<uint8_t>& thumbnail, std::string& error) {
-  if (!source.IsValid()) {
-    error = "the picture is empty";
-    return false;
-  }
-  if (picture) {
-    if (!ConvertAndEncodePicture(source, settings, *picture, error)) return false;
+Result<JpegStreams> EncodeConvertedPair(Picture source, const PictureSettings& settings, WantedStreams wanted) {
+  if (!source.IsValid()) return MakeError("the picture is empty", ErrorCode::InvalidInput);
+  JpegStreams streams;
+  if (wanted == WantedStreams::PictureAndThumbnail) {
+    Result<std::vector<uint8_t>> picture = ConvertAndEncodePicture(source, settings);
+    if (!picture) return picture.error();
+    streams.picture = std::move(*picture);
   } else {
     ConvertPicture(source, settings, false);
   }
-  return EncodeThumbnail(std::move(source), thumbnail, error);
+  Result<std::vector<uint8_t>> thumbnail = EncodeThumbnail(std::move(source));
+  if (!thumbnail) return thumbnail.error();
+  streams.thumbnail = std::move(*thumbnail);
+  return streams;
 }
 
-bool MakePictureAndThumbnailJpeg(const std::string& sourcePath, const PictureSettings& settings,
-                                 std::vector<uint8_t>* picture, std::vector<uint8_t>& thumbnail,
-                                 std::string& error) {
-  Picture source = LoadForConversion(sourcePath, error);
-  if (!source.IsValid()) return false;
-  return EncodeConvertedPair(std::move(source), settings, picture, thumbnail, error);
+Result<JpegStreams> MakePictureAndThumbnailJpeg(const std::string& sourcePath, const PictureSettings& settings,
+                                                WantedStreams wanted) {
+  Result<Picture> source = LoadForConversion(sourcePath);
+  if (!source) return source.error();
+  return EncodeConvertedPair(std::move(*source), settings, wanted);
 }
 
-bool MakePictureJpeg(const std::string& sourcePath, const PictureSettings& settings, std::vector<uint8_t>& out,
-                     std::string& error) {
-  Picture picture = LoadForConversion(sourcePath, error);
-  return picture.IsValid() && ConvertAndEncodePicture(picture, settings, out, error);
+Result<std::vector<uint8_t>> MakePictureJpeg(const std::string& sourcePath, const PictureSettings& settings) {
+  Result<Picture> picture = LoadForConversion(sourcePath);
+  if (!picture) return picture.error();
+  return ConvertAndEncodePicture(*picture, settings);
 }
 
-bool MakeThumbnailJpeg(const std::string& sourcePath, const PictureSettings& settings, std::vector<uint8_t>& out,
-                       std::string& error) {
-  return MakePictureAndThumbnailJpeg(sourcePath, settings, nullptr, out, error);
+Result<std::vector<uint8_t>> MakeThumbnailJpeg(const std::string& sourcePath, const PictureSettings& settings) {
+  Result<JpegStreams> streams = MakePictureAndThumbnailJpeg(sourcePath, settings, WantedStreams::ThumbnailOnly);
+  if (!streams) return streams.error();
+  return std::move(streams->thumbnail);
 }
 
-bool MakePictureJpegFile(const std::string& sourcePath, const PictureSettings& settings, const std::string& outPath,
-                         std::string& error) {
-  std::vector<uint8_t> bytes;
-  return MakePictureJpeg(sourcePath, settings, bytes, error) && ReplaceFileAtomically(outPath, bytes, error);
+Status MakePictureJpegFile(const std::string& sourcePath, const PictureSettings& settings,
+                           const std::string& outPath) {
+  return WriteStream(MakePictureJpeg(sourcePath, settings), outPath);
 }
 
-bool MakeThumbnailJpegFile(const std::string& sourcePath, const PictureSettings& settings, const std::string& outPath,
-                           std::string& error) {
-  std::vector<uint8_t> bytes;
-  return MakeThumbnailJpeg(sourcePath, settings, bytes, error) && ReplaceFileAtomically(outPath, bytes, error);
+Status MakeThumbnailJpegFile(const std::string& sourcePath, const PictureSettings& settings,
+                             const std::string& outPath) {
+  return WriteStream(MakeThumbnailJpeg(sourcePath, settings), outPath);
 }
 
 }  // namespace cartfolio

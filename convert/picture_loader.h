@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "convert/picture.h"
 #include "convert/picture_format.h"
+#include "convert/result.h"
 
 namespace cartfolio {
 
@@ -23,22 +23,32 @@ struct JpegTraits {
   bool cmykOrAdobe = false;   // four components, or an Adobe transform of CMYK/YCCK
 };
 
+// A loaded picture, or why the file was refused. Not a Result<T>: a refused
+// file still has a format, the one whose decoder refused it.
 struct LoadResult {
-  Picture picture;            // valid only when error is empty
+  Picture picture;            // valid when ok()
   PictureFormat format = PictureFormat::Unknown;
-  std::string error;          // why the file was refused; empty on success
   JpegTraits jpeg;            // filled for JPEG files
+  Status status;              // the reason a file was refused
 
-  bool ok() const { return error.empty() && picture.IsValid(); }
+  // As for a Result: the codes are the file reader's (NotFound, Unreadable,
+  // TooLarge) or Undecodable for content that is not a picture we read.
+  bool ok() const { return status.ok(); }
+  const Error& error() const { return status.error(); }
+  const std::string& message() const { return status.message(); }
+  ErrorCode code() const { return status.code(); }
 };
+
+// The largest picture file read: far beyond any picture the size limits of
+// the decoders let through.
+inline constexpr uint64_t kMaxPictureFileBytes = uint64_t{512} << 20;
 
 // Tries the decoders in the order BMP, JPEG, ICO, GIF, PNG, TIFF, TGA, PCX,
 // WBMP, WMF and keeps the first that accepts the content. Never throws; a
-// truncated, corrupt or oversized file gives an error text.
+// truncated, corrupt or oversized file gives an error text. Both may run on
+// any thread, several at once.
 LoadResult LoadPicture(const uint8_t* data, size_t size);
+// Reads the file (a pipe too) with ReadWholeFile, up to kMaxPictureFileBytes.
 LoadResult LoadPictureFile(const std::string& path);
-
-// Reads a whole file; false with a message when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error);
 
 }  // namespace cartfolio

@@ -53,11 +53,8 @@ bool EncodeRows(const Picture& picture, png_bytep* rows, std::vector<uint8_t>& o
 
 }  // namespace
 
-bool SavePng(const Picture& source, const std::string& path, std::string& error) {
-  if (!source.IsValid()) {
-    error = "PNG writer: the picture is empty";
-    return false;
-  }
+Status SavePng(const Picture& source, const std::string& path) {
+  if (!source.IsValid()) return MakeError("PNG writer: the picture is empty", ErrorCode::InvalidInput);
   Picture expanded;
   const Picture* picture = &source;
   if (!source.IsTrueColor()) {
@@ -70,7 +67,9 @@ bool SavePng(const Picture& source, const std::string& path, std::string& error)
     rows[static_cast<size_t>(y)] = const_cast<png_bytep>(picture->RowFromTop(y));
   }
   std::vector<uint8_t> bytes;
-  return EncodeRows(*picture, rows.data(), bytes, error) && ReplaceFileAtomically(path, bytes, error);
+  std::string error;
+  if (!EncodeRows(*picture, rows.data(), bytes, error)) return MakeError(error);
+  return ReplaceFileAtomically(path, bytes);
 }
 
 }  // namespace cartfolio

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "convert/picture.h"
+#include "convert/result.h"
 
 namespace cartfolio {
 
 // Writes a true-colour (or palette, expanded) picture as 8-bit RGB PNG with
-// its resolution; false with a message on failure. An existing file is
-// replaced only by a complete one.
-bool SavePng(const Picture& picture, const std::string& path, std::string& error);
+// its resolution. An existing file is replaced only by a complete one.
+Status SavePng(const Picture& picture, const std::string& path);
 
 }  // namespace cartfolio

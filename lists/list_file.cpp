@@ -44,7 +44,7 @@ bool HasLeadingNumber(std::string_view field) {
 // A loaded title goes into the cartridge header: its first twelve bytes,
 // with line-end and other bytes that are not printable ASCII as spaces.
 std::string TitleFromLine(std::string_view line) {
-  std::string title(line.substr(0, kMaxTitleBytes));
+  std::string title(line.substr(0, CARTFOLIO_TITLE_BYTES));
   for (char& c : title) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u >= 0x7F) c = ' ';
@@ -259,11 +259,7 @@ Status SavePictureList(const std::string& path, std::span<const PictureEntry> ro
   Result<std::string> bytes = FormatPictureListFile(rows, defaults, title);
   if (!bytes) return bytes.error();
   const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
-  std::string error;
-  if (!ReplaceFileAtomically(path, std::span<const uint8_t>(data, bytes->size()), error)) {
-    return MakeError(error, ErrorCode::Unreadable);
-  }
-  return {};
+  return ReplaceFileAtomically(path, std::span<const uint8_t>(data, bytes->size()));
 }
 
 }  // namespace cartfolio

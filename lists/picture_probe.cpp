@@ -27,9 +27,7 @@ Result<PictureProbe> ProbePicture(const std::string& path) {
     return MakeError(S_ISDIR(st.st_mode) ? "is a folder" : "is not a regular file", ErrorCode::Unreadable);
   }
   LoadResult loaded = LoadPictureFile(path);
-  if (!loaded.ok()) {
-    return MakeError(loaded.error.empty() ? "cannot be decoded" : loaded.error, ErrorCode::Undecodable);
-  }
+  if (!loaded.ok()) return loaded.error();
   PictureProbe probe;
   probe.fileSize = static_cast<uint64_t>(st.st_size);
   probe.width = loaded.picture.Width();

@@ -1,7 +1,5 @@
 #include "lists/size_figures.h"
 
-#include <string>
-#include <vector>
 
 #include "convert/jpeg_encoder.h"
 #include "rom/rom_layout.h"
@@ -11,15 +9,13 @@ namespace cartfolio {
 Result<int64_t> MeasurePicture(const PictureEntry& entry) {
   // A file that goes in unchanged counts with the length probed when it was
   // added; only its thumbnail is made.
-  std::vector<uint8_t> picture, thumbnail;
-  std::string error;
-  if (!MakePictureAndThumbnailJpeg(entry.path, entry.settings, entry.storeUnchanged ? nullptr : &picture, thumbnail,
-                                   error)) {
-    return MakeError(error, ErrorCode::Undecodable);
-  }
+  const Result<JpegStreams> streams = MakePictureAndThumbnailJpeg(
+      entry.path, entry.settings,
+      entry.storeUnchanged ? WantedStreams::ThumbnailOnly : WantedStreams::PictureAndThumbnail);
+  if (!streams) return streams.error();
   const int64_t pictureBytes =
-      entry.storeUnchanged ? static_cast<int64_t>(entry.fileSize) : static_cast<int64_t>(picture.size());
-  return PictureRomSize(pictureBytes, static_cast<int64_t>(thumbnail.size()));
+      entry.storeUnchanged ? static_cast<int64_t>(entry.fileSize) : static_cast<int64_t>(streams->picture.size());
+  return PictureRomSize(pictureBytes, static_cast<int64_t>(streams->thumbnail.size()));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "convert/jpeg_encoder.h"
 #include "convert/picture_loader.h"
+#include "convert/whole_file.h"
 #include "rom/rom_layout.h"
 #include "rom/viewer_rom.h"
 #include "rom/write_rom_image.h"
@@ -25,21 +26,40 @@ bool ReadUnchangedPicture(const std::string& path, std::vector<uint8_t>& out, st
     error = "cannot be read";
     return false;
   }
-  if (static_cast<uint64_t>(st.st_size) > kMaxRomImageBytes) {
+  if (static_cast<uint64_t>(st.st_size) > CARTFOLIO_MAX_ROM_IMAGE_BYTES) {
     error = "is " + std::to_string(st.st_size) + " bytes long, more than a ROM holds";
     return false;
   }
-  return ReadWholeFile(path, out, error);
+  Result<std::vector<uint8_t>> bytes = ReadWholeFile(path, kMaxPictureFileBytes, FileKind::RegularOrStream);
+  if (!bytes) {
+    error = bytes.message();
+    return false;
+  }
+  out = std::move(*bytes);
+  return true;
 }
 
 bool EncodeRow(const AlbumEntry& entry, RomPicture& out, std::string& error) {
   if (entry.storeUnchanged) {
     if (!ReadUnchangedPicture(entry.path, out.picture, error)) return false;
     out.largeFrame = false;
-    return MakePictureAndThumbnailJpeg(entry.path, entry.settings, nullptr, out.thumbnail, error);
+    Result<JpegStreams> streams = MakePictureAndThumbnailJpeg(entry.path, entry.settings, WantedStreams::ThumbnailOnly);
+    if (!streams) {
+      error = streams.message();
+      return false;
+    }
+    out.thumbnail = std::move(streams->thumbnail);
+    return true;
   }
   out.largeFrame = entry.settings.usesLargeFrame();
-  return MakePictureAndThumbnailJpeg(entry.path, entry.settings, &out.picture, out.thumbnail, error);
+  Result<JpegStreams> streams = MakePictureAndThumbnailJpeg(entry.path, entry.settings);
+  if (!streams) {
+    error = streams.message();
+    return false;
+  }
+  out.picture = std::move(streams->picture);
+  out.thumbnail = std::move(streams->thumbnail);
+  return true;
 }
 
 Error Fail(std::string message, ErrorCode code = ErrorCode::Failed) { return MakeError(std::move(message), code); }
@@ -51,15 +71,17 @@ Result<BuiltAlbum> RunBuild(const AlbumBuildRequest& request) {
   result.outputPath = RomOutputPath(request.outputPath);
   const size_t rows = request.entries.size();
   if (rows == 0) return Fail("the picture list is empty", ErrorCode::InvalidInput);
-  if (rows > kMaxRomPictures) {
-    return Fail("a ROM holds at most " + std::to_string(kMaxRomPictures) + " pictures", ErrorCode::TooLarge);
+  if (rows > CARTFOLIO_MAX_PICTURES) {
+    return Fail("a ROM holds at most " + std::to_string(CARTFOLIO_MAX_PICTURES) + " pictures", ErrorCode::TooLarge);
   }
 
   // The viewer is checked before the long conversion rather than after it.
   std::vector<uint8_t> viewer;
   std::string error;
   const std::string viewerPath = request.viewerPath.empty() ? DefaultViewerPath() : request.viewerPath;
-  if (!LoadViewerRom(viewerPath, viewer, error)) return Fail(error);
+  Result<std::vector<uint8_t>> loadedViewer = LoadViewerRom(viewerPath);
+  if (!loadedViewer) return loadedViewer.error();
+  viewer = std::move(*loadedViewer);
   if (request.options.passwordEnabled) {
     error = CheckPassword(request.options.password);
     if (!error.empty()) return Fail(error, ErrorCode::InvalidInput);
@@ -86,9 +108,9 @@ Result<BuiltAlbum> RunBuild(const AlbumBuildRequest& request) {
     const int64_t romSize =
         PictureRomSize(static_cast<int64_t>(pic.picture.size()), static_cast<int64_t>(pic.thumbnail.size()));
     imageBytes += static_cast<uint64_t>(romSize);
-    if (imageBytes > kMaxRomImageBytes) {
+    if (imageBytes > CARTFOLIO_MAX_ROM_IMAGE_BYTES) {
       return Fail(NamePicture(i, entry.path) + ": with this picture the ROM image grows past the " +
-                      std::to_string(kMaxRomImageBytes) + " bytes of a cartridge",
+                      std::to_string(CARTFOLIO_MAX_ROM_IMAGE_BYTES) + " bytes of a cartridge",
                   ErrorCode::TooLarge);
     }
     result.romSizes.push_back(romSize);
@@ -102,8 +124,8 @@ Result<BuiltAlbum> RunBuild(const AlbumBuildRequest& request) {
     progress.writing = true;
     if (!request.progress(progress)) return Cancelled();
   }
-  if (!WriteRomImage(viewer, request.options, pictures, result.outputPath, error)) {
-    return Fail("cannot write " + result.outputPath + ": " + error);
+  if (const Status written = WriteRomImage(viewer, request.options, pictures, result.outputPath); !written) {
+    return Fail("cannot write " + result.outputPath + ": " + written.message(), written.code());
   }
   result.imageBytes = imageBytes;
   return result;

@@ -1,10 +1,10 @@
 /* Password characters as stored in the ROM's picture table and typed on the
  * viewer's keypad: 'A'..'Z' are codes 1..26, '0'..'9' are codes 27..36; 0
- * ends the password. Shared by the ROM writer and the viewer, so plain C. */
+ * ends the password; the table holds CARTFOLIO_PASSWORD_MAX of them
+ * (rom/album_layout.h). Shared by the ROM writer and the viewer, so plain C. */
 #ifndef CARTFOLIO_PASSWORD_ALPHABET_H
 #define CARTFOLIO_PASSWORD_ALPHABET_H
 
-#define CARTFOLIO_PASSWORD_MAX 12
 #define CARTFOLIO_PASSWORD_CODES 36
 
 /* Code of a password character, or 0 when it is not A-Z or 0-9. */

@@ -26,27 +26,27 @@ void PutTable(uint8_t* at, const std::array<uint32_t, kTableWords>& table) {
 RomTables BuildRomTables(std::span<const RomPicture> pictures, const RomOptions& options) {
   RomTables tables;
   const size_t n = pictures.size();
-  uint32_t p = kFirstPictureOffset;
+  uint32_t p = CARTFOLIO_FIRST_PICTURE_OFFSET;
   uint32_t t = 0;
   for (size_t i = 0; i < n; ++i) {
-    tables.picture[i] = p | (pictures[i].largeFrame ? kLargeFrameMark : 0u);
+    tables.picture[i] = p | (pictures[i].largeFrame ? CARTFOLIO_LARGE_FRAME_MARK : 0u);
     p += static_cast<uint32_t>(pictures[i].picture.size());
     tables.thumbnail[i] = t;
-    t += static_cast<uint32_t>(pictures[i].thumbnail.size() - kThumbnailPrefixBytes);
+    t += static_cast<uint32_t>(pictures[i].thumbnail.size() - CARTFOLIO_THUMBNAIL_PREFIX_BYTES);
   }
   tables.picture[n] = p;
   tables.thumbnail[n] = t;
   for (size_t i = 0; i <= n; ++i) tables.thumbnail[i] += p;
-  tables.picture[kPictureCountWord] = static_cast<uint32_t>(n);
+  tables.picture[CARTFOLIO_PICTURE_COUNT_WORD] = static_cast<uint32_t>(n);
 
   if (options.passwordEnabled) {
     // The password bytes share the picture table's words 1010 to 1012.
     std::array<uint8_t, CARTFOLIO_PASSWORD_MAX> codes{};
     const size_t count = std::min(options.password.size(), codes.size());
     for (size_t k = 0; k < count; ++k) codes[k] = cartfolio_password_code(options.password[k]);
-    for (size_t w = 0; w < 3; ++w) {
+    for (size_t w = 0; w < codes.size() / 4; ++w) {
       const uint8_t* b = codes.data() + 4 * w;
-      tables.picture[kPasswordTableByte / 4 + w] =
+      tables.picture[CARTFOLIO_PASSWORD_TABLE_BYTE / 4 + w] =
           b[0] | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24);
     }
   }
@@ -54,15 +54,15 @@ RomTables BuildRomTables(std::span<const RomPicture> pictures, const RomOptions&
 }
 
 int64_t PictureRomSize(int64_t pictureBytes, int64_t thumbnailBytes) {
-  return pictureBytes + thumbnailBytes - kThumbnailPrefixBytes;
+  return pictureBytes + thumbnailBytes - CARTFOLIO_THUMBNAIL_PREFIX_BYTES;
 }
 
 uint64_t RomImageBytes(std::span<const RomPicture> pictures) {
   uint64_t total = kRomFixedBytes;
   for (const auto& pic : pictures) {
     total += pic.picture.size();
-    if (pic.thumbnail.size() > static_cast<size_t>(kThumbnailPrefixBytes)) {
-      total += pic.thumbnail.size() - kThumbnailPrefixBytes;
+    if (pic.thumbnail.size() > static_cast<size_t>(CARTFOLIO_THUMBNAIL_PREFIX_BYTES)) {
+      total += pic.thumbnail.size() - CARTFOLIO_THUMBNAIL_PREFIX_BYTES;
     }
   }
   return total;
@@ -70,25 +70,29 @@ uint64_t RomImageBytes(std::span<const RomPicture> pictures) {
 
 std::string CheckRomPicture(const RomPicture& picture) {
   if (picture.picture.empty()) return "the picture stream is empty";
-  if (picture.thumbnail.size() <= static_cast<size_t>(kThumbnailPrefixBytes)) {
+  if (picture.thumbnail.size() <= static_cast<size_t>(CARTFOLIO_THUMBNAIL_PREFIX_BYTES)) {
     return "the thumbnail stream is only " + std::to_string(picture.thumbnail.size()) + " bytes long";
   }
   return {};
 }
 
-std::string CheckRomPictures(std::span<const RomPicture> pictures) {
-  if (pictures.size() > kMaxRomPictures) {
-    return "a ROM holds at most " + std::to_string(kMaxRomPictures) + " pictures, not " +
-           std::to_string(pictures.size());
+Status CheckRomPictures(std::span<const RomPicture> pictures) {
+  if (pictures.size() > CARTFOLIO_MAX_PICTURES) {
+    return MakeError("a ROM holds at most " + std::to_string(CARTFOLIO_MAX_PICTURES) + " pictures, not " +
+                         std::to_string(pictures.size()),
+                     ErrorCode::TooLarge);
   }
   for (size_t i = 0; i < pictures.size(); ++i) {
     const std::string problem = CheckRomPicture(pictures[i]);
-    if (!problem.empty()) return "picture " + std::to_string(i + 1) + ": " + problem;
+    if (!problem.empty()) {
+      return MakeError("picture " + std::to_string(i + 1) + ": " + problem, ErrorCode::InvalidInput);
+    }
   }
   const uint64_t total = RomImageBytes(pictures);
-  if (total > kMaxRomImageBytes) {
-    return "the ROM image would be " + std::to_string(total) + " bytes, more than the cartridge's " +
-           std::to_string(kMaxRomImageBytes);
+  if (total > CARTFOLIO_MAX_ROM_IMAGE_BYTES) {
+    return MakeError("the ROM image would be " + std::to_string(total) + " bytes, more than the cartridge's " +
+                         std::to_string(CARTFOLIO_MAX_ROM_IMAGE_BYTES),
+                     ErrorCode::TooLarge);
   }
   return {};
 }
@@ -99,34 +103,34 @@ uint8_t HeaderComplement(const uint8_t* rom) {
   return static_cast<uint8_t>(0u - (sum + 0x19u));
 }
 
-std::vector<uint8_t> ComposeRomImage(std::span<const uint8_t> viewer, const RomOptions& options,
-                                     std::span<const RomPicture> pictures, std::string& error) {
-  if (viewer.size() > kViewerAreaBytes) {
-    error = "the viewer is " + std::to_string(viewer.size()) + " bytes long; at most " +
-            std::to_string(kViewerAreaBytes) + " fit in front of the tables";
-    return {};
+Result<std::vector<uint8_t>> ComposeRomImage(std::span<const uint8_t> viewer, const RomOptions& options,
+                                             std::span<const RomPicture> pictures) {
+  if (viewer.size() > CARTFOLIO_PICTURE_TABLE_ROM_OFFSET) {
+    return MakeError("the viewer is " + std::to_string(viewer.size()) + " bytes long; at most " +
+                         std::to_string(CARTFOLIO_PICTURE_TABLE_ROM_OFFSET) + " fit in front of the tables",
+                     ErrorCode::TooLarge);
   }
-  error = CheckRomPictures(pictures);
-  if (!error.empty()) return {};
+  if (Status fits = CheckRomPictures(pictures); !fits) return fits.error();
   if (options.passwordEnabled) {
-    error = CheckPassword(options.password);
-    if (!error.empty()) return {};
+    if (std::string problem = CheckPassword(options.password); !problem.empty()) {
+      return MakeError(std::move(problem), ErrorCode::InvalidInput);
+    }
   }
 
   std::vector<uint8_t> image(static_cast<size_t>(RomImageBytes(pictures)), 0);
   std::copy(viewer.begin(), viewer.end(), image.begin());
 
   // A space keeps the viewer's own byte; so do the places after the title.
-  const size_t titleBytes = std::min(options.title.size(), kMaxTitleBytes);
+  const size_t titleBytes = std::min<size_t>(options.title.size(), CARTFOLIO_TITLE_BYTES);
   for (size_t k = 0; k < titleBytes; ++k) {
-    if (options.title[k] != ' ') image[kTitleRomOffset + k] = static_cast<uint8_t>(options.title[k]);
+    if (options.title[k] != ' ') image[CARTFOLIO_TITLE_ROM_OFFSET + k] = static_cast<uint8_t>(options.title[k]);
   }
   // The console refuses to start an image whose header check fails.
   image[kHeaderComplementRomOffset] = HeaderComplement(image.data());
 
   const RomTables tables = BuildRomTables(pictures, options);
-  PutTable(image.data() + kPictureTableRomOffset, tables.picture);
-  PutTable(image.data() + kThumbnailTableRomOffset, tables.thumbnail);
+  PutTable(image.data() + CARTFOLIO_PICTURE_TABLE_ROM_OFFSET, tables.picture);
+  PutTable(image.data() + CARTFOLIO_THUMBNAIL_TABLE_ROM_OFFSET, tables.thumbnail);
 
   size_t at = kRomFixedBytes;
   for (const auto& pic : pictures) {
@@ -134,8 +138,8 @@ std::vector<uint8_t> ComposeRomImage(std::span<const uint8_t> viewer, const RomO
     at += pic.picture.size();
   }
   for (const auto& pic : pictures) {
-    const size_t kept = pic.thumbnail.size() - kThumbnailPrefixBytes;
-    std::memcpy(image.data() + at, pic.thumbnail.data() + kThumbnailPrefixBytes, kept);
+    const size_t kept = pic.thumbnail.size() - CARTFOLIO_THUMBNAIL_PREFIX_BYTES;
+    std::memcpy(image.data() + at, pic.thumbnail.data() + CARTFOLIO_THUMBNAIL_PREFIX_BYTES, kept);
     at += kept;
   }
   return image;

@@ -1,5 +1,7 @@
 // The byte layout of a ROM image: viewer, two offset tables, the picture
 // streams whole, then the thumbnail streams without their common prefix.
+// The numbers the viewer shares are named in rom/album_layout.h; here are
+// those only the writer needs.
 #pragma once
 
 #include <array>
@@ -9,26 +11,24 @@
 #include <string>
 #include <vector>
 
+#include "convert/result.h"
 #include "rom/album_layout.h"
 #include "rom/rom_options.h"
 
 namespace cartfolio {
 
-inline constexpr size_t kViewerAreaBytes = 0xC000;   // the most a viewer may take
-inline constexpr size_t kTableWords = 1024;
-inline constexpr size_t kTableBytes = kTableWords * 4;
-inline constexpr size_t kPictureTableRomOffset = CARTFOLIO_PICTURE_TABLE_ROM_OFFSET;
-inline constexpr size_t kThumbnailTableRomOffset = CARTFOLIO_THUMBNAIL_TABLE_ROM_OFFSET;
-inline constexpr size_t kRomFixedBytes = 0xE000;     // viewer area and both tables
-inline constexpr uint32_t kFirstPictureOffset = CARTFOLIO_FIRST_PICTURE_OFFSET;  // counted from 0xC000
-inline constexpr uint32_t kLargeFrameMark = CARTFOLIO_LARGE_FRAME_MARK;
-inline constexpr size_t kPasswordTableByte = CARTFOLIO_PASSWORD_TABLE_BYTE;  // ROM 0xCFC8
-inline constexpr size_t kPictureCountWord = CARTFOLIO_PICTURE_COUNT_WORD;  // ROM 0xCFFC
-inline constexpr size_t kMaxRomPictures = CARTFOLIO_MAX_PICTURES;
-// The cartridge's address space: a larger image cannot be mapped.
-inline constexpr size_t kMaxRomImageBytes = CARTFOLIO_MAX_ROM_IMAGE_BYTES;
-inline constexpr size_t kTitleRomOffset = CARTFOLIO_TITLE_ROM_OFFSET;
+inline constexpr size_t kTableWords = 1024;  // of each table
+// The viewer's room and both tables: where the streams begin.
+inline constexpr size_t kRomFixedBytes = CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + CARTFOLIO_FIRST_PICTURE_OFFSET;
 inline constexpr size_t kHeaderComplementRomOffset = 0xBD;
+
+static_assert(CARTFOLIO_THUMBNAIL_TABLE_ROM_OFFSET == CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + 4 * kTableWords,
+              "the thumbnail table follows the picture table");
+static_assert(CARTFOLIO_FIRST_PICTURE_OFFSET == 2 * 4 * kTableWords, "the streams follow both tables");
+static_assert(CARTFOLIO_PICTURE_COUNT_WORD == kTableWords - 1 &&
+                  CARTFOLIO_PASSWORD_TABLE_BYTE + CARTFOLIO_PASSWORD_MAX <= 4 * CARTFOLIO_PICTURE_COUNT_WORD &&
+                  CARTFOLIO_MAX_PICTURES < CARTFOLIO_PASSWORD_TABLE_BYTE / 4,
+              "the count, the password and the offsets of the largest album share the picture table");
 
 // One picture as the ROM stores it.
 struct RomPicture {
@@ -55,9 +55,9 @@ int64_t PictureRomSize(int64_t pictureBytes, int64_t thumbnailBytes);
 // no longer than its prefix); empty when it can.
 std::string CheckRomPicture(const RomPicture& picture);
 
-// Why these pictures cannot make a ROM image (too many, a thumbnail shorter
-// than its prefix, more than the cartridge holds); empty when they can.
-std::string CheckRomPictures(std::span<const RomPicture> pictures);
+// Whether these pictures can make a ROM image: TooLarge for too many or more
+// than the cartridge holds, InvalidInput for a picture CheckRomPicture refuses.
+Status CheckRomPictures(std::span<const RomPicture> pictures);
 
 // The image length for pictures of these lengths.
 uint64_t RomImageBytes(std::span<const RomPicture> pictures);
@@ -65,9 +65,10 @@ uint64_t RomImageBytes(std::span<const RomPicture> pictures);
 // The GBA header's complement check byte over ROM 0xA0..0xBC.
 uint8_t HeaderComplement(const uint8_t* rom);
 
-// The whole ROM image in memory. Fails (empty result, `error` set) when the
-// viewer is larger than its area or CheckRomPictures refuses the pictures.
-std::vector<uint8_t> ComposeRomImage(std::span<const uint8_t> viewer, const RomOptions& options,
-                                     std::span<const RomPicture> pictures, std::string& error);
+// The whole ROM image in memory. Fails with TooLarge when the viewer is
+// larger than its area, as CheckRomPictures does for the pictures, and with
+// InvalidInput for an enabled password that is not acceptable.
+Result<std::vector<uint8_t>> ComposeRomImage(std::span<const uint8_t> viewer, const RomOptions& options,
+                                             std::span<const RomPicture> pictures);
 
 }  // namespace cartfolio

@@ -22,7 +22,7 @@ std::string DefaultPassword() {
 }
 
 std::string CleanTitle(std::string_view typed) {
-  std::string title(typed.substr(0, kMaxTitleBytes));
+  std::string title(typed.substr(0, CARTFOLIO_TITLE_BYTES));
   for (char& c : title) {
     if (!IsTitleChar(c)) c = ' ';
   }
@@ -42,7 +42,7 @@ std::string CheckPassword(std::string_view password) {
     if (cartfolio_password_code(c) == 0) return kPasswordCharsMessage;
   }
   // The picture table has room for twelve codes only.
-  if (password.size() > kMaxPasswordChars) return kPasswordLengthMessage;
+  if (password.size() > CARTFOLIO_PASSWORD_MAX) return kPasswordLengthMessage;
   return {};
 }
 

@@ -10,8 +10,6 @@
 namespace cartfolio {
 
 inline constexpr const char* kStartTitle = "PICTURES";
-inline constexpr size_t kMaxTitleBytes = CARTFOLIO_TITLE_BYTES;
-inline constexpr size_t kMaxPasswordChars = CARTFOLIO_PASSWORD_MAX;
 inline constexpr const char* kBuiltInPassword = "CARTFOLIO";
 inline constexpr const char* kDefaultPasswordVariable = "CARTFOLIO_DEFAULT_PASSWORD";
 

@@ -1,9 +1,7 @@
 #include "rom/rom_reader.h"
 
-#include <sys/stat.h>
-
 #include "convert/jpeg_encoder.h"
-#include "convert/picture_loader.h"
+#include "convert/whole_file.h"
 #include "rom/rom_layout.h"
 
 namespace cartfolio {
@@ -24,6 +22,9 @@ std::string Hex(uint64_t v) {
   } while (v != 0);
   return "0x" + s;
 }
+
+// The tables and the file disagree, or it is no image of this layout.
+Error ImageError(std::string message) { return MakeError(std::move(message), ErrorCode::Undecodable); }
 
 bool IsFrameMarker(uint8_t m) {
   return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
@@ -55,109 +56,99 @@ bool JpegFrameSize(std::span<const uint8_t> s, int& width, int& height) {
   return false;
 }
 
-bool ReadRomImage(std::span<const uint8_t> image, RomContents& contents, std::string& error) {
-  contents = RomContents{};
+Result<RomContents> ReadRomImage(std::span<const uint8_t> image) {
+  RomContents contents;
   if (image.size() < kRomFixedBytes) {
-    error = "the file is " + std::to_string(image.size()) + " bytes long, shorter than the " +
-            std::to_string(kRomFixedBytes) + " bytes of viewer and tables: not a picture ROM";
-    return false;
+    return ImageError("the file is " + std::to_string(image.size()) + " bytes long, shorter than the " +
+                      std::to_string(kRomFixedBytes) + " bytes of viewer and tables: not a picture ROM");
   }
-  for (size_t k = 0; k < kMaxTitleBytes; ++k) {
-    const uint8_t c = image[kTitleRomOffset + k];
+  for (size_t k = 0; k < CARTFOLIO_TITLE_BYTES; ++k) {
+    const uint8_t c = image[CARTFOLIO_TITLE_ROM_OFFSET + k];
     if (c != 0) contents.title.push_back(static_cast<char>(c));
   }
   contents.headerComplementOk = image[kHeaderComplementRomOffset] == HeaderComplement(image.data());
   if (!contents.headerComplementOk) contents.warnings.push_back("the header's complement byte (0xBD) is wrong");
-  contents.passwordSet = image[kPictureTableRomOffset + kPasswordTableByte] != 0;
+  contents.passwordSet = image[CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + CARTFOLIO_PASSWORD_TABLE_BYTE] != 0;
 
-  const auto pictureWord = [&](size_t i) { return WordAt(image, kPictureTableRomOffset + 4 * i); };
-  const auto thumbnailWord = [&](size_t i) { return WordAt(image, kThumbnailTableRomOffset + 4 * i); };
-  const uint32_t count = pictureWord(kPictureCountWord);
-  if (count > kMaxRomPictures) {
-    error = "the picture table counts " + std::to_string(count) + " pictures (at most " +
-            std::to_string(kMaxRomPictures) + " fit): not a picture ROM, or a damaged one";
-    return false;
+  const auto pictureWord = [&](size_t i) { return WordAt(image, CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + 4 * i); };
+  const auto thumbnailWord = [&](size_t i) { return WordAt(image, CARTFOLIO_THUMBNAIL_TABLE_ROM_OFFSET + 4 * i); };
+  const uint32_t count = pictureWord(CARTFOLIO_PICTURE_COUNT_WORD);
+  if (count > CARTFOLIO_MAX_PICTURES) {
+    return ImageError("the picture table counts " + std::to_string(count) + " pictures (at most " +
+                      std::to_string(CARTFOLIO_MAX_PICTURES) + " fit): not a picture ROM, or a damaged one");
   }
-  const uint64_t dataBytes = image.size() - kPictureTableRomOffset;
+  const uint64_t dataBytes = image.size() - CARTFOLIO_PICTURE_TABLE_ROM_OFFSET;
 
-  if ((pictureWord(0) & ~kLargeFrameMark) != kFirstPictureOffset) {
-    error = "the first picture starts at " + Hex(pictureWord(0) & ~kLargeFrameMark) + ", not at " +
-            Hex(kFirstPictureOffset);
-    return false;
+  if ((pictureWord(0) & ~CARTFOLIO_LARGE_FRAME_MARK) != CARTFOLIO_FIRST_PICTURE_OFFSET) {
+    return ImageError("the first picture starts at " + Hex(pictureWord(0) & ~CARTFOLIO_LARGE_FRAME_MARK) + ", not at " +
+                      Hex(CARTFOLIO_FIRST_PICTURE_OFFSET));
   }
-  if (pictureWord(count) & kLargeFrameMark) {
-    error = "the end of the picture data (picture table word " + std::to_string(count) + ") carries the large mark";
-    return false;
+  if (pictureWord(count) & CARTFOLIO_LARGE_FRAME_MARK) {
+    return ImageError("the end of the picture data (picture table word " + std::to_string(count) +
+                      ") carries the large mark");
   }
   if (thumbnailWord(0) != pictureWord(count)) {
-    error = "the thumbnails start at " + Hex(thumbnailWord(0)) + " but the pictures end at " +
-            Hex(pictureWord(count));
-    return false;
+    return ImageError("the thumbnails start at " + Hex(thumbnailWord(0)) + " but the pictures end at " +
+                      Hex(pictureWord(count)));
   }
   if (thumbnailWord(count) != dataBytes) {
-    error = "the thumbnail table ends the data at " + Hex(thumbnailWord(count)) + " but the file ends at " +
-            Hex(dataBytes) + " (the file is " + (thumbnailWord(count) > dataBytes ? "truncated)" : "longer)");
-    return false;
+    return ImageError("the thumbnail table ends the data at " + Hex(thumbnailWord(count)) + " but the file ends at " +
+                      Hex(dataBytes) + " (the file is " +
+                      (thumbnailWord(count) > dataBytes ? "truncated)" : "longer)"));
   }
   for (size_t i = 0; i < count; ++i) {
     RomPictureInfo info;
-    info.offset = pictureWord(i) & ~kLargeFrameMark;
-    info.largeFrame = (pictureWord(i) & kLargeFrameMark) != 0;
-    const uint32_t end = pictureWord(i + 1) & ~kLargeFrameMark;
+    info.offset = pictureWord(i) & ~CARTFOLIO_LARGE_FRAME_MARK;
+    info.largeFrame = (pictureWord(i) & CARTFOLIO_LARGE_FRAME_MARK) != 0;
+    const uint32_t end = pictureWord(i + 1) & ~CARTFOLIO_LARGE_FRAME_MARK;
     info.thumbnailOffset = thumbnailWord(i);
     const uint32_t thumbnailEnd = thumbnailWord(i + 1);
     if (end <= info.offset || end > dataBytes) {
-      error = "picture " + std::to_string(i + 1) + " runs from " + Hex(info.offset) + " to " + Hex(end) +
-              ", which is not a range inside the file";
-      return false;
+      return ImageError("picture " + std::to_string(i + 1) + " runs from " + Hex(info.offset) + " to " + Hex(end) +
+                        ", which is not a range inside the file");
     }
     if (thumbnailEnd <= info.thumbnailOffset || thumbnailEnd > dataBytes) {
-      error = "thumbnail " + std::to_string(i + 1) + " runs from " + Hex(info.thumbnailOffset) + " to " +
-              Hex(thumbnailEnd) + ", which is not a range inside the file";
-      return false;
+      return ImageError("thumbnail " + std::to_string(i + 1) + " runs from " + Hex(info.thumbnailOffset) + " to " +
+                        Hex(thumbnailEnd) + ", which is not a range inside the file");
     }
     info.length = end - info.offset;
     info.thumbnailLength = thumbnailEnd - info.thumbnailOffset;
-    const auto stream = image.subspan(kPictureTableRomOffset + info.offset, info.length);
+    const auto stream = image.subspan(CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + info.offset, info.length);
     if (!JpegFrameSize(stream, info.width, info.height)) {
       contents.warnings.push_back("picture " + std::to_string(i + 1) + " is not a JPEG stream with a frame header");
     }
-    const auto thumb = image.subspan(kPictureTableRomOffset + info.thumbnailOffset, info.thumbnailLength);
+    const auto thumb = image.subspan(CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + info.thumbnailOffset, info.thumbnailLength);
     if (thumb.size() < 2 || thumb[0] != 0x00 || thumb[1] != 0x0C) {
       contents.warnings.push_back("thumbnail " + std::to_string(i + 1) + " does not start with the scan header");
     }
     contents.pictures.push_back(info);
   }
-  return true;
+  return contents;
 }
 
-bool ReadRomFile(const std::string& path, std::vector<uint8_t>& image, RomContents& contents, std::string& error) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = "cannot open " + path;
-    return false;
+Result<RomFile> ReadRomFile(const std::string& path) {
+  Result<std::vector<uint8_t>> file = ReadWholeFile(path, CARTFOLIO_MAX_ROM_IMAGE_BYTES);
+  if (!file) {
+    switch (file.code()) {
+      case ErrorCode::NotFound:
+        return MakeError("cannot open " + path, ErrorCode::NotFound);
+      case ErrorCode::TooLarge:
+        return MakeError(path + " is larger than a cartridge holds: not a picture ROM", ErrorCode::TooLarge);
+      default:
+        return file.error();
+    }
   }
-  if (static_cast<uint64_t>(st.st_size) > kMaxRomImageBytes) {
-    error = path + " is larger than a cartridge holds: not a picture ROM";
-    return false;
-  }
-  if (!ReadWholeFile(path, image, error)) return false;
-  if (!ReadRomImage(image, contents, error)) {
-    error = path + ": " + error;
-    return false;
-  }
-  return true;
+  Result<RomContents> contents = ReadRomImage(*file);
+  if (!contents) return MakeError(path + ": " + contents.message(), contents.code());
+  return RomFile{std::move(*file), std::move(*contents)};
 }
 
 std::vector<uint8_t> ThumbnailPrefix() {
   const Picture blank = Picture::CreateTrueColor(kThumbnailWidth, kThumbnailHeight);
-  std::vector<uint8_t> stream;
-  std::string error;
-  if (!EncodeJpeg(blank, kThumbnailQuality, stream, error) || stream.size() < static_cast<size_t>(kThumbnailPrefixBytes)) {
-    return {};
-  }
-  stream.resize(kThumbnailPrefixBytes);
-  return stream;
+  Result<std::vector<uint8_t>> stream = EncodeJpeg(blank, kThumbnailQuality);
+  if (!stream || stream->size() < static_cast<size_t>(CARTFOLIO_THUMBNAIL_PREFIX_BYTES)) return {};
+  stream->resize(CARTFOLIO_THUMBNAIL_PREFIX_BYTES);
+  return std::move(*stream);
 }
 
 }  // namespace cartfolio

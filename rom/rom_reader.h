@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/result.h"
+
 namespace cartfolio {
 
 struct RomPictureInfo {
@@ -25,13 +27,19 @@ struct RomContents {
   std::vector<std::string> warnings;  // oddities that do not stop reading
 };
 
-// Parses an image; false with a message when the tables and the file do not
-// agree (or it is not an image of this layout at all).
-bool ReadRomImage(std::span<const uint8_t> image, RomContents& contents, std::string& error);
+// Parses an image; fails (Undecodable) when the tables and the file do not
+// agree, or it is not an image of this layout at all.
+Result<RomContents> ReadRomImage(std::span<const uint8_t> image);
+
+struct RomFile {
+  std::vector<uint8_t> image;
+  RomContents contents;
+};
 
 // Reads and parses a ROM image file, refusing one larger than a cartridge
-// before reading it; false with a message naming the file.
-bool ReadRomFile(const std::string& path, std::vector<uint8_t>& image, RomContents& contents, std::string& error);
+// before reading it; the message names the file, the code is the file
+// reader's (NotFound, Unreadable, TooLarge) or Undecodable.
+Result<RomFile> ReadRomFile(const std::string& path);
 
 // Width and height from a JPEG stream's frame header; false when there is none.
 bool JpegFrameSize(std::span<const uint8_t> stream, int& width, int& height);

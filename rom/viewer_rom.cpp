@@ -1,10 +1,10 @@
 #include "rom/viewer_rom.h"
 
 #include <climits>
-#include <sys/stat.h>
+#include <filesystem>
 #include <unistd.h>
 
-#include "convert/picture_loader.h"
+#include "convert/whole_file.h"
 #include "rom/rom_layout.h"
 
 namespace cartfolio {
@@ -18,25 +18,20 @@ std::string DefaultViewerPath() {
   return (slash == std::string::npos ? std::string() : exe.substr(0, slash + 1)) + kViewerFileName;
 }
 
-bool LoadViewerRom(const std::string& path, std::vector<uint8_t>& viewer, std::string& error) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = path + " not found!";
-    return false;
+Result<std::vector<uint8_t>> LoadViewerRom(const std::string& path) {
+  // The limit refuses a wrong file chosen as viewer before it is read: it may be huge.
+  Result<std::vector<uint8_t>> file = ReadWholeFile(path, CARTFOLIO_PICTURE_TABLE_ROM_OFFSET);
+  if (file) return file;
+  // Only the message wants the size of a file refused as too large.
+  std::error_code gone;
+  const uintmax_t size = file.code() == ErrorCode::TooLarge ? std::filesystem::file_size(path, gone) : 0;
+  if (file.code() == ErrorCode::NotFound) return MakeError(path + " not found!", ErrorCode::NotFound);
+  if (file.code() == ErrorCode::TooLarge && !gone) {
+    return MakeError(path + " is " + std::to_string(size) + " bytes long; a viewer may take at most " +
+                         std::to_string(CARTFOLIO_PICTURE_TABLE_ROM_OFFSET) + " bytes",
+                     ErrorCode::TooLarge);
   }
-  // Refuse before reading: a wrong file chosen as viewer may be huge.
-  if (static_cast<uint64_t>(st.st_size) > kViewerAreaBytes) {
-    error = path + " is " + std::to_string(st.st_size) + " bytes long; a viewer may take at most " +
-            std::to_string(kViewerAreaBytes) + " bytes";
-    return false;
-  }
-  std::string readError;
-  if (!ReadWholeFile(path, viewer, readError)) {
-    error = path + " not found! (" + readError + ")";
-    return false;
-  }
-  // A file that grew since the check above is refused when the image is composed.
-  return true;
+  return MakeError(path + " not found! (" + file.message() + ")", file.code());
 }
 
 }  // namespace cartfolio

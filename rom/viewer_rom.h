@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/result.h"
+
 namespace cartfolio {
 
 inline constexpr const char* kViewerFileName = "main.bin";
@@ -12,8 +14,9 @@ inline constexpr const char* kViewerFileName = "main.bin";
 // "main.bin" in the folder of the running executable.
 std::string DefaultViewerPath();
 
-// Reads the viewer whole. Fails with "<path> not found!" when it cannot be
-// opened, and with a message when it is larger than the viewer area.
-bool LoadViewerRom(const std::string& path, std::vector<uint8_t>& viewer, std::string& error);
+// Reads the viewer whole. Fails with "<path> not found!" (NotFound) when
+// there is no such file, with a message when it is larger than the viewer
+// area (TooLarge) or cannot be read (Unreadable).
+Result<std::vector<uint8_t>> LoadViewerRom(const std::string& path);
 
 }  // namespace cartfolio

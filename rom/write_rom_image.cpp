@@ -4,11 +4,11 @@
 
 namespace cartfolio {
 
-bool WriteRomImage(std::span<const uint8_t> viewer, const RomOptions& options, std::span<const RomPicture> pictures,
-                   const std::string& outputPath, std::string& error) {
-  const std::vector<uint8_t> image = ComposeRomImage(viewer, options, pictures, error);
-  if (image.empty()) return false;
-  return ReplaceFileAtomically(outputPath, image, error);
+Status WriteRomImage(std::span<const uint8_t> viewer, const RomOptions& options, std::span<const RomPicture> pictures,
+                     const std::string& outputPath) {
+  const Result<std::vector<uint8_t>> image = ComposeRomImage(viewer, options, pictures);
+  if (!image) return image.error();
+  return ReplaceFileAtomically(outputPath, *image);
 }
 
 }  // namespace cartfolio

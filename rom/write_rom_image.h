@@ -13,7 +13,7 @@ namespace cartfolio {
 // Composes the image and replaces `outputPath` with it only once it is
 // complete: on failure the path holds what it held before and no temporary
 // file remains.
-bool WriteRomImage(std::span<const uint8_t> viewer, const RomOptions& options, std::span<const RomPicture> pictures,
-                   const std::string& outputPath, std::string& error);
+Status WriteRomImage(std::span<const uint8_t> viewer, const RomOptions& options, std::span<const RomPicture> pictures,
+                     const std::string& outputPath);
 
 }  // namespace cartfolio

@@ -42,8 +42,10 @@ void Idle(GbaEmulator& gba) {
 
 // CARTFOLIO_VIEWER_SCREENS names a folder for a PNG of each measured screen.
 void SaveIfAsked(const GbaEmulator& gba, const std::string& name) {
-  if (const char* folder = std::getenv("CARTFOLIO_VIEWER_SCREENS"))
-    SaveScreenPng(gba.CurrentScreen(), std::string(folder) + "/" + name + ".png");
+  if (const char* folder = std::getenv("CARTFOLIO_VIEWER_SCREENS")) {
+    const cartfolio::Status saved = SaveScreenPng(gba.CurrentScreen(), std::string(folder) + "/" + name + ".png");
+    if (!saved) std::fprintf(stderr, "%s\n", saved.message().c_str());
+  }
 }
 
 // goal 0: a figure without a set goal.

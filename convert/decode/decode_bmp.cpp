@@ -365,7 +365,7 @@ bool DecodeDib(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool inIc
   return true;
 }
 
-Verdict DecodeBmp(const uint8_t* data, size_t size, LoadResult& result) {
+Verdict DecodeBmp(const uint8_t* data, size_t size, Attempt& result) {
   if (size < 2 || data[0] != 'B' || data[1] != 'M') return Verdict::NotThisFormat;
   if (size < 14 + 12) {
     result.error = "truncated file header";

@@ -44,7 +44,7 @@ std::string GifError(int code) {
 
 }  // namespace
 
-Verdict DecodeGif(const uint8_t* data, size_t size, LoadResult& result) {
+Verdict DecodeGif(const uint8_t* data, size_t size, Attempt& result) {
   if (size < 6 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0)) {
     return Verdict::NotThisFormat;
   }

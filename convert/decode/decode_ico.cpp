@@ -6,7 +6,7 @@
 
 namespace cartfolio::decode {
 
-Verdict DecodeIco(const uint8_t* data, size_t size, LoadResult& result) {
+Verdict DecodeIco(const uint8_t* data, size_t size, Attempt& result) {
   // ICONDIR: reserved 0, type 1 (icon) or 2 (cursor), image count.
   if (size < 6 || Le16(data) != 0) return Verdict::NotThisFormat;
   const unsigned type = Le16(data + 2);
@@ -54,7 +54,7 @@ Verdict DecodeIco(const uint8_t* data, size_t size, LoadResult& result) {
 
   // An image is a PNG when the PNG decoder recognises its signature, else a
   // bitmap.
-  LoadResult png;
+  Attempt png;
   const Verdict pngVerdict = DecodePng(image, imageSize, png);
   if (pngVerdict == Verdict::Failed) {
     result.error = "PNG image in the icon: " + png.error;

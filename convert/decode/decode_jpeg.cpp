@@ -1,16 +1,14 @@
 // JPEG with libjpeg-turbo, decoded straight into the picture's rows.
 //
-// libjpeg reports fatal errors through error_exit, which must not return:
-// ours longjmps back into DecodeJpeg. Everything with a destructor that
-// lives across the setjmp is declared before it, and the decompressor is
-// destroyed on every way out.
+// libjpeg reports fatal errors through the project's JpegErrorManager,
+// which longjmps back into DecodeWithLibjpeg. Everything with a destructor
+// that lives across the setjmp is declared before it, and the decompressor
+// is destroyed on every way out.
 #include <algorithm>
-#include <csetjmp>
-#include <cstdio>
 #include <cstring>
 
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
+#include "convert/jpeg_error.h"
+// After jpeglib.h, which jpeg_error.h brings in.
 #include <jerror.h>
 
 #include "convert/decode/decoders.h"
@@ -18,18 +16,6 @@
 namespace cartfolio::decode {
 
 namespace {
-
-struct ErrorManager {
-  jpeg_error_mgr pub;
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void ErrorExit(j_common_ptr cinfo) {
-  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-  (*cinfo->err->format_message)(cinfo, err->message);
-  std::longjmp(err->jump, 1);
-}
 
 // Warnings that mean missing or damaged image data refuse the file; the
 // harmless ones (extra bytes between markers, odd JFIF versions) are kept
@@ -43,14 +29,12 @@ void EmitMessage(j_common_ptr cinfo, int level) {
     case JWRN_ARITH_BAD_CODE:
     case JWRN_MUST_RESYNC:
     case JWRN_NOT_SEQUENTIAL:
-      ErrorExit(cinfo);
+      JpegErrorExit(cinfo);
     default:
       ++cinfo->err->num_warnings;
       break;
   }
 }
-
-void OutputMessage(j_common_ptr) {}
 
 struct DecompressGuard {
   jpeg_decompress_struct* cinfo;
@@ -79,15 +63,15 @@ void FillTraits(const jpeg_decompress_struct& cinfo, JpegTraits& t) {
 
 struct JpegState {
   jpeg_decompress_struct cinfo;
-  ErrorManager err;
+  JpegErrorManager err;
 };
 
 // Holds only trivially destructible locals: a longjmp out of libjpeg lands
 // in its setjmp and skips nothing that needs destroying.
 [[gnu::noinline]] Verdict DecodeWithLibjpeg(JpegState& state, const uint8_t* data, size_t size,
-                                            LoadResult& result) {
+                                            Attempt& result) {
   jpeg_decompress_struct& cinfo = state.cinfo;
-  ErrorManager& err = state.err;
+  JpegErrorManager& err = state.err;
   if (setjmp(err.jump)) {
     result.error = err.message[0] != '\0' ? err.message : "corrupt JPEG data";
     return Verdict::Failed;
@@ -168,16 +152,13 @@ struct JpegState {
 
 }  // namespace
 
-Verdict DecodeJpeg(const uint8_t* data, size_t size, LoadResult& result) {
+Verdict DecodeJpeg(const uint8_t* data, size_t size, Attempt& result) {
   if (size < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) return Verdict::NotThisFormat;
 
   JpegState state;
   std::memset(&state.cinfo, 0, sizeof state.cinfo);
-  state.cinfo.err = jpeg_std_error(&state.err.pub);
-  state.err.pub.error_exit = ErrorExit;
+  state.cinfo.err = UseJpegErrorManager(state.err);
   state.err.pub.emit_message = EmitMessage;
-  state.err.pub.output_message = OutputMessage;
-  state.err.message[0] = '\0';
   DecompressGuard guard{&state.cinfo};
   return DecodeWithLibjpeg(state, data, size, result);
 }

@@ -25,7 +25,7 @@ const Bgr kEgaPalette[16] = {
 
 }  // namespace
 
-Verdict DecodePcx(const uint8_t* data, size_t size, LoadResult& result) {
+Verdict DecodePcx(const uint8_t* data, size_t size, Attempt& result) {
   if (size < kHeaderBytes + 1 || data[0] != 0x0A) return Verdict::NotThisFormat;
   const unsigned version = data[1], encoding = data[2], bits = data[3], planes = data[65];
   if (version != 0 && version != 2 && version != 3 && version != 4 && version != 5) return Verdict::NotThisFormat;

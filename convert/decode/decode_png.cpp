@@ -66,7 +66,7 @@ struct PngState {
 
 // Holds only trivially destructible locals: a longjmp out of libpng lands in
 // its setjmp and skips nothing that needs destroying.
-[[gnu::noinline]] Verdict DecodeWithLibpng(PngState& state, LoadResult& result) {
+[[gnu::noinline]] Verdict DecodeWithLibpng(PngState& state, Attempt& result) {
   png_structp png = state.guard.png;
   png_infop info = state.guard.info;
   PngSource& source = state.source;
@@ -155,7 +155,7 @@ struct PngState {
 
 }  // namespace
 
-Verdict DecodePng(const uint8_t* data, size_t size, LoadResult& result) {
+Verdict DecodePng(const uint8_t* data, size_t size, Attempt& result) {
   if (size < 8 || !std::equal(kSignature, kSignature + 8, data)) return Verdict::NotThisFormat;
 
   PngState state;

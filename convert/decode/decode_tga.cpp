@@ -43,7 +43,7 @@ Bgr ReadColor(const uint8_t* p, unsigned bits) {
 
 }  // namespace
 
-Verdict DecodeTga(const uint8_t* data, size_t size, LoadResult& result) {
+Verdict DecodeTga(const uint8_t* data, size_t size, Attempt& result) {
   if (size < 18) return Verdict::NotThisFormat;
   TgaHeader t{data[0],        data[1],        data[2],           Le16(data + 3), Le16(data + 5),
               data[7],        Le16(data + 12), Le16(data + 14), data[16],       data[17]};

@@ -105,7 +105,7 @@ int ResolutionDpi(float value, uint16_t unit) {
 
 }  // namespace
 
-Verdict DecodeTiff(const uint8_t* data, size_t size, LoadResult& result) {
+Verdict DecodeTiff(const uint8_t* data, size_t size, Attempt& result) {
   if (size < 4) return Verdict::NotThisFormat;
   const bool little = data[0] == 'I' && data[1] == 'I' && (data[2] == 42 || data[2] == 43) && data[3] == 0;
   const bool big = data[0] == 'M' && data[1] == 'M' && data[2] == 0 && (data[3] == 42 || data[3] == 43);

@@ -28,7 +28,7 @@ bool ReadUintVar(const uint8_t* data, size_t size, size_t& pos, uint32_t& value)
 
 }  // namespace
 
-Verdict DecodeWbmp(const uint8_t* data, size_t size, LoadResult& result) {
+Verdict DecodeWbmp(const uint8_t* data, size_t size, Attempt& result) {
   if (size < 5 || data[0] != 0 || data[1] != 0) return Verdict::NotThisFormat;
   size_t pos = 2;
   uint32_t width = 0, height = 0;

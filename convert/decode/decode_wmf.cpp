@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -190,7 +191,7 @@ struct ApiGuard {
 
 }  // namespace
 
-Verdict DecodeWmf(const uint8_t* data, size_t size, LoadResult& result) {
+Verdict DecodeWmf(const uint8_t* data, size_t size, Attempt& result) {
   const bool placeable = size >= 4 && Le32(data) == kPlaceableKey;
   if (!placeable && !IsStandardHeader(data, size)) {
     if (IsEmf(data, size)) {
@@ -208,6 +209,10 @@ Verdict DecodeWmf(const uint8_t* data, size_t size, LoadResult& result) {
   RecordSummary summary;
   if (!CheckRecords(data, size, headerStart + kStandardHeaderBytes, summary, result.error)) return Verdict::Failed;
 
+  // libwmf and the font library under it keep state we cannot see into:
+  // one metafile at a time, so that decodes on several threads stay apart.
+  static std::mutex renderer;
+  const std::lock_guard<std::mutex> oneAtATime(renderer);
   ApiGuard guard;
   wmfAPI_Options options{};
   options.function = wmf_gd_function;
@@ -304,7 +309,7 @@ Verdict DecodeWmf(const uint8_t* data, size_t size, LoadResult& result) {
   }
   wmf_mem_close(api);
 
-  LoadResult rendered;
+  Attempt rendered;
   if (DecodePng(sink.bytes.data(), sink.bytes.size(), rendered) != Verdict::Decoded) {
     result.error = "cannot read the rendered metafile: " + rendered.error;
     return Verdict::Failed;

@@ -22,16 +22,24 @@ namespace cartfolio::decode {
 
 enum class Verdict { NotThisFormat, Decoded, Failed };
 
-Verdict DecodeBmp(const uint8_t* data, size_t size, LoadResult& result);
-Verdict DecodeJpeg(const uint8_t* data, size_t size, LoadResult& result);
-Verdict DecodeIco(const uint8_t* data, size_t size, LoadResult& result);
-Verdict DecodeGif(const uint8_t* data, size_t size, LoadResult& result);
-Verdict DecodePng(const uint8_t* data, size_t size, LoadResult& result);
-Verdict DecodeTiff(const uint8_t* data, size_t size, LoadResult& result);
-Verdict DecodeTga(const uint8_t* data, size_t size, LoadResult& result);
-Verdict DecodePcx(const uint8_t* data, size_t size, LoadResult& result);
-Verdict DecodeWbmp(const uint8_t* data, size_t size, LoadResult& result);
-Verdict DecodeWmf(const uint8_t* data, size_t size, LoadResult& result);
+// What a decoder makes of the content (its `result`). The loader turns it
+// into the LoadResult, the format's name in front of the reason.
+struct Attempt {
+  Picture picture;
+  JpegTraits jpeg;    // filled by the JPEG decoder
+  std::string error;  // why the content was refused
+};
+
+Verdict DecodeBmp(const uint8_t* data, size_t size, Attempt& result);
+Verdict DecodeJpeg(const uint8_t* data, size_t size, Attempt& result);
+Verdict DecodeIco(const uint8_t* data, size_t size, Attempt& result);
+Verdict DecodeGif(const uint8_t* data, size_t size, Attempt& result);
+Verdict DecodePng(const uint8_t* data, size_t size, Attempt& result);
+Verdict DecodeTiff(const uint8_t* data, size_t size, Attempt& result);
+Verdict DecodeTga(const uint8_t* data, size_t size, Attempt& result);
+Verdict DecodePcx(const uint8_t* data, size_t size, Attempt& result);
+Verdict DecodeWbmp(const uint8_t* data, size_t size, Attempt& result);
+Verdict DecodeWmf(const uint8_t* data, size_t size, Attempt& result);
 
 // A BMP's device-independent bitmap (the part after the 14-byte file header,
 // and the image format inside icons). `dib` is the DIB header's start;

@@ -1,22 +1,18 @@
 // The loader: finds the format from the content and runs its decoder.
 #include "convert/picture_loader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <new>
+#include <optional>
 
 #include "convert/decode/decoders.h"
+#include "convert/whole_file.h"
 
 namespace cartfolio {
 
 namespace {
 
 using decode::Verdict;
-using Decoder = Verdict (*)(const uint8_t*, size_t, LoadResult&);
+using Decoder = Verdict (*)(const uint8_t*, size_t, decode::Attempt&);
 
 struct DecoderEntry {
   PictureFormat format;
@@ -44,9 +40,8 @@ constexpr DecoderEntry kDecoders[] = {
     {PictureFormat::Wmf, decode::DecodeWmf, true},
 };
 
-// `result` comes in as a fresh LoadResult.
-Verdict RunDecoder(const DecoderEntry& entry, const uint8_t* data, size_t size, LoadResult& result) {
-  result.format = entry.format;
+// `result` comes in fresh.
+Verdict RunDecoder(const DecoderEntry& entry, const uint8_t* data, size_t size, decode::Attempt& result) {
   Verdict verdict;
   try {
     verdict = entry.decode(data, size, result);
@@ -72,122 +67,59 @@ Verdict RunDecoder(const DecoderEntry& entry, const uint8_t* data, size_t size, 
   return verdict;
 }
 
+LoadResult Refused(PictureFormat format, std::string reason) {
+  LoadResult result;
+  result.format = format;
+  result.status = MakeError(std::move(reason), ErrorCode::Undecodable);
+  return result;
+}
+
+// A decoder's attempt as the loader's answer.
+LoadResult Answer(PictureFormat format, decode::Attempt&& attempt, Verdict verdict) {
+  LoadResult result;
+  result.format = format;
+  result.picture = std::move(attempt.picture);
+  result.jpeg = attempt.jpeg;
+  if (verdict != Verdict::Decoded) result.status = MakeError(std::move(attempt.error), ErrorCode::Undecodable);
+  return result;
+}
+
 LoadResult TryDecoders(const uint8_t* data, size_t size) {
-  LoadResult firstWeakFailure;
+  std::optional<LoadResult> firstWeakFailure;
   for (const DecoderEntry& entry : kDecoders) {
-    LoadResult attempt;
+    decode::Attempt attempt;
     const Verdict verdict = RunDecoder(entry, data, size, attempt);
-    if (verdict == Verdict::Decoded) return attempt;
+    if (verdict == Verdict::Decoded) return Answer(entry.format, std::move(attempt), verdict);
     if (verdict == Verdict::Failed) {
-      if (entry.strongSignature) return attempt;
-      if (firstWeakFailure.error.empty()) firstWeakFailure = std::move(attempt);
+      if (entry.strongSignature) return Answer(entry.format, std::move(attempt), verdict);
+      if (!firstWeakFailure) firstWeakFailure = Answer(entry.format, std::move(attempt), verdict);
     }
   }
-  if (!firstWeakFailure.error.empty()) return firstWeakFailure;
-  LoadResult result;
-  result.error = "unrecognised picture format";
-  return result;
+  if (firstWeakFailure) return std::move(*firstWeakFailure);
+  return Refused(PictureFormat::Unknown, "unrecognised picture format");
 }
 
 }  // namespace
 
 LoadResult LoadPicture(const uint8_t* data, size_t size) {
-  LoadResult result;
-  if (data == nullptr || size == 0) {
-    result.error = "the file is empty";
-    return result;
-  }
+  if (data == nullptr || size == 0) return Refused(PictureFormat::Unknown, "the file is empty");
   try {
     return TryDecoders(data, size);
   } catch (...) {  // only a failing string copy could get here
-    result = LoadResult{};
-    result.error = "not enough memory to decode the picture";
+    LoadResult result;
+    result.status = MakeError("not enough memory to decode the picture");
     return result;
   }
 }
 
 LoadResult LoadPictureFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  LoadResult result;
-  if (!ReadWholeFile(path, bytes, result.error)) return result;
-  return LoadPicture(bytes.data(), bytes.size());
-}
-
-namespace {
-
-constexpr uint64_t kMaxFileBytes = uint64_t{512} << 20;
-
-bool ReadWholeFileUnguarded(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
-  out.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = "cannot open " + path + ": " + std::strerror(errno);
-    return false;
+  const Result<std::vector<uint8_t>> bytes = ReadWholeFile(path, kMaxPictureFileBytes, FileKind::RegularOrStream);
+  if (!bytes) {
+    LoadResult result;
+    result.status = bytes.error();
+    return result;
   }
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    error = "cannot read " + path + ": " + std::strerror(EISDIR);
-    return false;
-  }
-  if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
-    error = "cannot read " + path + ": the file is too large (" + std::to_string(st.st_size) +
-            " bytes; the limit is 512 MiB)";
-    return false;
-  }
-  // One read for a regular file of known size; the loop also copes with
-  // files that grow or shrink meanwhile and with pipes.
-  size_t capacity = S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) + 1 : size_t{1} << 16;
-  out.resize(capacity);
-  size_t filled = 0;
-  for (;;) {
-    if (filled == out.size()) {
-      if (out.size() > kMaxFileBytes) {
-        out.clear();
-        error = "cannot read " + path + ": the file is too large (the limit is 512 MiB)";
-        return false;
-      }
-      out.resize(out.size() * 2);
-    }
-    const ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int saved = errno;
-      out.clear();
-      error = "cannot read " + path + ": " + std::strerror(saved);
-      return false;
-    }
-    if (n == 0) break;
-    filled += static_cast<size_t>(n);
-  }
-  if (filled > kMaxFileBytes) {
-    out.clear();
-    error = "cannot read " + path + ": the file is too large (the limit is 512 MiB)";
-    return false;
-  }
-  out.resize(filled);
-  return true;
-}
-
-}  // namespace
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
-  try {
-    return ReadWholeFileUnguarded(path, out, error);
-  } catch (const std::bad_alloc&) {
-    out.clear();
-    out.shrink_to_fit();
-    error = "cannot read " + path + ": not enough memory";
-    return false;
-  }
+  return LoadPicture(bytes->data(), bytes->size());
 }
 
 }  // namespace cartfolio

@@ -44,9 +44,9 @@ TEST_F(CliAlbum, BuildInspectAndExtractAgree) {
   const auto image = ReadBytes(dir / "album.gba");
   EXPECT_NE(build.out.find("ROM总容量: " + std::to_string(image.size()) + " 字节"), std::string::npos) << build.out;
 
-  RomContents contents;
-  std::string error;
-  ASSERT_TRUE(ReadRomImage(image, contents, error)) << error;
+  const Result<RomContents> read = ReadRomImage(image);
+  ASSERT_TRUE(read.ok()) << read.message();
+  const RomContents& contents = *read;
   ASSERT_EQ(contents.pictures.size(), 3u);
   EXPECT_FALSE(contents.pictures[0].largeFrame);
   EXPECT_FALSE(contents.pictures[1].largeFrame);  // stored as it is
@@ -70,7 +70,7 @@ TEST_F(CliAlbum, BuildInspectAndExtractAgree) {
   EXPECT_EQ(ReadBytes(dir / "x/picture_002.jpg"), ReadBytes(b));
   for (const char* name : {"thumbnail_001.jpg", "thumbnail_003.jpg"}) {
     const LoadResult thumb = LoadPictureFile(dir / "x" + "/" + name);
-    ASSERT_TRUE(thumb.ok()) << name << ": " << thumb.error;
+    ASSERT_TRUE(thumb.ok()) << name << ": " << thumb.message();
     EXPECT_EQ(thumb.picture.Width(), 64);
     EXPECT_EQ(thumb.picture.Height(), 40);
   }

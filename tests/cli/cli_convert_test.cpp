@@ -52,13 +52,11 @@ TEST_F(CliConvert, JpegOutputIsTheStreamTheRomHolds) {
     args.insert(args.end(), c.flags.begin(), c.flags.end());
     const CliRun run = Cli(dir, args);
     ASSERT_EQ(run.code, 0) << run.err;
-    std::vector<uint8_t> expected;
-    std::string error;
-    ASSERT_TRUE(c.thumbnail ? MakeThumbnailJpeg(portrait, c.settings, expected, error)
-                            : MakePictureJpeg(portrait, c.settings, expected, error))
-        << error;
-    EXPECT_EQ(ReadBytes(dir / "out.jpg"), expected) << run.out;
-    EXPECT_NE(run.out.find("stream: " + std::to_string(expected.size()) + " bytes"), std::string::npos) << run.out;
+    const Result<std::vector<uint8_t>> expected =
+        c.thumbnail ? MakeThumbnailJpeg(portrait, c.settings) : MakePictureJpeg(portrait, c.settings);
+    ASSERT_TRUE(expected.ok()) << expected.message();
+    EXPECT_EQ(ReadBytes(dir / "out.jpg"), *expected) << run.out;
+    EXPECT_NE(run.out.find("stream: " + std::to_string(expected->size()) + " bytes"), std::string::npos) << run.out;
   }
 }
 
@@ -72,10 +70,9 @@ TEST_F(CliConvert, AJpegThatFitsTheScreenIsHeldUnchanged) {
   // Its thumbnail is made like every other.
   const CliRun thumb = Cli(dir, {"convert", dir / "screen.jpg", dir / "thumb.jpg", "--thumbnail"});
   ASSERT_EQ(thumb.code, 0) << thumb.err;
-  std::vector<uint8_t> expected;
-  std::string error;
-  ASSERT_TRUE(MakeThumbnailJpeg(dir / "screen.jpg", PictureSettings{}, expected, error)) << error;
-  EXPECT_EQ(ReadBytes(dir / "thumb.jpg"), expected);
+  const Result<std::vector<uint8_t>> expected = MakeThumbnailJpeg(dir / "screen.jpg", PictureSettings{});
+  ASSERT_TRUE(expected.ok()) << expected.message();
+  EXPECT_EQ(ReadBytes(dir / "thumb.jpg"), *expected);
 }
 
 TEST_F(CliConvert, PngOutputIsTheConvertedPictureBeforeEncoding) {
@@ -84,7 +81,7 @@ TEST_F(CliConvert, PngOutputIsTheConvertedPictureBeforeEncoding) {
   EXPECT_NE(run.out.find("source: jpg 640x480"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("target: 224x160"), std::string::npos) << run.out;
   const LoadResult written = LoadPictureFile(dir / "out.png");
-  ASSERT_TRUE(written.ok()) << written.error;
+  ASSERT_TRUE(written.ok()) << written.message();
   EXPECT_EQ(written.format, PictureFormat::Png);
   EXPECT_EQ(written.picture.Width(), 224);
   EXPECT_EQ(written.picture.Height(), 160);

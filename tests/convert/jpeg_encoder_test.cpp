@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include <cmath>
 #include <cstdio>
@@ -10,7 +9,9 @@
 #include "convert/convert_picture.h"
 #include "convert/atomic_file.h"
 #include "convert/jpeg_encoder.h"
+#include "convert/jpeg_error.h"
 #include "convert/picture_loader.h"
+#include "rom/album_layout.h"
 #include "test_pictures.h"
 #include "tests/support/test_fixtures.h"
 
@@ -27,12 +28,13 @@ TEST(EncoderQuality, LowByteOfQualityLessThree) {
   for (auto [stored, handed] : cases) EXPECT_EQ(EncoderQuality(stored), handed) << stored;
 }
 
-std::vector<uint8_t> Encode(const Picture& p, int quality) {
-  std::vector<uint8_t> out;
-  std::string error;
-  EXPECT_TRUE(EncodeJpeg(p, quality, out, error)) << error;
-  return out;
+// The stream or, after a failure the test reports, nothing.
+std::vector<uint8_t> Expect(Result<std::vector<uint8_t>> stream) {
+  EXPECT_TRUE(stream.ok()) << stream.message();
+  return stream.ok() ? std::move(*stream) : std::vector<uint8_t>{};
 }
+
+std::vector<uint8_t> Encode(const Picture& p, int quality) { return Expect(EncodeJpeg(p, quality)); }
 
 TEST(EncodeJpeg, StreamLayout) {
   Picture p = MakePhotoLike(224, 160);
@@ -97,19 +99,27 @@ TEST(EncodeJpeg, QualityScalesTheStandardTables) {
 }
 
 TEST(EncodeJpeg, RefusesColourPalettesAndEmptyPictures) {
-  std::vector<uint8_t> out;
-  std::string error;
-  EXPECT_FALSE(EncodeJpeg(Picture::CreatePalette(8, 8, 8, {Bgr{0, 0, 255}}), 50, out, error));
-  EXPECT_EQ(error, "JPEG can save only RGB or GreyScale images");
-  EXPECT_FALSE(EncodeJpeg(Picture(), 50, out, error));
-  EXPECT_TRUE(out.empty());
+  const auto palette = EncodeJpeg(Picture::CreatePalette(8, 8, 8, {Bgr{0, 0, 255}}), 50);
+  ASSERT_FALSE(palette.ok());
+  EXPECT_EQ(palette.message(), "JPEG can save only RGB or GreyScale images");
+  EXPECT_EQ(palette.code(), ErrorCode::InvalidInput);
+  const auto empty = EncodeJpeg(Picture(), 50);
+  ASSERT_FALSE(empty.ok());
+  EXPECT_EQ(empty.code(), ErrorCode::InvalidInput);
 }
 
-// Decodes with libjpeg into top-down RGB.
+// Decodes with libjpeg into top-down RGB; empty when libjpeg refuses the stream.
 std::vector<uint8_t> DecodeRgb(const std::vector<uint8_t>& jpeg, int& w, int& h) {
   jpeg_decompress_struct cinfo{};
-  jpeg_error_mgr err{};
-  cinfo.err = jpeg_std_error(&err);
+  JpegErrorManager err;
+  cinfo.err = UseJpegErrorManager(err);
+  std::vector<uint8_t> rgb;  // before setjmp, which a failure returns to
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    ADD_FAILURE() << "libjpeg: " << err.message;
+    w = h = 0;
+    return {};
+  }
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, jpeg.data(), jpeg.size());
   jpeg_read_header(&cinfo, TRUE);
@@ -117,7 +127,7 @@ std::vector<uint8_t> DecodeRgb(const std::vector<uint8_t>& jpeg, int& w, int& h)
   jpeg_start_decompress(&cinfo);
   w = static_cast<int>(cinfo.output_width);
   h = static_cast<int>(cinfo.output_height);
-  std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+  rgb.resize(static_cast<size_t>(w) * h * 3);
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = rgb.data() + static_cast<size_t>(cinfo.output_scanline) * w * 3;
     jpeg_read_scanlines(&cinfo, &row, 1);
@@ -164,9 +174,10 @@ TEST(Thumbnails, ShareTheirFirst611BytesButTheDensity) {
     s.resizeMode = static_cast<ResizeMode>(src.mode);
     s.rotate = src.rotate;
     s.sharpen = src.sharpen;
-    std::vector<uint8_t> thumb;
-    std::string error;
-    ASSERT_TRUE(EncodeConvertedPair(std::move(p), s, nullptr, thumb, error)) << error;
+    Result<JpegStreams> streams = EncodeConvertedPair(std::move(p), s, WantedStreams::ThumbnailOnly);
+    ASSERT_TRUE(streams.ok()) << streams.message();
+    EXPECT_TRUE(streams->picture.empty());
+    std::vector<uint8_t> thumb = std::move(streams->thumbnail);
     EXPECT_EQ(Word(thumb, 163), kThumbnailHeight);
     EXPECT_EQ(Word(thumb, 165), kThumbnailWidth);
     EXPECT_EQ(thumb[609], 0xFF);
@@ -176,7 +187,7 @@ TEST(Thumbnails, ShareTheirFirst611BytesButTheDensity) {
     thumbs.push_back(std::move(thumb));
   }
   for (size_t k = 1; k < thumbs.size(); ++k) {
-    for (size_t i = 0; i < kThumbnailPrefixBytes; ++i) {
+    for (size_t i = 0; i < CARTFOLIO_THUMBNAIL_PREFIX_BYTES; ++i) {
       if (i >= 14 && i <= 17) continue;
       ASSERT_EQ(thumbs[0][i], thumbs[k][i]) << "thumbnail " << k << " byte " << i;
     }
@@ -190,52 +201,57 @@ class FileStreams : public ::testing::Test {
 
 TEST_F(FileStreams, OneConversionGivesTheSameBytesAsTwo) {
   const std::string source = dir_ / "photo.jpg";
-  std::string error;
-  ASSERT_TRUE(ReplaceFileAtomically(source, Encode(MakePhotoLike(800, 600), 90), error)) << error;
+  ASSERT_TRUE(ReplaceFileAtomically(source, Encode(MakePhotoLike(800, 600), 90)).ok());
   PictureSettings s;
   s.resizeMode = ResizeMode::LargeFit;
   s.sharpen = 1;
   s.gamma = 5;
-  std::vector<uint8_t> picture, thumbnail, pair, pairThumb;
-  ASSERT_TRUE(MakePictureJpeg(source, s, picture, error)) << error;
+  const std::vector<uint8_t> picture = Expect(MakePictureJpeg(source, s));
+  std::vector<uint8_t> thumbnail;
   {
     // The thumbnail made on its own, step by step: load, 24 bits, convert,
     // squeeze to 64x40, encode at 65.
     LoadResult loaded = LoadPictureFile(source);
-    ASSERT_TRUE(loaded.ok()) << loaded.error;
+    ASSERT_TRUE(loaded.ok()) << loaded.message();
     loaded.picture.IncreaseBpp(24);
     ConvertPicture(loaded.picture, s, false);
     ASSERT_TRUE(loaded.picture.Resample(kThumbnailWidth, kThumbnailHeight, kSampleBilinear));
     thumbnail = Encode(loaded.picture, kThumbnailQuality);
   }
-  std::vector<uint8_t> madeThumb;
-  ASSERT_TRUE(MakeThumbnailJpeg(source, s, madeThumb, error)) << error;
-  EXPECT_EQ(madeThumb, thumbnail);
-  ASSERT_TRUE(MakePictureAndThumbnailJpeg(source, s, &pair, pairThumb, error)) << error;
-  EXPECT_EQ(pair, picture);
-  EXPECT_EQ(pairThumb, thumbnail);
+  EXPECT_EQ(Expect(MakeThumbnailJpeg(source, s)), thumbnail);
+  const Result<JpegStreams> pair = MakePictureAndThumbnailJpeg(source, s);
+  ASSERT_TRUE(pair.ok()) << pair.message();
+  EXPECT_EQ(pair->picture, picture);
+  EXPECT_EQ(pair->thumbnail, thumbnail);
   EXPECT_EQ(Word(picture, 163), 288);
 
   const std::string out = dir_ / "out.jpg";
-  ASSERT_TRUE(MakePictureJpegFile(source, s, out, error)) << error;
+  const Status written = MakePictureJpegFile(source, s, out);
+  ASSERT_TRUE(written.ok()) << written.message();
   EXPECT_EQ(std::filesystem::file_size(out), picture.size());
 }
 
+// The loader's code comes through: a caller tells a picture that is gone
+// from one that is damaged.
 TEST_F(FileStreams, AMissingOrBrokenSourceGivesNoStream) {
   const std::string broken = dir_ / "broken.jpg";
-  std::string error;
   std::vector<uint8_t> half = Encode(MakePhotoLike(64, 64), 80);
   half.resize(100);
-  ASSERT_TRUE(ReplaceFileAtomically(broken, half, error));
-  for (const std::string& path : {dir_ / "missing.png", broken}) {
-    std::vector<uint8_t> out, thumb;
-    error.clear();
-    EXPECT_FALSE(MakePictureJpeg(path, PictureSettings{}, out, error)) << path;
-    EXPECT_FALSE(error.empty());
-    EXPECT_TRUE(out.empty());
-    EXPECT_FALSE(MakePictureAndThumbnailJpeg(path, PictureSettings{}, &out, thumb, error));
+  ASSERT_TRUE(ReplaceFileAtomically(broken, half).ok());
+  const struct {
+    std::string path;
+    ErrorCode code;
+  } cases[] = {{dir_ / "missing.png", ErrorCode::NotFound}, {broken, ErrorCode::Undecodable}};
+  for (const auto& c : cases) {
+    const auto picture = MakePictureJpeg(c.path, PictureSettings{});
+    ASSERT_FALSE(picture.ok()) << c.path;
+    EXPECT_FALSE(picture.message().empty());
+    EXPECT_EQ(picture.code(), c.code) << c.path;
+    const auto pair = MakePictureAndThumbnailJpeg(c.path, PictureSettings{});
+    ASSERT_FALSE(pair.ok()) << c.path;
+    EXPECT_EQ(pair.code(), c.code) << c.path;
     const std::string target = dir_ / "never.jpg";
-    EXPECT_FALSE(MakeThumbnailJpegFile(path, PictureSettings{}, target, error));
+    EXPECT_FALSE(MakeThumbnailJpegFile(c.path, PictureSettings{}, target).ok());
     EXPECT_FALSE(std::filesystem::exists(target));
   }
 }

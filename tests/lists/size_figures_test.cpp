@@ -45,10 +45,9 @@ class Queue : public ::testing::Test {
   }
 
   size_t ThumbnailBytes(size_t row) {
-    std::vector<uint8_t> t;
-    std::string error;
-    EXPECT_TRUE(MakeThumbnailJpeg(list.at(row).path, list.at(row).settings, t, error)) << error;
-    return t.size();
+    const Result<std::vector<uint8_t>> t = MakeThumbnailJpeg(list.at(row).path, list.at(row).settings);
+    EXPECT_TRUE(t.ok()) << t.message();
+    return t.ok() ? t->size() : 0;
   }
 
   // One turn of the queue as the window runs it: the first marked row,
@@ -74,10 +73,9 @@ TEST_F(Queue, SizesOneMarkedRowPerStepThenGivesTheSummary) {
   EXPECT_EQ(list.at(1).sizeState, SizeState::NotMeasured);
 
   EXPECT_EQ(Step(), 1u);
-  std::vector<uint8_t> picture;
-  std::string error;
-  ASSERT_TRUE(MakePictureJpeg(dir / "photo.png", list.at(1).settings, picture, error));
-  const int64_t second = static_cast<int64_t>(picture.size() + ThumbnailBytes(1)) - 611;
+  const Result<std::vector<uint8_t>> picture = MakePictureJpeg(dir / "photo.png", list.at(1).settings);
+  ASSERT_TRUE(picture.ok()) << picture.message();
+  const int64_t second = static_cast<int64_t>(picture->size() + ThumbnailBytes(1)) - 611;
   EXPECT_EQ(list.at(1).romSize, second);
 
   // A file that no longer loads is marked and passed over, counting 0.

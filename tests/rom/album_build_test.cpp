@@ -72,9 +72,9 @@ TEST_F(AlbumBuild, WritesEveryRowInListOrderAndNothingElse) {
                                                "2/3 66% " + entries[2].path, "3/3 100% writing"}));
 
   const auto image = ReadBytes(result.outputPath);
-  RomContents contents;
-  std::string error;
-  ASSERT_TRUE(ReadRomImage(image, contents, error)) << error;
+  const Result<RomContents> read = ReadRomImage(image);
+  ASSERT_TRUE(read.ok()) << read.message();
+  const RomContents& contents = *read;
   ASSERT_EQ(contents.pictures.size(), 3u);
   EXPECT_FALSE(contents.pictures[0].largeFrame);
   EXPECT_TRUE(contents.pictures[1].largeFrame);
@@ -82,13 +82,17 @@ TEST_F(AlbumBuild, WritesEveryRowInListOrderAndNothingElse) {
 
   int64_t sum = 0;
   for (size_t i = 0; i < 3; ++i) {
-    std::vector<uint8_t> picture, thumbnail;
+    std::vector<uint8_t> picture;
     if (entries[i].storeUnchanged) {
       picture = ReadBytes(entries[i].path);
     } else {
-      ASSERT_TRUE(MakePictureJpeg(entries[i].path, entries[i].settings, picture, error)) << error;
+      Result<std::vector<uint8_t>> made = MakePictureJpeg(entries[i].path, entries[i].settings);
+      ASSERT_TRUE(made.ok()) << made.message();
+      picture = std::move(*made);
     }
-    ASSERT_TRUE(MakeThumbnailJpeg(entries[i].path, entries[i].settings, thumbnail, error)) << error;
+    const Result<std::vector<uint8_t>> madeThumbnail = MakeThumbnailJpeg(entries[i].path, entries[i].settings);
+    ASSERT_TRUE(madeThumbnail.ok()) << madeThumbnail.message();
+    const std::vector<uint8_t>& thumbnail = *madeThumbnail;
     const auto& info = contents.pictures[i];
     EXPECT_EQ(Slice(image, info.offset, info.length), picture) << "picture " << i;
     EXPECT_EQ(Slice(image, info.thumbnailOffset, info.thumbnailLength),
@@ -132,7 +136,7 @@ TEST_F(AlbumBuild, FailureLeavesTheOutputFolderAsItWas) {
   const std::string target = out + "/album.gba";
   const std::vector<uint8_t> previous = {'o', 'l', 'd', ' ', 'r', 'o', 'm'};
   fixtures::WriteBytes(target, previous);
-  fixtures::WriteStandInViewer(dir / "huge.bin", kViewerAreaBytes + 1);
+  fixtures::WriteStandInViewer(dir / "huge.bin", CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + 1);
   fixtures::WriteBytes(dir / "corrupt.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H'});
   // A file once stored as it is, now far larger than a cartridge (sparse).
   {

@@ -34,10 +34,9 @@ RomPicture FakePicture(size_t pictureBytes, size_t thumbnailBytes, bool large, u
 
 std::vector<uint8_t> Compose(const std::vector<uint8_t>& viewer, const RomOptions& options,
                              const std::vector<RomPicture>& pictures) {
-  std::string error;
-  std::vector<uint8_t> image = ComposeRomImage(viewer, options, pictures, error);
-  EXPECT_EQ(error, "");
-  return image;
+  Result<std::vector<uint8_t>> image = ComposeRomImage(viewer, options, pictures);
+  EXPECT_TRUE(image.ok()) << image.message();
+  return image.ok() ? std::move(*image) : std::vector<uint8_t>{};
 }
 
 TEST(RomLayout, OneLargePictureGivesTheDocumentedWordsAndLength) {
@@ -154,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
     fixtures::CaseName());
 
 TEST(RomLayout, ViewerOfTheWholeAreaIsFollowedDirectlyByTheTable) {
-  const auto viewer = StandInViewer(kViewerAreaBytes);
+  const auto viewer = StandInViewer(CARTFOLIO_PICTURE_TABLE_ROM_OFFSET);
   const auto image = Compose(viewer, RomOptions{}, {FakePicture(100, 700, false)});
   EXPECT_EQ(image[0xBFFF], viewer[0xBFFF]);
   EXPECT_EQ(PictureWord(image, 0), 0x2000u);
@@ -163,6 +162,7 @@ TEST(RomLayout, ViewerOfTheWholeAreaIsFollowedDirectlyByTheTable) {
 TEST(RomLayout, RefusesWhatTheLayoutCannotHold) {
   struct Case {
     const char* what;
+    ErrorCode code;
     std::vector<uint8_t> viewer;
     std::vector<RomPicture> pictures;
     RomOptions options;
@@ -171,25 +171,29 @@ TEST(RomLayout, RefusesWhatTheLayoutCannotHold) {
   badPassword.passwordEnabled = true;
   badPassword.password = "AB-C";
   std::vector<Case> cases;
-  cases.push_back({"viewer one byte too long", StandInViewer(kViewerAreaBytes + 1), {}, {}});
-  cases.push_back({"thumbnail no longer than its prefix", StandInViewer(), {FakePicture(100, 700, false)}, {}});
+  cases.push_back(
+      {"viewer one byte too long", ErrorCode::TooLarge, StandInViewer(CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + 1), {}, {}});
+  cases.push_back({"thumbnail no longer than its prefix", ErrorCode::InvalidInput, StandInViewer(),
+                   {FakePicture(100, 700, false)}, {}});
   cases.back().pictures[0].thumbnail.resize(611);
-  cases.push_back({"1000 pictures", StandInViewer(), std::vector<RomPicture>(1000, FakePicture(10, 620, false)), {}});
-  cases.push_back({"more than 32 MiB", StandInViewer(), {FakePicture(kMaxRomImageBytes - 0xE000, 700, false)}, {}});
-  cases.push_back({"enabled password with a symbol", StandInViewer(), {FakePicture(100, 700, false)}, badPassword});
+  cases.push_back({"1000 pictures", ErrorCode::TooLarge, StandInViewer(),
+                   std::vector<RomPicture>(1000, FakePicture(10, 620, false)), {}});
+  cases.push_back({"more than 32 MiB", ErrorCode::TooLarge, StandInViewer(),
+                   {FakePicture(CARTFOLIO_MAX_ROM_IMAGE_BYTES - 0xE000, 700, false)}, {}});
+  cases.push_back({"enabled password with a symbol", ErrorCode::InvalidInput, StandInViewer(),
+                   {FakePicture(100, 700, false)}, badPassword});
   for (const auto& c : cases) {
-    std::string error;
-    EXPECT_TRUE(ComposeRomImage(c.viewer, c.options, c.pictures, error).empty()) << c.what;
-    EXPECT_NE(error, "") << c.what;
+    const Result<std::vector<uint8_t>> image = ComposeRomImage(c.viewer, c.options, c.pictures);
+    ASSERT_FALSE(image.ok()) << c.what;
+    EXPECT_NE(image.message(), "") << c.what;
+    EXPECT_EQ(image.code(), c.code) << c.what;
   }
 }
 
 TEST(RomLayout, LargestImageThatFitsIsAccepted) {
   // 0xE000 fixed bytes + picture + (700 - 611) thumbnail bytes = exactly 32 MiB.
-  const std::vector<RomPicture> pictures = {FakePicture(kMaxRomImageBytes - 0xE000 - 89, 700, false)};
-  std::string error;
-  EXPECT_EQ(ComposeRomImage(StandInViewer(), RomOptions{}, pictures, error).size(), kMaxRomImageBytes);
-  EXPECT_EQ(error, "");
+  const std::vector<RomPicture> pictures = {FakePicture(CARTFOLIO_MAX_ROM_IMAGE_BYTES - 0xE000 - 89, 700, false)};
+  EXPECT_EQ(Compose(StandInViewer(), RomOptions{}, pictures).size(), CARTFOLIO_MAX_ROM_IMAGE_BYTES);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "rom/rom_reader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <random>
 
 #include "convert/jpeg_encoder.h"
@@ -32,10 +35,9 @@ RomPicture AlbumPicture(int width, int height, size_t length, bool large) {
 std::vector<uint8_t> Album(RomOptions options = {}) {
   const std::vector<RomPicture> pictures = {AlbumPicture(240, 160, 5000, false), AlbumPicture(432, 288, 9000, true),
                                             AlbumPicture(64, 48, 300, false)};
-  std::string error;
-  auto image = ComposeRomImage(fixtures::StandInViewer(), options, pictures, error);
-  EXPECT_EQ(error, "");
-  return image;
+  Result<std::vector<uint8_t>> image = ComposeRomImage(fixtures::StandInViewer(), options, pictures);
+  EXPECT_TRUE(image.ok()) << image.message();
+  return image.ok() ? std::move(*image) : std::vector<uint8_t>{};
 }
 
 TEST(RomReader, ReadsBackWhatTheLayoutWrote) {
@@ -43,9 +45,9 @@ TEST(RomReader, ReadsBackWhatTheLayoutWrote) {
   options.title = "HOLIDAY";
   options.passwordEnabled = true;
   const auto image = Album(options);
-  RomContents contents;
-  std::string error;
-  ASSERT_TRUE(ReadRomImage(image, contents, error)) << error;
+  const Result<RomContents> read = ReadRomImage(image);
+  ASSERT_TRUE(read.ok()) << read.message();
+  const RomContents& contents = *read;
   EXPECT_EQ(contents.title, "HOLIDAYITLE_");  // spaces keep the viewer's bytes
   EXPECT_TRUE(contents.passwordSet);
   EXPECT_TRUE(contents.headerComplementOk);
@@ -92,10 +94,10 @@ TEST(RomReader, TablesThatDisagreeWithTheFileAreRefused) {
   for (const auto& c : cases) {
     auto image = good;
     c.damage(image);
-    RomContents contents;
-    std::string error;
-    EXPECT_FALSE(ReadRomImage(image, contents, error)) << c.what;
-    EXPECT_NE(error, "") << c.what;
+    const Result<RomContents> read = ReadRomImage(image);
+    ASSERT_FALSE(read.ok()) << c.what;
+    EXPECT_NE(read.message(), "") << c.what;
+    EXPECT_EQ(read.code(), ErrorCode::Undecodable) << c.what;
   }
 }
 
@@ -106,9 +108,47 @@ TEST(RomReader, RandomBytesNeverCrashTheReader) {
     for (auto& b : image) b = static_cast<uint8_t>(random());
     // Plausible counts reach the per-picture checks.
     PutWord(image, 0xCFFC, static_cast<uint32_t>(random() % 4));
-    RomContents contents;
-    std::string error;
-    ReadRomImage(image, contents, error);
+    static_cast<void>(ReadRomImage(image));
+  }
+}
+
+TEST(RomReader, ReadsAFileBackWithItsImage) {
+  const fixtures::TempDir dir;
+  const auto image = Album();
+  fixtures::WriteBytes(dir / "album.gba", image);
+  const Result<RomFile> rom = ReadRomFile(dir / "album.gba");
+  ASSERT_TRUE(rom.ok()) << rom.message();
+  EXPECT_EQ(rom->image, image);
+  EXPECT_EQ(rom->contents.pictures.size(), 3u);
+}
+
+// What inspect and extract print; the code tells the cases apart.
+TEST(RomReader, FileFailuresNameTheFile) {
+  const fixtures::TempDir dir;
+  fixtures::WriteBytes(dir / "short.gba", std::vector<uint8_t>(100));
+  {
+    const int fd = ::open((dir / "huge.gba").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 0x02000001), 0);  // one byte more than a cartridge
+    ::close(fd);
+  }
+  const struct {
+    std::string path;
+    ErrorCode code;
+    std::string message;
+  } cases[] = {
+      {dir / "absent.gba", ErrorCode::NotFound, "cannot open " + dir / "absent.gba"},
+      {dir.path(), ErrorCode::NotFound, "cannot open " + dir.path()},
+      {dir / "huge.gba", ErrorCode::TooLarge, dir / "huge.gba is larger than a cartridge holds: not a picture ROM"},
+      {dir / "short.gba", ErrorCode::Undecodable,
+       dir / "short.gba: the file is 100 bytes long, shorter than the 57344 bytes of viewer and tables: "
+                            "not a picture ROM"},
+  };
+  for (const auto& c : cases) {
+    const Result<RomFile> rom = ReadRomFile(c.path);
+    ASSERT_FALSE(rom.ok()) << c.path;
+    EXPECT_EQ(rom.code(), c.code) << c.path;
+    EXPECT_EQ(rom.message(), c.message);
   }
 }
 
@@ -118,10 +158,9 @@ TEST(RomReader, ThumbnailPrefixIsTheHeadOfEveryThumbnailStream) {
   EXPECT_EQ(prefix[609], 0xFF);
   EXPECT_EQ(prefix[610], 0xDA);
   Picture thumb = Picture::CreateTrueColor(kThumbnailWidth, kThumbnailHeight, Bgr{10, 200, 30});
-  std::vector<uint8_t> stream;
-  std::string error;
-  ASSERT_TRUE(EncodeJpeg(thumb, kThumbnailQuality, stream, error)) << error;
-  EXPECT_TRUE(std::equal(prefix.begin(), prefix.end(), stream.begin()));
+  const Result<std::vector<uint8_t>> stream = EncodeJpeg(thumb, kThumbnailQuality);
+  ASSERT_TRUE(stream.ok()) << stream.message();
+  EXPECT_TRUE(std::equal(prefix.begin(), prefix.end(), stream->begin()));
 }
 
 }  // namespace

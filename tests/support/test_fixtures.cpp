@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include <jpeglib.h>
-
+#include "convert/jpeg_error.h"
 #include "convert/png_writer.h"
+#include "convert/whole_file.h"
 
 namespace cartfolio::fixtures {
 
@@ -33,8 +33,11 @@ std::set<std::string> FileNames(const std::string& dir) {
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Larger than any ROM or picture the tests make.
+  constexpr uint64_t kLargestFixture = uint64_t{64} << 20;
+  Result<std::vector<uint8_t>> bytes = ReadWholeFile(path, kLargestFixture);
+  if (!bytes) throw std::runtime_error(bytes.message());
+  return std::move(*bytes);
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -55,8 +58,14 @@ void WriteJpeg(const std::string& path, int width, int height, const JpegOptions
   FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) throw std::runtime_error("cannot create " + path);
   jpeg_compress_struct cinfo{};
-  jpeg_error_mgr jerr{};
-  cinfo.err = jpeg_std_error(&jerr);
+  JpegErrorManager err;
+  cinfo.err = UseJpegErrorManager(err);
+  std::vector<JSAMPLE> row;  // before setjmp, which a failure returns to
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&cinfo);
+    std::fclose(f);
+    throw std::runtime_error("cannot write " + path + ": " + err.message);
+  }
   jpeg_create_compress(&cinfo);
   jpeg_stdio_dest(&cinfo, f);
   cinfo.image_width = static_cast<JDIMENSION>(width);
@@ -74,7 +83,7 @@ void WriteJpeg(const std::string& path, int width, int height, const JpegOptions
   if (o.progressive) jpeg_simple_progression(&cinfo);
   cinfo.arith_code = o.arithmetic ? TRUE : FALSE;
   jpeg_start_compress(&cinfo, TRUE);
-  std::vector<JSAMPLE> row(static_cast<size_t>(width) * static_cast<size_t>(o.components));
+  row.resize(static_cast<size_t>(width) * static_cast<size_t>(o.components));
   while (cinfo.next_scanline < cinfo.image_height) {
     const int y = static_cast<int>(cinfo.next_scanline);
     for (int x = 0; x < width; ++x) {
@@ -96,8 +105,7 @@ void WritePng(const std::string& path, int width, int height) {
       for (int c = 0; c < 3; ++c) row[3 * x + c] = Texture(x, y, c);
     }
   }
-  std::string error;
-  if (!SavePng(p, path, error)) throw std::runtime_error(error);
+  if (const Status saved = SavePng(p, path); !saved) throw std::runtime_error(saved.message());
 }
 
 std::vector<uint8_t> StandInViewer(size_t size) {

@@ -26,6 +26,7 @@ class TempDir {
 
 // The names in a folder (not recursive), "." and ".." left out.
 std::set<std::string> FileNames(const std::string& dir);
+// The whole file; throws when it cannot be read.
 std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool FileExists(const std::string& path);

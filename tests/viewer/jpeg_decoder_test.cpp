@@ -176,14 +176,14 @@ TEST(ThumbnailPrefix, RestoresStrippedThumbnails) {
   for (unsigned seed = 1; seed <= 3; seed++) {
     std::vector<uint8_t> jpeg = EncodeWithLibjpeg(MakeTestPicture(64, 40, seed), Thumbnail());
     ASSERT_GT(jpeg.size(), 613u);
-    for (size_t i = 0; i < THUMBNAIL_PREFIX_SIZE; i++) {
+    for (size_t i = 0; i < CARTFOLIO_THUMBNAIL_PREFIX_BYTES; i++) {
       if (i >= 14 && i <= 17) continue;  // density, which may differ per picture
       ASSERT_EQ(jpeg[i], thumbnail_prefix[i]) << "byte " << i;
     }
     EXPECT_EQ(jpeg[611], 0x00);
     EXPECT_EQ(jpeg[612], 0x0C);
-    std::vector<uint8_t> stored(jpeg.begin() + THUMBNAIL_PREFIX_SIZE, jpeg.end());
-    Decoded ours = DecodeWithViewer(stored, thumbnail_prefix, THUMBNAIL_PREFIX_SIZE);
+    std::vector<uint8_t> stored(jpeg.begin() + CARTFOLIO_THUMBNAIL_PREFIX_BYTES, jpeg.end());
+    Decoded ours = DecodeWithViewer(stored, thumbnail_prefix, CARTFOLIO_THUMBNAIL_PREFIX_BYTES);
     ASSERT_EQ(ours.status, JD_OK);
     ExpectNearLibjpeg("thumbnail " + std::to_string(seed), ours.image, DecodeWithLibjpeg(jpeg));
   }
@@ -197,18 +197,18 @@ TEST(OurEncoderOutput, DecodesLikeLibjpeg) {
     cartfolio::PictureSettings settings;
     settings.resizeMode = w == 240 ? cartfolio::ResizeMode::ScreenStretch : cartfolio::ResizeMode::LargeStretch;
     settings.quality = 85;
-    std::vector<uint8_t> picture, thumbnail;
-    std::string error;
-    ASSERT_TRUE(cartfolio::EncodeConvertedPair(ToPicture(MakePhotoLikePicture(w, h, 4)), settings, &picture,
-                                               thumbnail, error))
-        << error;
+    const cartfolio::Result<cartfolio::JpegStreams> streams =
+        cartfolio::EncodeConvertedPair(ToPicture(MakePhotoLikePicture(w, h, 4)), settings);
+    ASSERT_TRUE(streams.ok()) << streams.message();
+    const std::vector<uint8_t>& picture = streams->picture;
+    const std::vector<uint8_t>& thumbnail = streams->thumbnail;
     Decoded ours = DecodeWithViewer(picture);
     ASSERT_EQ(ours.status, JD_OK);
     std::string size = std::to_string(w) + "x" + std::to_string(h);
     ExpectNearLibjpeg("encoder " + size + " q82", ours.image, DecodeWithLibjpeg(picture));
 
-    std::vector<uint8_t> stored(thumbnail.begin() + THUMBNAIL_PREFIX_SIZE, thumbnail.end());
-    Decoded thumb = DecodeWithViewer(stored, thumbnail_prefix, THUMBNAIL_PREFIX_SIZE);
+    std::vector<uint8_t> stored(thumbnail.begin() + CARTFOLIO_THUMBNAIL_PREFIX_BYTES, thumbnail.end());
+    Decoded thumb = DecodeWithViewer(stored, thumbnail_prefix, CARTFOLIO_THUMBNAIL_PREFIX_BYTES);
     ASSERT_EQ(thumb.status, JD_OK);
     ExpectNearLibjpeg("encoder " + size + " thumbnail", thumb.image, DecodeWithLibjpeg(thumbnail));
   }

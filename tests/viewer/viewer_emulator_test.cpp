@@ -32,7 +32,8 @@ constexpr uint16_t kHighlight = 31 | 26 << 5 | 6 << 10;
 
 void SaveScreen(const Screen& screen, const std::string& name) {
   std::filesystem::create_directories(VIEWER_SCREENSHOT_DIR);
-  SaveScreenPng(screen, std::string(VIEWER_SCREENSHOT_DIR) + "/" + name + ".png");
+  // Only for looking at: a screenshot that cannot be written fails no test.
+  static_cast<void>(SaveScreenPng(screen, std::string(VIEWER_SCREENSHOT_DIR) + "/" + name + ".png"));
 }
 
 // Runs until the screen has not changed for a second: drawing is done. (A
@@ -173,7 +174,7 @@ TEST(MainBin, FitsItsAreaWithAValidHeader) {
   std::vector<uint8_t> viewer = cartfolio::fixtures::ReadBytes(VIEWER_MAIN_BIN);
   ASSERT_GE(viewer.size(), 0xC0u);
   std::printf("[ figures  ] main.bin is %zu bytes\n", viewer.size());
-  EXPECT_LE(viewer.size(), cartfolio::kViewerAreaBytes);
+  EXPECT_LE(viewer.size(), CARTFOLIO_PICTURE_TABLE_ROM_OFFSET);
   EXPECT_EQ(viewer[0xBD], cartfolio::HeaderComplement(viewer.data()));
   EXPECT_EQ(viewer[0xB2], 0x96);
   EXPECT_TRUE(std::isupper(viewer[0xAC])) << "game code starts with a letter";
@@ -353,8 +354,8 @@ TEST(ViewerPassword, RefusesAWrongCodeAndAdmitsTheRightOne) {
 // a title and a password, and the viewer opens it with that password.
 TEST(CliBuiltAlbum, OpensWithItsPasswordAndShowsItsPictures) {
   cartfolio::fixtures::TempDir folder;
-  ASSERT_TRUE(SaveRgbPng(MakePhotoLikePicture(320, 200, 8), folder / "a.png"));
-  ASSERT_TRUE(SaveRgbPng(MakeTestPicture(240, 160, 9), folder / "b.png"));
+  ASSERT_TRUE(SaveRgbPng(MakePhotoLikePicture(320, 200, 8), folder / "a.png").ok());
+  ASSERT_TRUE(SaveRgbPng(MakeTestPicture(240, 160, 9), folder / "b.png").ok());
   std::string command = std::string("'") + CARTFOLIO_CLI + "' build -o '" + (folder / "out.gba") +
                         "' --viewer '" + VIEWER_MAIN_BIN + "' --title 'CLI TEST' --password K9 '" +
                         (folder / "a.png") + "' '" + (folder / "b.png") + "' 2>/dev/null";

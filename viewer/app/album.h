@@ -8,20 +8,8 @@
 
 #include <stdint.h>
 
+/* The layout's numbers, under the names the ROM writer uses too. */
 #include "rom/album_layout.h"
-#include "rom/password_alphabet.h"
-
-/* The layout under the viewer's names; the ROM writer uses the same header. */
-#define ALBUM_MAX_PICTURES CARTFOLIO_MAX_PICTURES
-#define ALBUM_TITLE_BYTES CARTFOLIO_TITLE_BYTES
-#define ALBUM_TITLE_ROM_OFFSET CARTFOLIO_TITLE_ROM_OFFSET
-#define ALBUM_TABLES_ROM_OFFSET CARTFOLIO_PICTURE_TABLE_ROM_OFFSET
-#define ALBUM_THUMBNAIL_TABLE_ROM_OFFSET CARTFOLIO_THUMBNAIL_TABLE_ROM_OFFSET
-#define ALBUM_COUNT_WORD CARTFOLIO_PICTURE_COUNT_WORD
-#define ALBUM_PASSWORD_ROM_OFFSET (CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + CARTFOLIO_PASSWORD_TABLE_BYTE)
-#define ALBUM_LARGE_MARK CARTFOLIO_LARGE_FRAME_MARK
-#define ALBUM_FIRST_STREAM_OFFSET CARTFOLIO_FIRST_PICTURE_OFFSET
-#define ALBUM_ADDRESS_SPACE_BYTES CARTFOLIO_MAX_ROM_IMAGE_BYTES
 
 typedef struct album_stream {
   const uint8_t *data;
@@ -40,6 +28,6 @@ int album_has_password(void);
 int album_password_matches(const uint8_t typed[CARTFOLIO_PASSWORD_MAX]);
 
 /* The cartridge title as printable text (blank bytes dropped at the ends). */
-void album_title(char out[ALBUM_TITLE_BYTES + 1]);
+void album_title(char out[CARTFOLIO_TITLE_BYTES + 1]);
 
 #endif

@@ -31,7 +31,7 @@ static void draw_thumbnail(int index, int slot) {
   album_stream s;
   jd_decoder *d = &viewer_decoder;
   if (!album_thumbnail(index, &s) ||
-      jd_read_header(d, thumbnail_prefix, THUMBNAIL_PREFIX_SIZE, s.data, s.size) != JD_OK ||
+      jd_read_header(d, thumbnail_prefix, CARTFOLIO_THUMBNAIL_PREFIX_BYTES, s.data, s.size) != JD_OK ||
       d->width > THUMB_WIDTH || d->height > THUMB_HEIGHT) {
     draw_placeholder(x, y);
     return;
@@ -49,7 +49,7 @@ static void draw_cursor(int slot, uint16_t color) {
 
 static void draw_page(int page, int count) {
   int pages = (count + PER_PAGE - 1) / PER_PAGE;
-  char title[ALBUM_TITLE_BYTES + 1];
+  char title[CARTFOLIO_TITLE_BYTES + 1];
   album_title(title);
   video_fill(COLOR_BACKGROUND);
   video_text(4, 4, title[0] ? title : "Cartfolio", COLOR_WHITE, 1);

@@ -3,13 +3,13 @@
 #ifndef CARTFOLIO_VIEWER_THUMBNAIL_PREFIX_H
 #define CARTFOLIO_VIEWER_THUMBNAIL_PREFIX_H
 
-#define THUMBNAIL_PREFIX_SIZE 611
+#include "rom/album_layout.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-extern const unsigned char thumbnail_prefix[THUMBNAIL_PREFIX_SIZE];
+extern const unsigned char thumbnail_prefix[CARTFOLIO_THUMBNAIL_PREFIX_BYTES];
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "convert/whole_file.h"
 #include "rgb_png.h"
 #include "rom/rom_layout.h"
 #include "rom/rom_reader.h"
@@ -11,7 +12,7 @@ namespace viewer_harness {
 
 void AlbumFixture::AddConverted(const RgbImage& image, int resizeMode, uint32_t quality) {
   std::string path = folder_ / ("picture" + std::to_string(entries_.size()) + ".png");
-  if (!SaveRgbPng(image, path)) throw std::runtime_error("cannot write " + path);
+  if (const cartfolio::Status saved = SaveRgbPng(image, path); !saved) throw std::runtime_error(saved.message());
   cartfolio::AlbumEntry entry;
   entry.path = path;
   entry.settings.resizeMode = static_cast<cartfolio::ResizeMode>(resizeMode);
@@ -53,15 +54,14 @@ namespace {
 
 // Picture `index` as the project's ROM reader finds it through the tables.
 cartfolio::RomPictureInfo PictureInfo(const std::vector<uint8_t>& rom, int index) {
-  cartfolio::RomContents contents;
-  std::string error;
-  if (!cartfolio::ReadRomImage(rom, contents, error)) throw std::runtime_error("unreadable image: " + error);
-  return contents.pictures.at(static_cast<size_t>(index));
+  const cartfolio::Result<cartfolio::RomContents> contents = cartfolio::ReadRomImage(rom);
+  if (!contents) throw std::runtime_error("unreadable image: " + contents.message());
+  return contents->pictures.at(static_cast<size_t>(index));
 }
 
 // Table offsets count from the picture table.
 std::vector<uint8_t> Slice(const std::vector<uint8_t>& rom, uint32_t offset, uint32_t length) {
-  auto begin = rom.begin() + static_cast<std::ptrdiff_t>(cartfolio::kPictureTableRomOffset + offset);
+  auto begin = rom.begin() + static_cast<std::ptrdiff_t>(CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + offset);
   return std::vector<uint8_t>(begin, begin + length);
 }
 
@@ -78,7 +78,7 @@ bool PictureIsLarge(const std::vector<uint8_t>& rom, int index) {
 
 std::vector<uint8_t> ThumbnailStream(const std::vector<uint8_t>& rom, int index) {
   cartfolio::RomPictureInfo info = PictureInfo(rom, index);
-  std::vector<uint8_t> stream(thumbnail_prefix, thumbnail_prefix + THUMBNAIL_PREFIX_SIZE);
+  std::vector<uint8_t> stream(thumbnail_prefix, thumbnail_prefix + CARTFOLIO_THUMBNAIL_PREFIX_BYTES);
   std::vector<uint8_t> data = Slice(rom, info.thumbnailOffset, info.thumbnailLength);
   stream.insert(stream.end(), data.begin(), data.end());
   return stream;

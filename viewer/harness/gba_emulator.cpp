@@ -83,7 +83,7 @@ Screen GbaEmulator::CurrentScreen() const {
   return screen;
 }
 
-bool SaveScreenPng(const Screen& screen, const std::string& path) {
+cartfolio::Status SaveScreenPng(const Screen& screen, const std::string& path) {
   RgbImage image{kScreenWidth, kScreenHeight, std::vector<uint8_t>(screen.size() * 3)};
   for (size_t i = 0; i < screen.size(); i++) {
     for (int k = 0; k < 3; k++) {

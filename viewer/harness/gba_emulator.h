@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/result.h"
+
 namespace viewer_harness {
 
 // KEYINPUT bit order, the same as mGBA's setKeys.
@@ -58,7 +60,7 @@ class GbaEmulator {
   uint64_t frame_ = 0;
 };
 
-// Writes a screen as a PNG file (for looking at it); false on failure.
-bool SaveScreenPng(const Screen& screen, const std::string& path);
+// Writes a screen as a PNG file (for looking at it).
+cartfolio::Status SaveScreenPng(const Screen& screen, const std::string& path);
 
 }  // namespace viewer_harness

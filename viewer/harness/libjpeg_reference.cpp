@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <csetjmp>
 #include <stdexcept>
+#include <string>
 
-#include <jpeglib.h>
+#include "convert/jpeg_error.h"
 
 namespace viewer_harness {
 
@@ -80,30 +80,17 @@ RgbImage MakePhotoLikePicture(int width, int height, unsigned seed) {
   return image;
 }
 
-namespace {
-
-struct ErrorManager {
-  jpeg_error_mgr base;
-  std::jmp_buf jump;
-};
-
-void ThrowOnError(j_common_ptr cinfo) {
-  std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
-}
-
-}  // namespace
-
 std::vector<uint8_t> EncodeWithLibjpeg(const RgbImage& image, const JpegParams& params) {
   jpeg_compress_struct cinfo{};
-  ErrorManager err{};
-  cinfo.err = jpeg_std_error(&err.base);
-  err.base.error_exit = ThrowOnError;
+  cartfolio::JpegErrorManager err;
+  cinfo.err = cartfolio::UseJpegErrorManager(err);
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
+  std::vector<uint8_t> row;  // before setjmp, which a failure returns to
   if (setjmp(err.jump)) {
     jpeg_destroy_compress(&cinfo);
     free(buffer);
-    throw std::runtime_error("libjpeg could not encode");
+    throw std::runtime_error(std::string("libjpeg could not encode: ") + err.message);
   }
   jpeg_create_compress(&cinfo);
   jpeg_mem_dest(&cinfo, &buffer, &size);
@@ -129,7 +116,7 @@ std::vector<uint8_t> EncodeWithLibjpeg(const RgbImage& image, const JpegParams& 
   cinfo.optimize_coding = params.optimizeCoding ? TRUE : FALSE;
   if (params.progressive) jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
-  std::vector<uint8_t> row(static_cast<size_t>(image.width) * cinfo.input_components);
+  row.resize(static_cast<size_t>(image.width) * cinfo.input_components);
   while (cinfo.next_scanline < cinfo.image_height) {
     const uint8_t* src = &image.rgb[static_cast<size_t>(cinfo.next_scanline) * image.width * 3];
     for (int x = 0; x < image.width; x++) {
@@ -148,12 +135,12 @@ std::vector<uint8_t> EncodeWithLibjpeg(const RgbImage& image, const JpegParams& 
 
 RgbImage DecodeWithLibjpeg(const std::vector<uint8_t>& jpeg, int scaleDenom) {
   jpeg_decompress_struct cinfo{};
-  ErrorManager err{};
-  cinfo.err = jpeg_std_error(&err.base);
-  err.base.error_exit = ThrowOnError;
+  cartfolio::JpegErrorManager err;
+  cinfo.err = cartfolio::UseJpegErrorManager(err);
+  RgbImage image;  // before setjmp, which a failure returns to
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
-    throw std::runtime_error("libjpeg could not decode");
+    throw std::runtime_error(std::string("libjpeg could not decode: ") + err.message);
   }
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
@@ -164,7 +151,8 @@ RgbImage DecodeWithLibjpeg(const std::vector<uint8_t>& jpeg, int scaleDenom) {
   cinfo.scale_num = 1;
   cinfo.scale_denom = static_cast<unsigned>(scaleDenom);
   jpeg_start_decompress(&cinfo);
-  RgbImage image{static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), {}};
+  image.width = static_cast<int>(cinfo.output_width);
+  image.height = static_cast<int>(cinfo.output_height);
   image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW rows[1] = {&image.rgb[static_cast<size_t>(cinfo.output_scanline) * image.width * 3]};

@@ -18,9 +18,8 @@ cartfolio::Picture ToPicture(const RgbImage& image) {
   return picture;
 }
 
-bool SaveRgbPng(const RgbImage& image, const std::string& path) {
-  std::string error;
-  return cartfolio::SavePng(ToPicture(image), path, error);
+cartfolio::Status SaveRgbPng(const RgbImage& image, const std::string& path) {
+  return cartfolio::SavePng(ToPicture(image), path);
 }
 
 }  // namespace viewer_harness

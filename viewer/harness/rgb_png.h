@@ -5,13 +5,14 @@
 #include <string>
 
 #include "convert/picture.h"
+#include "convert/result.h"
 #include "libjpeg_reference.h"
 
 namespace viewer_harness {
 
 cartfolio::Picture ToPicture(const RgbImage& image);
 
-// Writes the image with the project's PNG writer; false on failure.
-bool SaveRgbPng(const RgbImage& image, const std::string& path);
+// Writes the image with the project's PNG writer.
+cartfolio::Status SaveRgbPng(const RgbImage& image, const std::string& path);
 
 }  // namespace viewer_harness

@@ -6,14 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "convert/whole_file.h"
 #include "rom/rom_layout.h"
 
 namespace {
 
-using cartfolio::kViewerAreaBytes;  // the picture table follows at 0xC000
 constexpr size_t kHeaderEnd = 0xC0;
 
 }  // namespace
@@ -23,15 +22,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s IN.bin OUT.bin GAMECODE(4) MAKER(2)\n", argv[0]);
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  std::vector<uint8_t> rom((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (rom.size() < kHeaderEnd) {
-    std::fprintf(stderr, "%s: %zu bytes, too short for a cartridge header\n", argv[1], rom.size());
+  // The viewer may take the ROM up to the picture table: the read refuses a
+  // larger image.
+  auto image = cartfolio::ReadWholeFile(argv[1], CARTFOLIO_PICTURE_TABLE_ROM_OFFSET);
+  if (!image) {
+    std::fprintf(stderr, "%s\n", image.message().c_str());
     return 1;
   }
-  if (rom.size() > kViewerAreaBytes) {
-    std::fprintf(stderr, "%s: %zu bytes, over the %zu bytes the ROM layout allows\n", argv[1],
-                 rom.size(), kViewerAreaBytes);
+  std::vector<uint8_t>& rom = *image;
+  if (rom.size() < kHeaderEnd) {
+    std::fprintf(stderr, "%s: %zu bytes, too short for a cartridge header\n", argv[1], rom.size());
     return 1;
   }
   std::memcpy(&rom[0xAC], argv[3], 4);
@@ -48,6 +48,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write %s\n", argv[2]);
     return 1;
   }
-  std::printf("main.bin: %zu bytes of %zu allowed\n", rom.size(), kViewerAreaBytes);
+  std::printf("main.bin: %zu bytes of %u allowed\n", rom.size(), CARTFOLIO_PICTURE_TABLE_ROM_OFFSET);
   return 0;
 }

@@ -16,7 +16,7 @@ Bgr Quantize565(Bgr c) {
 }
 
 void ExpectIndexPattern(const LoadResult& r, int w, int h, int bpp, int colors) {
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   ASSERT_EQ(r.picture.Width(), w);
   ASSERT_EQ(r.picture.Height(), h);
   ASSERT_EQ(r.picture.Bpp(), bpp);
@@ -130,7 +130,7 @@ TEST(Bmp, Rle8) {
       0, 2, 2, 0, 2, 9, 0, 1,        // delta two right, two of 9, end of bitmap
   };
   const LoadResult r = Load(MakeBmp({.width = 4, .height = 3, .bpp = 8, .compression = 1, .rleData = rle}));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   ASSERT_EQ(r.picture.Bpp(), 8);
   ExpectTopIndices(r.picture, {{0, 0, 9, 9}, {1, 2, 3, 7}, {5, 5, 5, 5}});
 }
@@ -138,7 +138,7 @@ TEST(Bmp, Rle8) {
 TEST(Bmp, Rle4) {
   const LoadResult r = Load(MakeBmp({.width = 4, .height = 2, .bpp = 4, .compression = 2,
                                      .rleData = {4, 0x12, 0, 0, 0, 3, 0x34, 0x50, 1, 0x60, 0, 1}}));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   ASSERT_EQ(r.picture.Bpp(), 4);
   ExpectTopIndices(r.picture, {{3, 4, 5, 6}, {1, 2, 1, 2}});
 }
@@ -148,7 +148,7 @@ TEST(Bmp, RleCutShortIsRefused) {
       Load(MakeBmp({.width = 4, .height = 3, .bpp = 8, .compression = 1, .rleData = {4, 5, 0, 0, 4}}));
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(r.format, PictureFormat::Bmp);
-  EXPECT_NE(r.error.find("RLE"), std::string::npos) << r.error;
+  EXPECT_NE(r.message().find("RLE"), std::string::npos) << r.message();
 }
 
 TEST(Bmp, LargestSideAllowedAndOneMore) {
@@ -160,7 +160,7 @@ TEST(Bmp, LargestSideAllowedAndOneMore) {
   s.width = 32768;
   const LoadResult r = Load(MakeBmp(s));
   EXPECT_FALSE(r.ok());
-  EXPECT_NE(r.error.find("too large"), std::string::npos) << r.error;
+  EXPECT_NE(r.message().find("too large"), std::string::npos) << r.message();
 }
 
 TEST(Bmp, UnsupportedCompressionIsNamed) {
@@ -168,7 +168,7 @@ TEST(Bmp, UnsupportedCompressionIsNamed) {
   SetLe32(b, 30, 4);  // BI_JPEG
   const LoadResult r = Load(b);
   EXPECT_FALSE(r.ok());
-  EXPECT_NE(r.error.find("not supported"), std::string::npos) << r.error;
+  EXPECT_NE(r.message().find("not supported"), std::string::npos) << r.message();
 }
 
 // --- ICO ----------------------------------------------------------------
@@ -251,7 +251,7 @@ TEST(Tga, ColourMapped) {
       s.mapLength = 8;
       s.mapBits = mapBits;
       const LoadResult r = Load(MakeTga(s));
-      ASSERT_TRUE(r.ok()) << r.error;
+      ASSERT_TRUE(r.ok()) << r.message();
       ASSERT_EQ(r.picture.Bpp(), 8);
       const std::vector<Bgr> full = PatternPalette(256);
       for (int y = 0; y < 3; ++y) {
@@ -271,7 +271,7 @@ TEST(Tga, GreyBecomesGreyPalette) {
     s.imageType = type;
     s.bits = 8;
     const LoadResult r = Load(MakeTga(s));
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << r.message();
     EXPECT_TRUE(r.picture.IsGrayPalette());
     for (int y = 0; y < 3; ++y) {
       for (int x = 0; x < 5; ++x) EXPECT_EQ(TopIndex(r.picture, x, y), PatternColor(x, y).g);
@@ -288,7 +288,7 @@ TEST(Tga, InconsistentHeadersAreNotTga) {
   EXPECT_FALSE(Load(b).ok());
   b = MakeTga({});
   b[2] = 4;  // image type
-  EXPECT_EQ(Load(b).error, "unrecognised picture format");
+  EXPECT_EQ(Load(b).message(), "unrecognised picture format");
 }
 
 // --- PCX ----------------------------------------------------------------
@@ -344,7 +344,7 @@ TEST(Pcx, Version3UsesTheEgaPalette) {
   s.bits = 4;
   s.version = 3;
   const LoadResult r = Load(MakePcx(s));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.picture.Palette()[1], (Bgr{170, 0, 0}));  // blue
   EXPECT_EQ(r.picture.Palette()[14], (Bgr{85, 255, 255}));  // yellow
 }
@@ -353,7 +353,7 @@ TEST(Pcx, Version3UsesTheEgaPalette) {
 
 TEST(Wbmp, OneBitBlackAndWhite) {
   const LoadResult r = Load(MakeWbmp(200, 3));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.format, PictureFormat::Wbmp);
   EXPECT_EQ(FormatName(r.format), "unknown");
   EXPECT_EQ(r.picture.Width(), 200);  // a two-byte width

@@ -10,8 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 
-// jpeglib.h needs FILE and size_t first.
-#include <jpeglib.h>
+#include "convert/jpeg_error.h"
 
 namespace cartfolio::fixtures {
 
@@ -34,7 +33,7 @@ Bgr TopColor(const Picture& p, int x, int yTop) { return p.PixelColor(x, p.Heigh
 uint8_t TopIndex(const Picture& p, int x, int yTop) { return p.RowFromTop(yTop)[x]; }
 
 void ExpectTrueColorPattern(const LoadResult& r, int w, int h, Bgr (*quantize)(Bgr)) {
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   ASSERT_EQ(r.picture.Width(), w);
   ASSERT_EQ(r.picture.Height(), h);
   ASSERT_TRUE(r.picture.IsTrueColor());
@@ -385,12 +384,18 @@ Bgr SmoothColor(int x, int yTop) {
 }
 
 Bytes MakeJpeg(const JpegLayout& s) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
+  jpeg_compress_struct c{};
+  JpegErrorManager err;
+  c.err = UseJpegErrorManager(err);
   unsigned char* out = nullptr;
   unsigned long outSize = 0;
+  std::vector<uint8_t> row;  // before setjmp, which a failure returns to
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&c);
+    free(out);
+    throw std::runtime_error(std::string("JPEG encoding failed: ") + err.message);
+  }
+  jpeg_create_compress(&c);
   jpeg_mem_dest(&c, &out, &outSize);
   c.image_width = static_cast<JDIMENSION>(s.width);
   c.image_height = static_cast<JDIMENSION>(s.height);
@@ -410,7 +415,7 @@ Bytes MakeJpeg(const JpegLayout& s) {
   c.X_density = static_cast<UINT16>(s.densityX);
   c.Y_density = static_cast<UINT16>(s.densityY);
   jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> row(static_cast<size_t>(s.width) * s.components);
+  row.resize(static_cast<size_t>(s.width) * s.components);
   while (c.next_scanline < c.image_height) {
     const int y = static_cast<int>(c.next_scanline);
     for (int x = 0; x < s.width; ++x) {

@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <jpeglib.h>
-
+#include "convert/jpeg_error.h"
 #include "convert/picture_loader.h"
 #include "fixtures.h"
 
@@ -21,16 +20,23 @@ using namespace fixtures;
 
 // A plain libjpeg decode of the file to RGB (or grey), top row first.
 Bytes ReferenceDecode(const Bytes& file, int& components) {
-  jpeg_decompress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
+  jpeg_decompress_struct c{};
+  JpegErrorManager err;
+  c.err = UseJpegErrorManager(err);
+  Bytes out;  // before setjmp, which a failure returns to
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&c);
+    ADD_FAILURE() << "libjpeg refuses the file: " << err.message;
+    components = 0;
+    return {};
+  }
   jpeg_create_decompress(&c);
   jpeg_mem_src(&c, file.data(), static_cast<unsigned long>(file.size()));
   jpeg_read_header(&c, TRUE);
   c.out_color_space = c.num_components == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_start_decompress(&c);
   components = c.output_components;
-  Bytes out(static_cast<size_t>(c.output_width) * c.output_height * c.output_components);
+  out.resize(static_cast<size_t>(c.output_width) * c.output_height * c.output_components);
   while (c.output_scanline < c.output_height) {
     JSAMPROW row = out.data() + static_cast<size_t>(c.output_scanline) * c.output_width * c.output_components;
     jpeg_read_scanlines(&c, &row, 1);
@@ -41,10 +47,11 @@ Bytes ReferenceDecode(const Bytes& file, int& components) {
 }
 
 void ExpectSameAsLibjpeg(const Bytes& file, const LoadResult& r) {
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   int components = 0;
   const Bytes ref = ReferenceDecode(file, components);
   const int w = r.picture.Width(), h = r.picture.Height();
+  ASSERT_EQ(ref.size(), static_cast<size_t>(w) * h * components);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const uint8_t* p = ref.data() + (static_cast<size_t>(y) * w + x) * components;
@@ -75,7 +82,7 @@ TEST(Jpeg, BaselineColour420) {
   const LoadResult r = Load(file);
   EXPECT_EQ(r.format, PictureFormat::Jpeg);
   EXPECT_EQ(FormatName(r.format), "jpg");
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_TRUE(r.picture.IsTrueColor());
   EXPECT_EQ(r.picture.Width(), 48);
   EXPECT_EQ(r.picture.Height(), 32);
@@ -131,7 +138,7 @@ TEST(Jpeg, GreyBecomesGreyPalette) {
   s.components = 1;
   const Bytes file = MakeJpeg(s);
   const LoadResult r = Load(file);
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.picture.Bpp(), 8);
   EXPECT_TRUE(r.picture.IsGrayPalette());
   EXPECT_EQ(r.jpeg.components, 1);
@@ -146,7 +153,7 @@ TEST(Jpeg, AdobeCmykAndYcck) {
     s.ycck = ycck;
     s.lumaH = s.lumaV = 1;
     const LoadResult r = Load(MakeJpeg(s));
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << r.message();
     EXPECT_TRUE(r.picture.IsTrueColor());
     EXPECT_TRUE(r.jpeg.cmykOrAdobe);
     EXPECT_EQ(r.jpeg.components, 4);
@@ -218,7 +225,7 @@ TEST(Png, PaletteKeptWithTransparentIndex) {
   s.height = 4;
   s.transparentIndex = 3;
   const LoadResult r = Load(MakePng(s));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.picture.Bpp(), 8);
   const std::vector<Bgr> palette = PatternPalette(16);
   ASSERT_TRUE(r.picture.TransparentColor().has_value());
@@ -238,7 +245,7 @@ TEST(Png, PackedPalettes) {
     s.width = 11;
     s.height = 3;
     const LoadResult r = Load(MakePng(s));
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << r.message();
     EXPECT_EQ(r.picture.Bpp(), depth == 1 ? 1 : 4);
     for (int y = 0; y < 3; ++y) {
       for (int x = 0; x < 11; ++x) {
@@ -256,7 +263,7 @@ TEST(Png, GreyBecomesGreyPalette) {
       s.colorType = type;
       s.bitDepth = depth;
       const LoadResult r = Load(MakePng(s));
-      ASSERT_TRUE(r.ok()) << r.error;
+      ASSERT_TRUE(r.ok()) << r.message();
       EXPECT_EQ(r.picture.Bpp(), 8);
       EXPECT_TRUE(r.picture.IsGrayPalette());
       for (int y = 0; y < 3; ++y) {
@@ -268,7 +275,7 @@ TEST(Png, GreyBecomesGreyPalette) {
   s.colorType = PNG_COLOR_TYPE_GRAY;
   s.bitDepth = 1;
   const LoadResult r = Load(MakePng(s));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_TRUE(r.picture.IsGrayPalette());
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 5; ++x) EXPECT_EQ(TopIndex(r.picture, x, y), PatternIndex(x, y, 2) * 255);
@@ -342,7 +349,7 @@ TEST(Tiff, GreyPaletteAndAlpha) {
   TiffLayout s;
   s.samples = 1;
   LoadResult r = Load(MakeTiff(s));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 5; ++x) {
       const uint8_t g = PatternColor(x, y).g;
@@ -352,7 +359,7 @@ TEST(Tiff, GreyPaletteAndAlpha) {
   s.samples = 3;
   s.palette = true;
   r = Load(MakeTiff(s));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 5; ++x) EXPECT_EQ(TopColor(r.picture, x, y), PatternPalette(256)[PatternIndex(x, y, 256)]);
   }
@@ -381,7 +388,7 @@ TEST(Gif, PaletteKept) {
   const LoadResult r = Load(MakeGif(s));
   EXPECT_EQ(r.format, PictureFormat::Gif);
   EXPECT_EQ(FormatName(r.format), "gif");
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.picture.Bpp(), 4);
   EXPECT_FALSE(r.picture.TransparentColor().has_value());
   for (int y = 0; y < 7; ++y) {
@@ -397,7 +404,7 @@ TEST(Gif, DepthFollowsTheColourTable) {
     GifLayout s;
     s.colors = colors;
     const LoadResult r = Load(MakeGif(s));
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << r.message();
     EXPECT_EQ(r.picture.Bpp(), bpp) << colors;
   }
 }
@@ -406,7 +413,7 @@ TEST(Gif, TransparentIndex) {
   GifLayout s;
   s.transparentIndex = 2;
   const LoadResult r = Load(MakeGif(s));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   ASSERT_TRUE(r.picture.TransparentColor().has_value());
   EXPECT_EQ(*r.picture.TransparentColor(), PatternPalette(8)[2]);
 }
@@ -417,7 +424,7 @@ TEST(Gif, Interlaced) {
   s.height = 19;
   s.interlaced = true;
   const LoadResult r = Load(MakeGif(s));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   for (int y = 0; y < 19; ++y) {
     for (int x = 0; x < 7; ++x) ASSERT_EQ(TopIndex(r.picture, x, y), PatternIndex(x, y, 8)) << x << "," << y;
   }
@@ -434,7 +441,7 @@ TEST(Gif, FirstFrameOnTheScreen) {
   s.frames = 2;
   s.transparentIndex = 6;
   const LoadResult r = Load(MakeGif(s));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.picture.Width(), 10);
   EXPECT_EQ(r.picture.Height(), 8);
   for (int y = 0; y < 8; ++y) {
@@ -449,7 +456,7 @@ TEST(Gif, LocalColourTable) {
   GifLayout s;
   s.localColorMap = true;
   const LoadResult r = Load(MakeGif(s));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.picture.Palette()[0], PatternPalette(256)[100]);
 }
 
@@ -457,7 +464,7 @@ TEST(Gif, LocalColourTable) {
 
 TEST(Wmf, PlaceableMetafileIsRendered) {
   const LoadResult r = Load(MakeWmf(1000, 500));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.format, PictureFormat::Wmf);
   EXPECT_EQ(FormatName(r.format), "wmf");
   EXPECT_TRUE(r.picture.IsTrueColor());
@@ -471,7 +478,7 @@ TEST(Wmf, PlaceableMetafileIsRendered) {
 
 TEST(Wmf, TextNeedsAFontAndGetsOne) {
   const LoadResult r = Load(MakeWmf(1000, 500, true, true));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   int dark = 0;
   for (int y = 0; y < r.picture.Height(); ++y) {
     for (int x = 55; x < r.picture.Width(); ++x) {
@@ -484,14 +491,14 @@ TEST(Wmf, TextNeedsAFontAndGetsOne) {
 
 TEST(Wmf, StandardMetafile) {
   const LoadResult r = Load(MakeWmf(1000, 500, false));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.format, PictureFormat::Wmf);
   EXPECT_GT(r.picture.Width(), 0);
 }
 
 TEST(Wmf, HugeMetafileIsRenderedSmaller) {
   const LoadResult r = Load(MakeWmf(30000, 20000));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_LE(std::max(r.picture.Width(), r.picture.Height()), 2048);
 }
 
@@ -500,8 +507,8 @@ TEST(Wmf, EnhancedMetafileIsRefusedClearly) {
   const LoadResult r = Load(emf);
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(r.format, PictureFormat::Wmf);
-  EXPECT_NE(r.error.find("EMF"), std::string::npos) << r.error;
-  EXPECT_NE(r.error.find("not supported"), std::string::npos) << r.error;
+  EXPECT_NE(r.message().find("EMF"), std::string::npos) << r.message();
+  EXPECT_NE(r.message().find("not supported"), std::string::npos) << r.message();
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST(Detection, EveryFormatFromItsContent) {
   };
   for (const Case& c : cases) {
     const LoadResult r = Load(c.bytes);
-    EXPECT_TRUE(r.ok()) << FormatLongName(c.format) << ": " << r.error;
+    EXPECT_TRUE(r.ok()) << FormatLongName(c.format) << ": " << r.message();
     EXPECT_EQ(r.format, c.format) << FormatLongName(c.format);
   }
 }
@@ -67,7 +67,7 @@ TEST(Detection, ExtensionDoesNotMatter) {
   const std::string path = dir / "really_a_png.jpg";
   WriteBytes(path, MakePng({}));
   const LoadResult r = LoadPictureFile(path);
-  EXPECT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.format, PictureFormat::Png);
 }
 
@@ -79,7 +79,8 @@ TEST(Detection, BrokenStrongSignatureKeepsItsError) {
   LoadResult r = Load(png);
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(r.format, PictureFormat::Png);
-  EXPECT_EQ(r.error.rfind("PNG: ", 0), 0u) << r.error;
+  EXPECT_EQ(r.message().rfind("PNG: ", 0), 0u) << r.message();
+  EXPECT_EQ(r.code(), ErrorCode::Undecodable);
 
   Bytes bmp = MakeBmp({});
   SetLe32(bmp, 14, 7);  // no such header size
@@ -98,8 +99,8 @@ TEST(Detection, BrokenStrongSignatureKeepsItsError) {
   for (const auto& [bytes, format] : signatures) {
     r = Load(bytes);
     EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.format, format) << FormatLongName(format) << ": " << r.error;
-    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(r.format, format) << FormatLongName(format) << ": " << r.message();
+    EXPECT_FALSE(r.message().empty());
   }
 }
 
@@ -108,50 +109,37 @@ TEST(Detection, NothingRecognised) {
   const LoadResult r = Load(text);
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(r.format, PictureFormat::Unknown);
-  EXPECT_EQ(r.error, "unrecognised picture format");
+  EXPECT_EQ(r.message(), "unrecognised picture format");
+  EXPECT_EQ(r.code(), ErrorCode::Undecodable);
 }
 
 TEST(Detection, EmptyInput) {
   const LoadResult r = LoadPicture(nullptr, 0);
   EXPECT_FALSE(r.ok());
-  EXPECT_FALSE(r.error.empty());
+  EXPECT_FALSE(r.message().empty());
   const TempDir dir;
   const std::string path = dir / "empty.bmp";
   WriteBytes(path, {});
   EXPECT_FALSE(LoadPictureFile(path).ok());
-  EXPECT_NE(LoadPictureFile(path).error.find("empty"), std::string::npos);
+  EXPECT_NE(LoadPictureFile(path).message().find("empty"), std::string::npos);
 }
 
-TEST(Files, ReadWholeFile) {
-  const TempDir dir;
-  const std::string path = dir / "bytes.bin";
-  Bytes data(300000);
-  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
-  WriteBytes(path, data);
-  std::vector<uint8_t> read;
-  std::string error;
-  ASSERT_TRUE(ReadWholeFile(path, read, error)) << error;
-  EXPECT_EQ(read, data);
-}
-
+// How the whole-file reader itself fails is tested with it; the loader
+// passes its message on.
 TEST(Files, MissingFileNamesTheReason) {
   const TempDir dir;
   const std::string path = dir / "does_not_exist.png";
-  std::vector<uint8_t> read;
-  std::string error;
-  EXPECT_FALSE(ReadWholeFile(path, read, error));
-  EXPECT_EQ(error, "cannot open " + path + ": No such file or directory");
   const LoadResult r = LoadPictureFile(path);
   EXPECT_FALSE(r.ok());
-  EXPECT_EQ(r.error, error);
+  EXPECT_EQ(r.message(), "cannot open " + path + ": No such file or directory");
+  EXPECT_EQ(r.code(), ErrorCode::NotFound);
 }
 
 TEST(Files, DirectoryIsRefused) {
-  std::vector<uint8_t> read;
-  std::string error;
   const TempDir dir;
-  EXPECT_FALSE(ReadWholeFile(dir.path(), read, error));
-  EXPECT_FALSE(error.empty());
+  const LoadResult r = LoadPictureFile(dir.path());
+  EXPECT_FALSE(r.ok());
+  EXPECT_FALSE(r.message().empty());
 }
 
 TEST(Files, LoadPictureFile) {
@@ -159,7 +147,7 @@ TEST(Files, LoadPictureFile) {
   const std::string path = dir / "picture.tga";
   WriteBytes(path, MakeTga({}));
   const LoadResult r = LoadPictureFile(path);
-  EXPECT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.format, PictureFormat::Tga);
 }
 

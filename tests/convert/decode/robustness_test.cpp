@@ -85,7 +85,7 @@ std::vector<Fixture> Fixtures() {
 TEST(Robustness, FixturesLoad) {
   for (const Fixture& f : Fixtures()) {
     const LoadResult r = Load(f.bytes);
-    EXPECT_TRUE(r.ok()) << f.name << ": " << r.error;
+    EXPECT_TRUE(r.ok()) << f.name << ": " << r.message();
     EXPECT_EQ(r.format, f.format) << f.name;
   }
 }
@@ -102,10 +102,10 @@ TEST(Robustness, TruncationSweep) {
       const Bytes part(f.bytes.begin(), f.bytes.begin() + static_cast<std::ptrdiff_t>(cut));
       const LoadResult r = Load(part);
       EXPECT_FALSE(r.ok()) << f.name << " cut at " << cut << " of " << n;
-      EXPECT_FALSE(r.error.empty()) << f.name << " cut at " << cut;
+      EXPECT_FALSE(r.message().empty()) << f.name << " cut at " << cut;
       EXPECT_FALSE(r.picture.IsValid()) << f.name << " cut at " << cut;
       if (cut >= f.signatureBytes && (f.strong || cut >= 18)) {
-        EXPECT_EQ(r.format, f.format) << f.name << " cut at " << cut << ": " << r.error;
+        EXPECT_EQ(r.format, f.format) << f.name << " cut at " << cut << ": " << r.message();
       }
     }
   }
@@ -219,9 +219,9 @@ TEST(Robustness, OversizedHeadersAreRefusedBeforeAllocating) {
       StartAllocationTracking();
       const LoadResult r = Load(bytes);
       const size_t largest = StopAllocationTracking();
-      SCOPED_TRACE(::testing::Message() << name << " " << w << "x" << h << ": " << r.error);
+      SCOPED_TRACE(::testing::Message() << name << " " << w << "x" << h << ": " << r.message());
       EXPECT_FALSE(r.ok());
-      EXPECT_NE(r.error.find("too large"), std::string::npos);
+      EXPECT_NE(r.message().find("too large"), std::string::npos);
       EXPECT_LT(largest, size_t{4} << 20);
     }
   }
@@ -234,7 +234,7 @@ TEST(Robustness, RandomBytes) {
     for (uint8_t& v : b) v = static_cast<uint8_t>(rng());
     const LoadResult r = Load(b);
     EXPECT_FALSE(r.ok()) << "buffer " << i;
-    EXPECT_FALSE(r.error.empty());
+    EXPECT_FALSE(r.message().empty());
   }
 }
 
@@ -263,7 +263,7 @@ TEST(Robustness, SignaturesFollowedByRandomBytes) {
       if (r.ok()) {
         EXPECT_TRUE(Picture::SizeAllowed(r.picture.Width(), r.picture.Height()));
       } else {
-        EXPECT_FALSE(r.error.empty());
+        EXPECT_FALSE(r.message().empty());
         EXPECT_FALSE(r.picture.IsValid());
       }
     }
@@ -302,7 +302,7 @@ TEST(Robustness, DamagedFiles) {
         EXPECT_EQ(r.picture.Data().size(),
                   static_cast<size_t>(r.picture.Width()) * r.picture.Height() * pixel) << f.name;
       } else {
-        EXPECT_FALSE(r.error.empty()) << f.name;
+        EXPECT_FALSE(r.message().empty()) << f.name;
       }
     }
   }

@@ -1,0 +1,102 @@
+#include "convert/whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+namespace cartfolio {
+
+namespace {
+
+std::string ReadError(const std::string& path, const std::string& reason) {
+  return "cannot read " + path + ": " + reason;
+}
+
+// "512 MiB" rather than "536870912 bytes" where the limit allows.
+std::string LimitText(uint64_t bytes) {
+  if (bytes != 0 && bytes % (uint64_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  if (bytes != 0 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+Error TooLarge(const std::string& path, uint64_t maxBytes, const std::string& size) {
+  return MakeError(ReadError(path, "the file is too large (" + size + "the limit is " + LimitText(maxBytes) + ")"),
+                   ErrorCode::TooLarge);
+}
+
+struct FileCloser {
+  int fd;
+  ~FileCloser() { ::close(fd); }
+};
+
+Result<std::vector<uint8_t>> ReadUnguarded(const std::string& path, uint64_t maxBytes, FileKind kind) {
+  // Without O_NONBLOCK a pipe with no writer would hold open() until one
+  // came; a file that must be regular is refused below instead.
+  const int flags = O_RDONLY | O_CLOEXEC | (kind == FileKind::RegularOnly ? O_NONBLOCK : 0);
+  const int fd = ::open(path.c_str(), flags);
+  if (fd < 0) {
+    const int saved = errno;
+    return MakeError("cannot open " + path + ": " + std::strerror(saved),
+                     saved == ENOENT || saved == ENOTDIR ? ErrorCode::NotFound : ErrorCode::Unreadable);
+  }
+  const FileCloser closer{fd};
+
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int saved = errno;
+    return MakeError(ReadError(path, std::strerror(saved)), ErrorCode::Unreadable);
+  }
+  if (S_ISDIR(st.st_mode)) return MakeError(ReadError(path, std::strerror(EISDIR)), ErrorCode::NotFound);
+  const bool regular = S_ISREG(st.st_mode);
+  if (!regular && kind == FileKind::RegularOnly) {
+    return MakeError(ReadError(path, "not a regular file"), ErrorCode::NotFound);
+  }
+  if (regular && static_cast<uint64_t>(st.st_size) > maxBytes) {
+    return TooLarge(path, maxBytes, std::to_string(st.st_size) + " bytes; ");
+  }
+
+  // One byte past the limit is the most ever held: enough to tell that a
+  // stream, or a file that grows meanwhile, is too large.
+  const size_t ceiling = static_cast<size_t>(std::min<uint64_t>(maxBytes, SIZE_MAX - 1)) + 1;
+  // One read for a regular file of known size (the extra byte sees it end);
+  // the loop copes with files that grow or shrink meanwhile and with pipes.
+  const size_t start = regular ? static_cast<size_t>(st.st_size) + 1 : size_t{1} << 16;
+  std::vector<uint8_t> out(std::min(start, ceiling));
+  size_t filled = 0;
+  for (;;) {
+    if (filled == out.size()) {
+      if (out.size() >= ceiling) return TooLarge(path, maxBytes, "");
+      // reserve first: resize alone may round the capacity up past the ceiling.
+      const size_t grown = std::min(out.size() * 2, ceiling);
+      out.reserve(grown);
+      out.resize(grown);
+    }
+    const ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
+    if (n < 0) {
+      const int saved = errno;
+      if (saved == EINTR) continue;
+      return MakeError(ReadError(path, std::strerror(saved)), ErrorCode::Unreadable);
+    }
+    if (n == 0) break;
+    filled += static_cast<size_t>(n);
+  }
+  out.resize(filled);
+  return out;
+}
+
+}  // namespace
+
+Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path, uint64_t maxBytes, FileKind kind) {
+  try {
+    return ReadUnguarded(path, maxBytes, kind);
+  } catch (const std::bad_alloc&) {
+    return MakeError(ReadError(path, "not enough memory"));
+  }
+}
+
+}  // namespace cartfolio
