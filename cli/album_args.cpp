@@ -93,8 +93,7 @@ void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>
   if (args.title) album.options.title = CleanTitle(UpperCaseAscii(*args.title));
   if (args.password) {
     const std::string password = UpperCaseAscii(*args.password);
-    const std::string problem = CheckPassword(password);
-    if (!problem.empty()) throw UsageError(problem);
+    if (const Status checked = CheckPassword(password); !checked) throw UsageError(checked.message());
     album.options.password = password;
     album.options.passwordEnabled = true;
   }

@@ -83,8 +83,7 @@ Result<BuiltAlbum> RunBuild(const AlbumBuildRequest& request) {
   if (!loadedViewer) return loadedViewer.error();
   viewer = std::move(*loadedViewer);
   if (request.options.passwordEnabled) {
-    error = CheckPassword(request.options.password);
-    if (!error.empty()) return Fail(error, ErrorCode::InvalidInput);
+    if (Status password = CheckPassword(request.options.password); !password) return password.error();
   }
 
   std::vector<RomPicture> pictures(rows);
@@ -103,8 +102,9 @@ Result<BuiltAlbum> RunBuild(const AlbumBuildRequest& request) {
     if (!EncodeRow(entry, pic, error)) return Fail(NamePicture(i, entry.path) + ": " + error);
     // Checked as each picture is made, so that the build stops at the one at
     // fault rather than after converting the whole list.
-    error = CheckRomPicture(pic);
-    if (!error.empty()) return Fail(NamePicture(i, entry.path) + ": " + error);
+    if (const Status fits = CheckRomPicture(pic); !fits) {
+      return Fail(NamePicture(i, entry.path) + ": " + fits.message(), fits.code());
+    }
     const int64_t romSize =
         PictureRomSize(static_cast<int64_t>(pic.picture.size()), static_cast<int64_t>(pic.thumbnail.size()));
     imageBytes += static_cast<uint64_t>(romSize);

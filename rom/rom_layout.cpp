@@ -68,10 +68,11 @@ uint64_t RomImageBytes(std::span<const RomPicture> pictures) {
   return total;
 }
 
-std::string CheckRomPicture(const RomPicture& picture) {
-  if (picture.picture.empty()) return "the picture stream is empty";
+Status CheckRomPicture(const RomPicture& picture) {
+  if (picture.picture.empty()) return MakeError("the picture stream is empty", ErrorCode::InvalidInput);
   if (picture.thumbnail.size() <= static_cast<size_t>(CARTFOLIO_THUMBNAIL_PREFIX_BYTES)) {
-    return "the thumbnail stream is only " + std::to_string(picture.thumbnail.size()) + " bytes long";
+    return MakeError("the thumbnail stream is only " + std::to_string(picture.thumbnail.size()) + " bytes long",
+                     ErrorCode::InvalidInput);
   }
   return {};
 }
@@ -83,9 +84,8 @@ Status CheckRomPictures(std::span<const RomPicture> pictures) {
                      ErrorCode::TooLarge);
   }
   for (size_t i = 0; i < pictures.size(); ++i) {
-    const std::string problem = CheckRomPicture(pictures[i]);
-    if (!problem.empty()) {
-      return MakeError("picture " + std::to_string(i + 1) + ": " + problem, ErrorCode::InvalidInput);
+    if (const Status fits = CheckRomPicture(pictures[i]); !fits) {
+      return MakeError("picture " + std::to_string(i + 1) + ": " + fits.message(), fits.code());
     }
   }
   const uint64_t total = RomImageBytes(pictures);
@@ -112,9 +112,7 @@ Result<std::vector<uint8_t>> ComposeRomImage(std::span<const uint8_t> viewer, co
   }
   if (Status fits = CheckRomPictures(pictures); !fits) return fits.error();
   if (options.passwordEnabled) {
-    if (std::string problem = CheckPassword(options.password); !problem.empty()) {
-      return MakeError(std::move(problem), ErrorCode::InvalidInput);
-    }
+    if (Status password = CheckPassword(options.password); !password) return password.error();
   }
 
   std::vector<uint8_t> image(static_cast<size_t>(RomImageBytes(pictures)), 0);

@@ -51,9 +51,9 @@ RomTables BuildRomTables(std::span<const RomPicture> pictures, const RomOptions&
 // the prefix that the viewer supplies.
 int64_t PictureRomSize(int64_t pictureBytes, int64_t thumbnailBytes);
 
-// Why one picture cannot go into a ROM image (an empty stream, a thumbnail
-// no longer than its prefix); empty when it can.
-std::string CheckRomPicture(const RomPicture& picture);
+// Whether one picture can go into a ROM image: InvalidInput for an empty
+// stream or a thumbnail no longer than its prefix.
+Status CheckRomPicture(const RomPicture& picture);
 
 // Whether these pictures can make a ROM image: TooLarge for too many or more
 // than the cartridge holds, InvalidInput for a picture CheckRomPicture refuses.

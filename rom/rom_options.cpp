@@ -16,7 +16,7 @@ std::string DefaultPassword() {
   const char* fromEnv = std::getenv(kDefaultPasswordVariable);
   if (fromEnv != nullptr) {
     std::string_view candidate(fromEnv);
-    if (candidate.size() == 9 && CheckPassword(candidate).empty()) return std::string(candidate);
+    if (candidate.size() == 9 && CheckPassword(candidate).ok()) return std::string(candidate);
   }
   return kBuiltInPassword;
 }
@@ -37,12 +37,12 @@ std::string UpperCaseAscii(std::string_view text) {
   return out;
 }
 
-std::string CheckPassword(std::string_view password) {
+Status CheckPassword(std::string_view password) {
   for (char c : password) {
-    if (cartfolio_password_code(c) == 0) return kPasswordCharsMessage;
+    if (cartfolio_password_code(c) == 0) return MakeError(kPasswordCharsMessage, ErrorCode::InvalidInput);
   }
   // The picture table has room for twelve codes only.
-  if (password.size() > CARTFOLIO_PASSWORD_MAX) return kPasswordLengthMessage;
+  if (password.size() > CARTFOLIO_PASSWORD_MAX) return MakeError(kPasswordLengthMessage, ErrorCode::InvalidInput);
   return {};
 }
 

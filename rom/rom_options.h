@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "convert/result.h"
 #include "rom/album_layout.h"
 #include "rom/password_alphabet.h"
 
@@ -34,8 +35,8 @@ std::string CleanTitle(std::string_view typed);
 // Upper-cases ASCII letters, as the dialog's edits do while typing.
 std::string UpperCaseAscii(std::string_view text);
 
-// Checks a password (whether or not it is enabled); the message to show, or
-// empty when it is acceptable.
-std::string CheckPassword(std::string_view password);
+// Checks a password (whether or not it is enabled): InvalidInput with the
+// message to show when it is not acceptable.
+Status CheckPassword(std::string_view password);
 
 }  // namespace cartfolio

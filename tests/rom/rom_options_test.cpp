@@ -39,7 +39,14 @@ TEST(RomOptionsPassword, OnlyLettersAndDigitsUpToTwelvePass) {
       {"AB C", kChars},
       {"A1B2C3D4E5F6G", kPasswordLengthMessage},
   };
-  for (const auto& c : cases) EXPECT_EQ(CheckPassword(c.password), c.message) << c.password;
+  for (const auto& c : cases) {
+    const Status checked = CheckPassword(c.password);
+    EXPECT_EQ(checked.ok(), std::string(c.message).empty()) << c.password;
+    if (!checked) {
+      EXPECT_EQ(checked.message(), c.message) << c.password;
+      EXPECT_EQ(checked.code(), ErrorCode::InvalidInput) << c.password;
+    }
+  }
 }
 
 class DefaultPasswordTest : public ::testing::Test {
