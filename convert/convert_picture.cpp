@@ -1,5 +1,7 @@
 #include "convert/convert_picture.h"
 
+#include "convert/conversion_steps.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -25,57 +27,67 @@ Scaled ScaleToFrame(int w, int h, int frameW, int frameH, bool widthMeetsFrame) 
   return {static_cast<int64_t>(w) * frameH / h, frameH};
 }
 
-void CropToFrame(Picture& picture, const PictureSettings& settings) {
+}  // namespace
+
+CropWindow CropWindowFor(int w, int h, const PictureSettings& settings) {
   const CropRect& r = settings.cropRect;
-  const int w = picture.Width(), h = picture.Height();
   // 32-bit products taken as unsigned: a negative bound from a hand-edited
   // list becomes a huge one, which the crop clamps to the edge.
   auto scale = [](int32_t v, int size, uint32_t grid) {
     return static_cast<int>(static_cast<uint32_t>(v) * static_cast<uint32_t>(size) / grid);
   };
-  picture.Crop(scale(r.left, w, kScreenWidth), scale(r.top, h, kScreenHeight), scale(r.right, w, kScreenWidth),
-               scale(r.bottom, h, kScreenHeight));
+  return {scale(r.left, w, kScreenWidth), scale(r.top, h, kScreenHeight), scale(r.right, w, kScreenWidth),
+          scale(r.bottom, h, kScreenHeight)};
 }
 
-void Resize(Picture& picture, const PictureSettings& settings, const TargetFrame& frame) {
-  const int frameW = frame.width, frameH = frame.height;
-  const int w = picture.Width(), h = picture.Height();
-  const int mode = static_cast<int>(settings.samplingMode);
+std::optional<TargetSize> ResampleSizeFor(int w, int h, const TargetFrame& frame) {
   switch (frame.geometry) {
     case Geometry::Stretch:
-      picture.Resample(frameW, frameH, mode);
-      break;
-    case Geometry::Fit: {
-      const TargetSize t = FitSize(w, h, frameW, frameH);
-      picture.Resample(t.width, t.height, mode);
-      break;
-    }
+      return TargetSize{frame.width, frame.height};
+    case Geometry::Fit:
+      return FitSize(w, h, frame.width, frame.height);
     case Geometry::Fill: {
       // Fill is fit with the branches exchanged: the side that would leave a
       // margin meets the frame instead, and the other one sticks out.
-      const Scaled s = ScaleToFrame(w, h, frameW, frameH, !WiderThanFrame(w, h));
-      if (s.width <= INT32_MAX && s.height <= INT32_MAX) {
-        picture.Resample(static_cast<int>(s.width), static_cast<int>(s.height), mode);
-      }
-      // Cut the excess equally from both sides; an odd extra column goes at the
-      // right, an odd extra row at the bottom. Measured on the picture as it is,
-      // so a resample refused for size still ends in the frame.
-      if (picture.Width() > frameW) {
-        const int t = (picture.Width() - frameW) / 2;
-        picture.Crop(t, 0, t + frameW, frameH);
-      }
-      if (picture.Height() > frameH) {
-        const int t = (picture.Height() - frameH) / 2;
-        picture.Crop(0, t, frameW, t + frameH);
-      }
-      break;
+      const Scaled s = ScaleToFrame(w, h, frame.width, frame.height, !WiderThanFrame(w, h));
+      if (s.width > INT32_MAX || s.height > INT32_MAX) return std::nullopt;
+      return TargetSize{static_cast<int>(s.width), static_cast<int>(s.height)};
     }
     case Geometry::Keep:
       break;
   }
+  return std::nullopt;
 }
 
-}  // namespace
+void CutToFrame(Picture& picture, const TargetFrame& frame) {
+  if (frame.geometry != Geometry::Fill) return;
+  // Cut the excess equally from both sides; an odd extra column goes at the
+  // right, an odd extra row at the bottom. Measured on the picture as it is,
+  // so a resample refused for size still ends in the frame.
+  if (picture.Width() > frame.width) {
+    const int t = (picture.Width() - frame.width) / 2;
+    picture.Crop(t, 0, t + frame.width, frame.height);
+  }
+  if (picture.Height() > frame.height) {
+    const int t = (picture.Height() - frame.height) / 2;
+    picture.Crop(0, t, frame.width, t + frame.height);
+  }
+}
+
+void ApplyFinishingSteps(Picture& picture, const PictureSettings& settings) {
+  if (settings.sharpen != 0) {
+    static constexpr int kSharpen[9] = {-1, -1, -1, -1, 15, -1, -1, -1, -1};
+    picture.Filter(kSharpen, 3, 7, 0);
+  }
+  if (settings.brightness != 0 || settings.contrast != 0) {
+    const uint32_t b = settings.brightness * 255u / 100u;
+    picture.Light(static_cast<int32_t>(b), static_cast<int32_t>(settings.contrast));
+  }
+  if (settings.gamma != 0) {
+    picture.Gamma(static_cast<float>(static_cast<double>(settings.gamma) * 0.04 + 1.0));
+  }
+}
+
 
 TargetFrame TargetFrameOf(ResizeMode resizeMode, bool forceScreenFrame) {
   const Geometry geometry = GeometryOf(resizeMode);
@@ -111,21 +123,17 @@ TargetSize FitSize(int w, int h, int frameW, int frameH) {
 void ConvertPicture(Picture& picture, const PictureSettings& settings, bool forceScreenFrame) {
   if (!picture.IsValid()) return;
   picture.IncreaseBpp(24);
-  if (settings.cropRect.left >= 0) CropToFrame(picture, settings);
+  if (settings.manualAdjust()) {
+    const CropWindow c = CropWindowFor(picture.Width(), picture.Height(), settings);
+    picture.Crop(c.left, c.top, c.right, c.bottom);
+  }
   if (settings.rotate != 0) picture.RotateRight();
-  Resize(picture, settings, TargetFrameOf(settings.resizeMode, forceScreenFrame));
-
-  if (settings.sharpen != 0) {
-    static constexpr int kSharpen[9] = {-1, -1, -1, -1, 15, -1, -1, -1, -1};
-    picture.Filter(kSharpen, 3, 7, 0);
+  const TargetFrame frame = TargetFrameOf(settings.resizeMode, forceScreenFrame);
+  if (const std::optional<TargetSize> size = ResampleSizeFor(picture.Width(), picture.Height(), frame)) {
+    picture.Resample(size->width, size->height, static_cast<int>(settings.samplingMode));
   }
-  if (settings.brightness != 0 || settings.contrast != 0) {
-    const uint32_t b = settings.brightness * 255u / 100u;
-    picture.Light(static_cast<int32_t>(b), static_cast<int32_t>(settings.contrast));
-  }
-  if (settings.gamma != 0) {
-    picture.Gamma(static_cast<float>(static_cast<double>(settings.gamma) * 0.04 + 1.0));
-  }
+  CutToFrame(picture, frame);
+  ApplyFinishingSteps(picture, settings);
 }
 
 }  // namespace cartfolio

@@ -1,11 +1,14 @@
 #include "convert/jpeg_encoder.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "convert/atomic_file.h"
 #include "convert/convert_picture.h"
 #include "convert/jpeg_error.h"
 #include "convert/picture_loader.h"
+#include "convert/streamed_conversion.h"
+#include "convert/whole_file.h"
 
 namespace cartfolio {
 namespace {
@@ -54,23 +57,45 @@ bool EncodeInto(const Picture& picture, int quality, std::vector<uint8_t>& grayR
   return true;
 }
 
-Result<Picture> LoadForConversion(const std::string& sourcePath) {
-  LoadResult loaded = LoadPictureFile(sourcePath);
+// The source file converted with its settings. A JPEG that is only shrunk
+// goes through the streamed conversion and is never held whole; the result
+// is the same to the byte.
+Result<Picture> ConvertFile(const std::string& sourcePath, const PictureSettings& settings) {
+  const Result<std::vector<uint8_t>> bytes =
+      ReadWholeFile(sourcePath, kMaxPictureFileBytes, FileKind::RegularOrStream);
+  if (!bytes) return bytes.error();
+  if (std::optional<Picture> streamed = ConvertStreamed(bytes->data(), bytes->size(), settings, false)) {
+    return std::move(*streamed);
+  }
+  LoadResult loaded = LoadPicture(bytes->data(), bytes->size());
   if (!loaded.ok()) return loaded.error();
+  ConvertPicture(loaded.picture, settings, false);
   return std::move(loaded.picture);
 }
 
-// Converts in place and encodes the picture stream.
-Result<std::vector<uint8_t>> ConvertAndEncodePicture(Picture& picture, const PictureSettings& settings) {
-  ConvertPicture(picture, settings, false);
-  picture.IncreaseBpp(24);
-  return EncodeJpeg(picture, EncoderQuality(settings.quality));
+Result<std::vector<uint8_t>> EncodePicture(Picture& converted, const PictureSettings& settings) {
+  converted.IncreaseBpp(24);
+  return EncodeJpeg(converted, EncoderQuality(settings.quality));
 }
 
 Result<std::vector<uint8_t>> EncodeThumbnail(Picture converted) {
   converted.Resample(kThumbnailWidth, kThumbnailHeight, kSampleBilinear);
   return EncodeJpeg(converted, kThumbnailQuality);
 }
+
+Result<JpegStreams> EncodeBoth(Picture converted, const PictureSettings& settings, WantedStreams wanted) {
+  JpegStreams streams;
+  if (wanted == WantedStreams::PictureAndThumbnail) {
+    Result<std::vector<uint8_t>> picture = EncodePicture(converted, settings);
+    if (!picture) return picture.error();
+    streams.picture = std::move(*picture);
+  }
+  Result<std::vector<uint8_t>> thumbnail = EncodeThumbnail(std::move(converted));
+  if (!thumbnail) return thumbnail.error();
+  streams.thumbnail = std::move(*thumbnail);
+  return streams;
+}
+
 
 Status WriteStream(const Result<std::vector<uint8_t>>& stream, const std::string& outPath) {
   if (!stream) return stream.error();
@@ -103,31 +128,21 @@ Result<std::vector<uint8_t>> EncodeJpeg(const Picture& picture, int quality) {
 
 Result<JpegStreams> EncodeConvertedPair(Picture source, const PictureSettings& settings, WantedStreams wanted) {
   if (!source.IsValid()) return MakeError("the picture is empty", ErrorCode::InvalidInput);
-  JpegStreams streams;
-  if (wanted == WantedStreams::PictureAndThumbnail) {
-    Result<std::vector<uint8_t>> picture = ConvertAndEncodePicture(source, settings);
-    if (!picture) return picture.error();
-    streams.picture = std::move(*picture);
-  } else {
-    ConvertPicture(source, settings, false);
-  }
-  Result<std::vector<uint8_t>> thumbnail = EncodeThumbnail(std::move(source));
-  if (!thumbnail) return thumbnail.error();
-  streams.thumbnail = std::move(*thumbnail);
-  return streams;
+  ConvertPicture(source, settings, false);
+  return EncodeBoth(std::move(source), settings, wanted);
 }
 
 Result<JpegStreams> MakePictureAndThumbnailJpeg(const std::string& sourcePath, const PictureSettings& settings,
                                                 WantedStreams wanted) {
-  Result<Picture> source = LoadForConversion(sourcePath);
-  if (!source) return source.error();
-  return EncodeConvertedPair(std::move(*source), settings, wanted);
+  Result<Picture> converted = ConvertFile(sourcePath, settings);
+  if (!converted) return converted.error();
+  return EncodeBoth(std::move(*converted), settings, wanted);
 }
 
 Result<std::vector<uint8_t>> MakePictureJpeg(const std::string& sourcePath, const PictureSettings& settings) {
-  Result<Picture> picture = LoadForConversion(sourcePath);
-  if (!picture) return picture.error();
-  return ConvertAndEncodePicture(*picture, settings);
+  Result<Picture> converted = ConvertFile(sourcePath, settings);
+  if (!converted) return converted.error();
+  return EncodePicture(*converted, settings);
 }
 
 Result<std::vector<uint8_t>> MakeThumbnailJpeg(const std::string& sourcePath, const PictureSettings& settings) {

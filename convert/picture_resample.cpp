@@ -6,13 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "convert/area_resample.h"
 #include "convert/picture.h"
 
 namespace cartfolio {
 namespace {
-
-// Area averaging measures coverage in thousandths of a source pixel.
-constexpr int64_t kCoverageUnit = 1000;
 
 // Where a target pixel samples along one axis: the two source pixels around
 // the position and how far it lies past the first. The position is a float,
@@ -134,44 +132,20 @@ Picture ResampleBSpline(const Picture& src, int newW, int newH) {
   return out;
 }
 
-// The source pixels a target pixel covers along one axis, with how much of
-// each (in coverage units).
-struct Span {
-  int first;
-  std::vector<uint32_t> weights;
-  uint64_t total;
-};
-
-std::vector<Span> AreaSpans(int srcSize, int dstSize) {
-  std::vector<Span> spans(static_cast<size_t>(dstSize));
-  auto edge = [&](int d) { return static_cast<int64_t>(d) * srcSize * kCoverageUnit / dstSize; };
-  for (int d = 0; d < dstSize; ++d) {
-    const int64_t lo = edge(d), hi = edge(d + 1);
-    Span& s = spans[static_cast<size_t>(d)];
-    s.first = static_cast<int>(lo / kCoverageUnit);
-    s.total = 0;
-    for (int64_t p = s.first; p * kCoverageUnit < hi && p < srcSize; ++p) {
-      const int64_t a = std::max(lo, p * kCoverageUnit), b = std::min(hi, (p + 1) * kCoverageUnit);
-      s.weights.push_back(static_cast<uint32_t>(b - a));
-      s.total += static_cast<uint64_t>(b - a);
-    }
-  }
-  return spans;
-}
-
 // Box filter: every target pixel is the covered source area's mean. Rows are
 // summed first (one multiply-add per source byte, which the compiler
 // vectorises), then each summed row is reduced across, so the work is one
 // pass over the source.
 template <typename Acc>
-Picture ResampleArea(const Picture& src, int newW, int newH, const std::vector<Span>& xs,
-                     const std::vector<Span>& ys) {
+Picture ResampleArea(const Picture& src, int newW, int newH, const std::vector<area::Span>& xs,
+                     const std::vector<area::Span>& ys) {
+  constexpr auto kCoverageUnit = area::kCoverageUnit;
   Picture out = Picture::CreateTrueColor(newW, newH);
   const size_t rowBytes = src.RowBytes();
   std::vector<Acc> acc(rowBytes);
   std::vector<uint16_t> full(rowBytes);
   for (int y = 0; y < newH; ++y) {
-    const Span& sy = ys[static_cast<size_t>(y)];
+    const area::Span& sy = ys[static_cast<size_t>(y)];
     std::fill(acc.begin(), acc.end(), Acc{0});
     // Most rows of a span are covered whole: sum those in 16 bits first, a
     // plain widening add, and weigh the sum once. Only the partly covered
@@ -196,32 +170,17 @@ Picture ResampleArea(const Picture& src, int newW, int newH, const std::vector<S
       const uint16_t* f = full.data();
       for (size_t i = 0; i < rowBytes; ++i) a[i] += static_cast<Acc>(kCoverageUnit) * f[i];
     }
-    uint8_t* d = out.Row(y);
-    for (int x = 0; x < newW; ++x) {
-      const Span& sx = xs[static_cast<size_t>(x)];
-      uint64_t sum[3] = {0, 0, 0};
-      const Acc* a = acc.data() + 3 * static_cast<size_t>(sx.first);
-      for (size_t i = 0; i < sx.weights.size(); ++i, a += 3) {
-        const uint64_t w = sx.weights[i];
-        sum[0] += w * a[0];
-        sum[1] += w * a[1];
-        sum[2] += w * a[2];
-      }
-      const uint64_t area = sx.total * sy.total;
-      for (int c = 0; c < 3; ++c) d[3 * x + c] = static_cast<uint8_t>(sum[c] / area);
-    }
+    area::ReduceRow(acc.data(), xs, sy.total, out.Row(y));
   }
   return out;
 }
 
 Picture ResampleArea(const Picture& src, int newW, int newH) {
-  const std::vector<Span> xs = AreaSpans(src.Width(), newW);
-  const std::vector<Span> ys = AreaSpans(src.Height(), newH);
+  const std::vector<area::Span> xs = area::Spans(src.Width(), newW);
+  const std::vector<area::Span> ys = area::Spans(src.Height(), newH);
   // 32-bit sums vectorise best; only an extreme shrink (over ~16000 rows into
   // one) needs the wide ones.
-  uint64_t tallest = 0;
-  for (const Span& s : ys) tallest = std::max(tallest, s.total);
-  if (tallest * 255 <= UINT32_MAX) return ResampleArea<uint32_t>(src, newW, newH, xs, ys);
+  if (area::NarrowSumsFit(ys)) return ResampleArea<uint32_t>(src, newW, newH, xs, ys);
   return ResampleArea<uint64_t>(src, newW, newH, xs, ys);
 }
 

@@ -61,6 +61,16 @@ void FillTraits(const jpeg_decompress_struct& cinfo, JpegTraits& t) {
                   cinfo.jpeg_color_space == JCS_YCCK;
 }
 
+// The resolution of a JFIF file, as the picture keeps it for the encoder.
+void ApplyDensity(const jpeg_decompress_struct& cinfo, Picture& picture) {
+  if (!cinfo.saw_JFIF_marker) return;
+  if (cinfo.density_unit == 1) {
+    ApplyDpi(picture, DpiFromPerInch(cinfo.X_density), DpiFromPerInch(cinfo.Y_density));
+  } else if (cinfo.density_unit == 2) {
+    ApplyDpi(picture, DpiFromPerCentimetre(cinfo.X_density), DpiFromPerCentimetre(cinfo.Y_density));
+  }
+}
+
 struct JpegState {
   jpeg_decompress_struct cinfo;
   JpegErrorManager err;
@@ -139,18 +149,60 @@ struct JpegState {
     }
   }
   jpeg_finish_decompress(&cinfo);
-
-  if (cinfo.saw_JFIF_marker) {
-    if (cinfo.density_unit == 1) {
-      ApplyDpi(picture, DpiFromPerInch(cinfo.X_density), DpiFromPerInch(cinfo.Y_density));
-    } else if (cinfo.density_unit == 2) {
-      ApplyDpi(picture, DpiFromPerCentimetre(cinfo.X_density), DpiFromPerCentimetre(cinfo.Y_density));
-    }
-  }
+  ApplyDensity(cinfo, picture);
   return Verdict::Decoded;
 }
 
+// The streamed decode: the same libjpeg set-up, the rows handed on a band at
+// a time through one reused buffer instead of into a whole picture.
+[[gnu::noinline]] bool StreamWithLibjpeg(JpegState& state, const uint8_t* data, size_t size, RowSink& sink,
+                                         Picture& resolutionOf) {
+  jpeg_decompress_struct& cinfo = state.cinfo;
+  if (setjmp(state.err.jump)) return false;
+
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&cinfo, TRUE);
+  if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
+      !Picture::SizeAllowed(cinfo.image_width, cinfo.image_height)) {
+    return false;
+  }
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  if (cmyk || (cinfo.num_components != 1 && cinfo.num_components != 3)) return false;
+  // Grey comes out as three equal channels, as the grey palette widens to.
+  cinfo.out_color_space = JCS_EXT_BGR;
+  const int w = static_cast<int>(cinfo.image_width), h = static_cast<int>(cinfo.image_height);
+  if (!sink.Start(w, h)) return false;
+
+  jpeg_start_decompress(&cinfo);
+  if (static_cast<int>(cinfo.output_width) != w || static_cast<int>(cinfo.output_height) != h ||
+      cinfo.output_components != 3) {
+    return false;
+  }
+  constexpr int kBand = 16;
+  JSAMPARRAY band = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                               static_cast<JDIMENSION>(w) * 3, kBand);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const int first = static_cast<int>(cinfo.output_scanline);
+    const int n = static_cast<int>(jpeg_read_scanlines(&cinfo, band, kBand));
+    for (int i = 0; i < n; ++i) sink.Row(first + i, band[i]);
+  }
+  jpeg_finish_decompress(&cinfo);
+  ApplyDensity(cinfo, resolutionOf);
+  return true;
+}
+
 }  // namespace
+
+bool StreamJpeg(const uint8_t* data, size_t size, RowSink& sink, Picture& resolutionOf) {
+  if (size < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) return false;
+  JpegState state;
+  std::memset(&state.cinfo, 0, sizeof state.cinfo);
+  state.cinfo.err = UseJpegErrorManager(state.err);
+  state.err.pub.emit_message = EmitMessage;
+  DecompressGuard guard{&state.cinfo};
+  return StreamWithLibjpeg(state, data, size, sink, resolutionOf);
+}
 
 Verdict DecodeJpeg(const uint8_t* data, size_t size, Attempt& result) {
   if (size < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) return Verdict::NotThisFormat;

@@ -41,6 +41,22 @@ Verdict DecodePcx(const uint8_t* data, size_t size, Attempt& result);
 Verdict DecodeWbmp(const uint8_t* data, size_t size, Attempt& result);
 Verdict DecodeWmf(const uint8_t* data, size_t size, Attempt& result);
 
+// Receives a picture's rows from the top as 24-bit rows (grey expanded), for
+// conversions that never hold the whole source.
+class RowSink {
+ public:
+  virtual ~RowSink() = default;
+  // The picture's size before the first row; false stops the decode.
+  virtual bool Start(int width, int height) = 0;
+  virtual void Row(int fromTop, const uint8_t* bgr) = 0;
+};
+
+// A JPEG's rows into `sink`, and its resolution applied to `resolutionOf`
+// as DecodeJpeg applies it. False when the JPEG does not decode this way
+// (CMYK, refused size, damaged data, a sink that stopped): the caller then
+// takes the loader's way, which says why.
+bool StreamJpeg(const uint8_t* data, size_t size, RowSink& sink, Picture& resolutionOf);
+
 // A BMP's device-independent bitmap (the part after the 14-byte file header,
 // and the image format inside icons). `dib` is the DIB header's start;
 // `pixelOffset` the pixel data's offset from `dib`, or 0 when the pixels

@@ -1,0 +1,108 @@
+#include "convert/area_resample.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace cartfolio::area {
+
+std::vector<Span> Spans(int srcSize, int dstSize) {
+  std::vector<Span> spans(static_cast<size_t>(dstSize));
+  auto edge = [&](int d) { return static_cast<int64_t>(d) * srcSize * kCoverageUnit / dstSize; };
+  for (int d = 0; d < dstSize; ++d) {
+    const int64_t lo = edge(d), hi = edge(d + 1);
+    Span& s = spans[static_cast<size_t>(d)];
+    s.first = static_cast<int>(lo / kCoverageUnit);
+    s.total = 0;
+    for (int64_t p = s.first; p * kCoverageUnit < hi && p < srcSize; ++p) {
+      const int64_t a = std::max(lo, p * kCoverageUnit), b = std::min(hi, (p + 1) * kCoverageUnit);
+      s.weights.push_back(static_cast<uint32_t>(b - a));
+      s.total += static_cast<uint64_t>(b - a);
+    }
+  }
+  return spans;
+}
+
+bool NarrowSumsFit(const std::vector<Span>& ys) {
+  uint64_t tallest = 0;
+  for (const Span& s : ys) tallest = std::max(tallest, s.total);
+  return tallest * 255 <= UINT32_MAX;
+}
+
+namespace {
+
+size_t FullRows(const Span& s) {
+  return static_cast<size_t>(std::count(s.weights.begin(), s.weights.end(), static_cast<uint32_t>(kCoverageUnit)));
+}
+
+// Up to 257 rows of bytes add up in 16 bits without overflow.
+constexpr size_t kMostFullRows = 65535 / 255;
+
+}  // namespace
+
+StreamedShrink::StreamedShrink(int sourceWidth, int sourceHeight, int newWidth, int newHeight)
+    : sourceWidth_(sourceWidth),
+      sourceHeight_(sourceHeight),
+      xs_(Spans(sourceWidth, newWidth)),
+      ys_(Spans(sourceHeight, newHeight)),
+      out_(Picture::CreateTrueColor(newWidth, newHeight)) {
+  if (!out_.IsValid() || newWidth >= sourceWidth || newHeight >= sourceHeight) {
+    throw std::invalid_argument("StreamedShrink only shrinks");
+  }
+}
+
+StreamedShrink::Band& StreamedShrink::BandFor(int targetRow) {
+  for (Band& b : bands_) {
+    if (b.targetRow == targetRow) return b;
+  }
+  auto free = std::find_if(bands_.begin(), bands_.end(), [](const Band& b) { return b.targetRow < 0; });
+  if (free == bands_.end()) {
+    bands_.emplace_back();
+    free = bands_.end() - 1;
+  }
+  const size_t rowBytes = 3 * static_cast<size_t>(sourceWidth_);
+  const size_t fullRows = FullRows(ys_[static_cast<size_t>(targetRow)]);
+  free->targetRow = targetRow;
+  free->useFull = fullRows > 1 && fullRows <= kMostFullRows;
+  free->sums.assign(rowBytes, 0);
+  if (free->useFull) free->full.assign(rowBytes, 0);
+  return *free;
+}
+
+void StreamedShrink::AddRow(int fromTop, const uint8_t* s) {
+  const int row = sourceHeight_ - 1 - fromTop;  // counted from the bottom, as the spans are
+  const size_t rowBytes = 3 * static_cast<size_t>(sourceWidth_);
+  // Spans move up with the target rows, so only the target rows around the
+  // one whose span starts at or below this row can hold it.
+  const auto firstAbove = std::upper_bound(ys_.begin(), ys_.end(), row,
+                                           [](int r, const Span& span) { return r < span.first; });
+  for (auto it = firstAbove; it != ys_.begin();) {
+    --it;
+    const Span& span = *it;
+    const int64_t offset = row - span.first;
+    if (offset >= static_cast<int64_t>(span.weights.size())) break;
+    const int target = static_cast<int>(it - ys_.begin());
+    const uint32_t w = span.weights[static_cast<size_t>(offset)];
+    Band& band = BandFor(target);
+    if (w == kCoverageUnit && band.useFull) {
+      uint16_t* f = band.full.data();
+      for (size_t i = 0; i < rowBytes; ++i) f[i] = static_cast<uint16_t>(f[i] + s[i]);
+    } else {
+      uint64_t* a = band.sums.data();
+      for (size_t i = 0; i < rowBytes; ++i) a[i] += uint64_t{w} * s[i];
+    }
+    // Rows come from the top, so the span's first row (its lowest) is its last.
+    if (offset == 0) {
+      if (band.useFull) {
+        uint64_t* a = band.sums.data();
+        const uint16_t* f = band.full.data();
+        for (size_t i = 0; i < rowBytes; ++i) a[i] += static_cast<uint64_t>(kCoverageUnit) * f[i];
+      }
+      ReduceRow(band.sums.data(), xs_, span.total, out_.Row(target));
+      band.targetRow = -1;
+    }
+  }
+}
+
+Picture StreamedShrink::Finish() { return std::move(out_); }
+
+}  // namespace cartfolio::area

@@ -1,0 +1,81 @@
+// Area averaging (the box filter that shrinks pictures), shared by the
+// resampler of whole pictures and the streamed conversion, which feeds it
+// rows as the decoder makes them. All sums are whole numbers, so the order in
+// which rows arrive does not change a single byte of the result.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "convert/picture.h"
+
+namespace cartfolio::area {
+
+// Area averaging measures coverage in thousandths of a source pixel.
+inline constexpr int64_t kCoverageUnit = 1000;
+
+// The source pixels a target pixel covers along one axis, with how much of
+// each (in coverage units).
+struct Span {
+  int first;
+  std::vector<uint32_t> weights;
+  uint64_t total;
+};
+
+std::vector<Span> Spans(int srcSize, int dstSize);
+
+// Whether 32-bit column sums hold every target row of these spans.
+bool NarrowSumsFit(const std::vector<Span>& ys);
+
+// Target row `y` from the column sums of its source rows (each the rows'
+// bytes weighed by their coverage): each pixel the covered area's mean.
+template <typename Acc>
+void ReduceRow(const Acc* sums, const std::vector<Span>& xs, uint64_t rowsTotal, uint8_t* out) {
+  for (size_t x = 0; x < xs.size(); ++x) {
+    const Span& sx = xs[x];
+    uint64_t sum[3] = {0, 0, 0};
+    const Acc* a = sums + 3 * static_cast<size_t>(sx.first);
+    for (size_t i = 0; i < sx.weights.size(); ++i, a += 3) {
+      const uint64_t w = sx.weights[i];
+      sum[0] += w * a[0];
+      sum[1] += w * a[1];
+      sum[2] += w * a[2];
+    }
+    const uint64_t areaTotal = sx.total * rowsTotal;
+    for (int c = 0; c < 3; ++c) out[3 * x + c] = static_cast<uint8_t>(sum[c] / areaTotal);
+  }
+}
+
+// Shrinks a picture that arrives a band of rows at a time, from the top, as
+// 24-bit rows of `sourceWidth` pixels, to newWidth x newHeight (both smaller
+// than the source). Holds only the column sums of the target rows in
+// progress, never the source.
+class StreamedShrink {
+ public:
+  StreamedShrink(int sourceWidth, int sourceHeight, int newWidth, int newHeight);
+  // Source row `fromTop` (counted from the top row).
+  void AddRow(int fromTop, const uint8_t* bgr);
+  // The result once every source row has arrived.
+  Picture Finish();
+
+ private:
+  // The sums of one target row in progress: rows covered whole are added
+  // up in 16 bits first (a plain widening add), the others weighed at once.
+  struct Band {
+    int targetRow = -1;
+    bool useFull = false;
+    std::vector<uint64_t> sums;
+    std::vector<uint16_t> full;
+  };
+
+  Band& BandFor(int targetRow);
+
+  int sourceWidth_, sourceHeight_;
+  std::vector<Span> xs_, ys_;
+  std::vector<Band> bands_;  // a few: only neighbouring target rows overlap
+  Picture out_;
+};
+
+}  // namespace cartfolio::area

@@ -1,0 +1,22 @@
+// The conversion of a JPEG without ever holding the whole source: rows go
+// from the decoder straight into the area-averaging shrink. It applies to
+// the common case (a picture shrunk with the default sampling, unturned,
+// cropped or not) and gives exactly the bytes of the ordinary conversion.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "convert/picture.h"
+#include "convert/picture_settings.h"
+
+namespace cartfolio {
+
+// The converted picture (as ConvertPicture leaves it) when this way applies
+// and the file decodes; nothing otherwise, and the caller loads and converts
+// as usual (which also says why a damaged file does not load).
+std::optional<Picture> ConvertStreamed(const uint8_t* data, size_t size, const PictureSettings& settings,
+                                       bool forceScreenFrame);
+
+}  // namespace cartfolio
