@@ -59,13 +59,15 @@ AlbumArgs ParseAlbumArgs(const std::vector<std::string>& args, const AlbumArgsAc
   return parsed;
 }
 
-void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>& skippedListRows) {
+void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>& skippedListRows,
+                   ProbeDepth depth) {
   if (args.list) {
     Result<ListFileContents> contents = ReadPictureListFile(*args.list);
     if (!contents) throw std::runtime_error(contents.message());
-    Result<LoadedList> loaded = ProbeListFile(*contents);
+    Result<LoadedList> loaded = ProbeListFile(*contents, {}, depth);
     if (!loaded) throw std::runtime_error(loaded.message());
     album.list.Replace(std::move(loaded->entries));
+    album.listRows = album.list.size();
     album.defaults = loaded->defaults;
     album.options.title = loaded->title;
     for (const auto& [path, reason] : loaded->skipped) skippedListRows.push_back(path + ": " + reason);
@@ -84,11 +86,12 @@ void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>
       throw std::runtime_error(picture.path + ": the list holds " + std::to_string(kMaxListRows) +
                                " pictures already");
     }
-    const Result<PictureProbe> probe = ProbePicture(path);
+    const Result<PictureProbe> probe = ProbePicture(path, depth);
     if (!probe) throw std::runtime_error(picture.path + ": " + probe.message());
     PictureEntry entry = NewEntry(path, *probe, picture.defaults);
     if (picture.crop) entry.settings.cropRect = *picture.crop;
     album.list.Append(std::move(entry));
+    album.typedPaths.push_back(picture.path);
   }
   if (args.title) album.options.title = CleanTitle(UpperCaseAscii(*args.title));
   if (args.password) {

@@ -9,6 +9,7 @@
 
 #include "cli/settings_flags.h"
 #include "lists/picture_list.h"
+#include "lists/picture_probe.h"
 #include "rom/rom_options.h"
 
 namespace cartfolio::cli {
@@ -38,12 +39,17 @@ struct Album {
   PictureList list;
   DefaultSettings defaults;
   RomOptions options;
+  size_t listRows = 0;                    // the first rows came from the list file
+  std::vector<std::string> typedPaths;    // then the pictures, as they were typed
 };
 
 // The album the arguments describe: the list file's rows with their saved
 // settings, then the pictures with the defaults in force where they were
 // named. Pictures that cannot be added are errors; rows of the list whose
-// pictures no longer load are reported in `skippedListRows`.
-void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>& skippedListRows);
+// pictures no longer load are reported in `skippedListRows`. With
+// ProbeDepth::HeaderOnly (verbs that convert every picture) a damaged
+// picture is found by its conversion instead.
+void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>& skippedListRows,
+                   ProbeDepth depth);
 
 }  // namespace cartfolio::cli

@@ -63,7 +63,9 @@ int RunBuild(const std::vector<std::string>& args) {
   const AlbumArgs parsed = ParseAlbumArgs(args, accepted);
   if (!parsed.output) throw UsageError("-o OUT is required");
   std::vector<std::string> skipped;
-  AssembleAlbum(parsed, album, skipped);
+  // The build converts every picture and stops at a damaged one, so the
+  // headers are enough here: each picture is decoded once.
+  AssembleAlbum(parsed, album, skipped, ProbeDepth::HeaderOnly);
   if (!skipped.empty()) {
     for (const auto& s : skipped) std::cerr << "cartfolio-cli build: " << s << "\n";
     std::cerr << "cartfolio-cli build: the list names pictures that cannot be added; nothing was built\n";

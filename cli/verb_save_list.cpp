@@ -25,7 +25,7 @@ int RunSaveList(const std::vector<std::string>& args) {
   if (parsed.pictures.empty()) throw UsageError("no pictures given");
   Album album;
   std::vector<std::string> skipped;
-  AssembleAlbum(parsed, album, skipped);
+  AssembleAlbum(parsed, album, skipped, ProbeDepth::Decode);
   // The header carries the defaults as the last flags left them.
   album.defaults = parsed.finalDefaults;
   const std::string path = ListFilePath(*parsed.output);

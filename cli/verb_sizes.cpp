@@ -1,10 +1,12 @@
 // cartfolio-cli sizes: each picture's bytes in the ROM and the summary, as
 // the window's conversion queue shows them.
 #include <iostream>
+#include <stdexcept>
 
 #include "cli/album_args.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
+#include "convert/ordered_work.h"
 #include "front/list_columns.h"
 #include "front/status_texts.h"
 #include "lists/size_figures.h"
@@ -16,7 +18,8 @@ const std::string kUsage = std::string(
                                "Usage: cartfolio-cli sizes [--list FILE.sld] [PICTURE...] [settings flags]\n\n"
                                "Prints each picture's size in the ROM (picture and thumbnail, as the build\n"
                                "stores them), then the summary: average size and ROM size in bytes and Mbit.\n"
-                               "A picture that no longer loads shows 无法读取 and counts 0.\n\n") +
+                               "A row of the list whose picture does not load is left out with a word; a\n"
+                               "PICTURE that does not load is an error.\n\n") +
                            kSettingsFlagsUsage;
 
 int RunSizes(const std::vector<std::string>& args) {
@@ -25,16 +28,44 @@ int RunSizes(const std::vector<std::string>& args) {
   const AlbumArgs parsed = ParseAlbumArgs(args, accepted);
   Album album;
   std::vector<std::string> skipped;
-  AssembleAlbum(parsed, album, skipped);
+  // Measuring converts every picture: headers are enough to add them, and a
+  // picture that does not decode is found by its measuring.
+  AssembleAlbum(parsed, album, skipped, ProbeDepth::HeaderOnly);
+  if (album.list.empty()) {
+    for (const auto& s : skipped) std::cerr << "cartfolio-cli sizes: skipped " << s << "\n";
+    throw UsageError("no pictures to size");
+  }
+
+  // Several pictures at once, taken in list order.
+  const std::vector<PictureEntry> rows(album.list.entries().begin(), album.list.entries().end());
+  std::vector<Result<int64_t>> sizes;
+  sizes.reserve(rows.size());
+  RunInOrder(
+      rows.size(), WorkWidth(), [](size_t) { return true; }, [&rows](size_t i) { return MeasurePicture(rows[i]); },
+      [&sizes](size_t, Result<int64_t> size) {
+        sizes.push_back(std::move(size));
+        return true;
+      });
+
+  // A picture named on the command line must load; a row of the list that
+  // does not is left out with a word, as when the list is read.
+  std::vector<size_t> dropped;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (sizes[i].ok()) continue;
+    if (i >= album.listRows) {
+      throw std::runtime_error(album.typedPaths[i - album.listRows] + ": " + sizes[i].message());
+    }
+    skipped.push_back(rows[i].path + ": " + sizes[i].message());
+    dropped.push_back(i);
+  }
   for (const auto& s : skipped) std::cerr << "cartfolio-cli sizes: skipped " << s << "\n";
+  for (size_t i = 0; i < rows.size(); ++i) album.list.ApplyMeasurement(rows[i].id, rows[i].settings, sizes[i]);
+  for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) album.list.Remove(*it);
   if (album.list.empty()) throw UsageError("no pictures to size");
+
   const Words& words = SourceWords();
-  while (const std::optional<size_t> index = album.list.NextToMeasure()) {
-    const PictureEntry row = album.list.at(*index);
-    const Result<int64_t> romSize = MeasurePicture(row);
-    album.list.ApplyMeasurement(row.id, row.settings, romSize);
-    std::cout << ColumnText(album.list.at(*index), Column::RomSize, words) << "\t" << row.path << "\n";
-    if (!romSize) std::cerr << "cartfolio-cli sizes: " << row.path << ": " << romSize.message() << "\n";
+  for (const PictureEntry& row : album.list.entries()) {
+    std::cout << ColumnText(row, Column::RomSize, words) << "\t" << row.path << "\n";
   }
   std::cout << SummaryText(words, Summarize(album.list.entries())) << "\n";
   return 0;

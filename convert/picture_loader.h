@@ -51,4 +51,14 @@ LoadResult LoadPicture(const uint8_t* data, size_t size);
 // Reads the file (a pipe too) with ReadWholeFile, up to kMaxPictureFileBytes.
 LoadResult LoadPictureFile(const std::string& path);
 
+// What a picture file's headers say, read without decoding the pixels where
+// the format allows it (JPEG, PNG); other formats are decoded whole. A file
+// whose headers read may still fail to decode later.
+struct PictureHeader {
+  PictureFormat format = PictureFormat::Unknown;
+  int width = 0, height = 0;
+  JpegTraits jpeg;
+};
+Result<PictureHeader> ReadPictureHeader(const uint8_t* data, size_t size);
+
 }  // namespace cartfolio

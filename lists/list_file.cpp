@@ -182,7 +182,8 @@ Result<ListFileContents> ReadPictureListFile(const std::string& path) {
   return parsed;
 }
 
-Result<LoadedList> ProbeListFile(const ListFileContents& contents, const ListProgressFn& progress) {
+Result<LoadedList> ProbeListFile(const ListFileContents& contents, const ListProgressFn& progress,
+                                 ProbeDepth depth) {
   LoadedList loaded;
   loaded.defaults = contents.defaults;
   loaded.title = contents.title;
@@ -198,7 +199,7 @@ Result<LoadedList> ProbeListFile(const ListFileContents& contents, const ListPro
       loaded.skipped.emplace_back(line.path, "the path is not GB18030 text");
       continue;
     }
-    Result<PictureProbe> probe = ProbePicture(line.path);
+    Result<PictureProbe> probe = ProbePicture(line.path, depth);
     if (!probe) {
       loaded.skipped.emplace_back(line.path, probe.message());
       continue;

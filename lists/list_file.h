@@ -15,6 +15,7 @@
 #include "convert/picture_settings.h"
 #include "convert/result.h"
 #include "lists/picture_list.h"
+#include "lists/picture_probe.h"
 
 namespace cartfolio {
 
@@ -70,8 +71,10 @@ using ListProgressFn = std::function<bool(size_t done, size_t total)>;
 // Probes every picture the file names (pure work: touches no list, may run
 // on any thread). A picture that does not load is skipped; the rows that
 // load keep their own saved settings; reading stops at the row limit.
-// ErrorCode::Cancelled when `progress` asked to stop.
-Result<LoadedList> ProbeListFile(const ListFileContents& contents, const ListProgressFn& progress = {});
+// ErrorCode::Cancelled when `progress` asked to stop. `depth` as for
+// ProbePicture.
+Result<LoadedList> ProbeListFile(const ListFileContents& contents, const ListProgressFn& progress = {},
+                                 ProbeDepth depth = ProbeDepth::Decode);
 
 // The file's bytes; an error when a path or the title cannot be written
 // into a list file and read back the same.

@@ -18,8 +18,15 @@ bool ViewerDecodes(const JpegTraits& jpeg);
 // at most 240x160, both sides multiples of 16.
 bool StoresUnchanged(PictureFormat format, const JpegTraits& jpeg, uint32_t width, uint32_t height);
 
-// Reads and decodes the file once: its length, size and format. An error
-// (NotFound, Unreadable, Undecodable) when it is no picture we can add.
-Result<PictureProbe> ProbePicture(const std::string& path);
+enum class ProbeDepth {
+  Decode,      // decode the whole picture: a file that does not decode is refused
+  HeaderOnly,  // read JPEG and PNG headers only; the conversion finds damage later
+};
+
+// The file's length, size and format. An error (NotFound, Unreadable,
+// Undecodable) when it is no picture we can add. Header-only probing is for
+// callers that convert every picture anyway (sizing and building from the
+// command line): each picture is then decoded once, not twice.
+Result<PictureProbe> ProbePicture(const std::string& path, ProbeDepth depth = ProbeDepth::Decode);
 
 }  // namespace cartfolio

@@ -1,9 +1,12 @@
 #include "rom/album_build.h"
 
+#include <optional>
+
 #include <exception>
 #include <sys/stat.h>
 
 #include "convert/jpeg_encoder.h"
+#include "convert/ordered_work.h"
 #include "convert/picture_loader.h"
 #include "convert/whole_file.h"
 #include "rom/rom_layout.h"
@@ -77,7 +80,6 @@ Result<BuiltAlbum> RunBuild(const AlbumBuildRequest& request) {
 
   // The viewer is checked before the long conversion rather than after it.
   std::vector<uint8_t> viewer;
-  std::string error;
   const std::string viewerPath = request.viewerPath.empty() ? DefaultViewerPath() : request.viewerPath;
   Result<std::vector<uint8_t>> loadedViewer = LoadViewerRom(viewerPath);
   if (!loadedViewer) return loadedViewer.error();
@@ -86,35 +88,57 @@ Result<BuiltAlbum> RunBuild(const AlbumBuildRequest& request) {
     if (Status password = CheckPassword(request.options.password); !password) return password.error();
   }
 
+  // Pictures are made several at a time and taken in list order, so the
+  // build still stops at the first picture at fault in the list.
+  struct Made {
+    RomPicture picture;
+    std::string error;  // empty when made
+  };
   std::vector<RomPicture> pictures(rows);
   uint64_t imageBytes = kRomFixedBytes;
-  for (size_t i = 0; i < rows; ++i) {
-    const AlbumEntry& entry = request.entries[i];
-    if (request.progress) {
-      BuildProgress progress;
-      progress.row = i;
-      progress.rows = rows;
-      progress.percent = static_cast<int>(i * 100 / rows);
-      progress.path = entry.path;
-      if (!request.progress(progress)) return Cancelled();
+  std::optional<Error> failure;
+  bool cancelled = false;
+  const auto start = [&](size_t i) {
+    if (!request.progress) return true;
+    BuildProgress progress;
+    progress.row = i;
+    progress.rows = rows;
+    progress.percent = static_cast<int>(i * 100 / rows);
+    progress.path = request.entries[i].path;
+    cancelled = !request.progress(progress);
+    return !cancelled;
+  };
+  const auto make = [&request](size_t i) {
+    Made made;
+    if (!EncodeRow(request.entries[i], made.picture, made.error) && made.error.empty()) made.error = "cannot be made";
+    return made;
+  };
+  const auto take = [&](size_t i, Made made) {
+    const std::string& path = request.entries[i].path;
+    if (!made.error.empty()) {
+      failure = Fail(NamePicture(i, path) + ": " + made.error);
+      return false;
     }
-    RomPicture& pic = pictures[i];
-    if (!EncodeRow(entry, pic, error)) return Fail(NamePicture(i, entry.path) + ": " + error);
-    // Checked as each picture is made, so that the build stops at the one at
-    // fault rather than after converting the whole list.
-    if (const Status fits = CheckRomPicture(pic); !fits) {
-      return Fail(NamePicture(i, entry.path) + ": " + fits.message(), fits.code());
+    if (const Status fits = CheckRomPicture(made.picture); !fits) {
+      failure = Fail(NamePicture(i, path) + ": " + fits.message(), fits.code());
+      return false;
     }
-    const int64_t romSize =
-        PictureRomSize(static_cast<int64_t>(pic.picture.size()), static_cast<int64_t>(pic.thumbnail.size()));
+    const int64_t romSize = PictureRomSize(static_cast<int64_t>(made.picture.picture.size()),
+                                           static_cast<int64_t>(made.picture.thumbnail.size()));
     imageBytes += static_cast<uint64_t>(romSize);
     if (imageBytes > CARTFOLIO_MAX_ROM_IMAGE_BYTES) {
-      return Fail(NamePicture(i, entry.path) + ": with this picture the ROM image grows past the " +
-                      std::to_string(CARTFOLIO_MAX_ROM_IMAGE_BYTES) + " bytes of a cartridge",
-                  ErrorCode::TooLarge);
+      failure = Fail(NamePicture(i, path) + ": with this picture the ROM image grows past the " +
+                         std::to_string(CARTFOLIO_MAX_ROM_IMAGE_BYTES) + " bytes of a cartridge",
+                     ErrorCode::TooLarge);
+      return false;
     }
+    pictures[i] = std::move(made.picture);
     result.romSizes.push_back(romSize);
-  }
+    return true;
+  };
+  RunInOrder(rows, WorkWidth(), start, make, take);
+  if (cancelled) return Cancelled();
+  if (failure) return *failure;
 
   if (request.progress) {
     BuildProgress progress;

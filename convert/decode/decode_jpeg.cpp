@@ -192,7 +192,31 @@ struct JpegState {
   return true;
 }
 
+[[gnu::noinline]] bool HeaderWithLibjpeg(JpegState& state, const uint8_t* data, size_t size, int& width,
+                                         int& height, JpegTraits& traits) {
+  jpeg_decompress_struct& cinfo = state.cinfo;
+  if (setjmp(state.err.jump)) return false;
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&cinfo, TRUE);
+  if (!Picture::SizeAllowed(cinfo.image_width, cinfo.image_height)) return false;
+  FillTraits(cinfo, traits);
+  width = static_cast<int>(cinfo.image_width);
+  height = static_cast<int>(cinfo.image_height);
+  return true;
+}
+
 }  // namespace
+
+bool ReadJpegHeader(const uint8_t* data, size_t size, int& width, int& height, JpegTraits& traits) {
+  if (size < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) return false;
+  JpegState state;
+  std::memset(&state.cinfo, 0, sizeof state.cinfo);
+  state.cinfo.err = UseJpegErrorManager(state.err);
+  state.err.pub.emit_message = EmitMessage;
+  DecompressGuard guard{&state.cinfo};
+  return HeaderWithLibjpeg(state, data, size, width, height, traits);
+}
 
 bool StreamJpeg(const uint8_t* data, size_t size, RowSink& sink, Picture& resolutionOf) {
   if (size < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) return false;

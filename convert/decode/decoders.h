@@ -57,6 +57,10 @@ class RowSink {
 // takes the loader's way, which says why.
 bool StreamJpeg(const uint8_t* data, size_t size, RowSink& sink, Picture& resolutionOf);
 
+// A JPEG's size and traits from its headers alone; false when they cannot
+// be read or the size is refused (the full decode then says why).
+bool ReadJpegHeader(const uint8_t* data, size_t size, int& width, int& height, JpegTraits& traits);
+
 // A BMP's device-independent bitmap (the part after the 14-byte file header,
 // and the image format inside icons). `dib` is the DIB header's start;
 // `pixelOffset` the pixel data's offset from `dib`, or 0 when the pixels

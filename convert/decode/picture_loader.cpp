@@ -1,6 +1,8 @@
 // The loader: finds the format from the content and runs its decoder.
 #include "convert/picture_loader.h"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 #include <optional>
 
@@ -110,6 +112,36 @@ LoadResult LoadPicture(const uint8_t* data, size_t size) {
     result.status = MakeError("not enough memory to decode the picture");
     return result;
   }
+}
+
+Result<PictureHeader> ReadPictureHeader(const uint8_t* data, size_t size) {
+  PictureHeader header;
+  // Only BMP comes before JPEG and PNG in the order, and its signature is
+  // neither of theirs, so the format is theirs for certain.
+  if (decode::ReadJpegHeader(data, size, header.width, header.height, header.jpeg)) {
+    header.format = PictureFormat::Jpeg;
+    return header;
+  }
+  static constexpr uint8_t kPngStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  if (size >= 24 && std::equal(std::begin(kPngStart), std::end(kPngStart), data)) {
+    const auto be32 = [](const uint8_t* p) {
+      return static_cast<int64_t>((uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]);
+    };
+    const int64_t w = be32(data + 16), h = be32(data + 20);
+    if (Picture::SizeAllowed(w, h)) {
+      header.format = PictureFormat::Png;
+      header.width = static_cast<int>(w);
+      header.height = static_cast<int>(h);
+      return header;
+    }
+  }
+  LoadResult loaded = LoadPicture(data, size);
+  if (!loaded.ok()) return loaded.error();
+  header.format = loaded.format;
+  header.width = loaded.picture.Width();
+  header.height = loaded.picture.Height();
+  header.jpeg = loaded.jpeg;
+  return header;
 }
 
 LoadResult LoadPictureFile(const std::string& path) {
