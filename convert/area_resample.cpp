@@ -44,6 +44,7 @@ StreamedShrink::StreamedShrink(int sourceWidth, int sourceHeight, int newWidth, 
       sourceHeight_(sourceHeight),
       xs_(Spans(sourceWidth, newWidth)),
       ys_(Spans(sourceHeight, newHeight)),
+      narrowSums_(NarrowSumsFit(ys_)),
       out_(Picture::CreateTrueColor(newWidth, newHeight)) {
   if (!out_.IsValid() || newWidth >= sourceWidth || newHeight >= sourceHeight) {
     throw std::invalid_argument("StreamedShrink only shrinks");
@@ -63,14 +64,17 @@ StreamedShrink::Band& StreamedShrink::BandFor(int targetRow) {
   const size_t fullRows = FullRows(ys_[static_cast<size_t>(targetRow)]);
   free->targetRow = targetRow;
   free->useFull = fullRows > 1 && fullRows <= kMostFullRows;
-  free->sums.assign(rowBytes, 0);
+  if (narrowSums_) {
+    free->narrow.assign(rowBytes, 0);
+  } else {
+    free->wide.assign(rowBytes, 0);
+  }
   if (free->useFull) free->full.assign(rowBytes, 0);
   return *free;
 }
 
 void StreamedShrink::AddRow(int fromTop, const uint8_t* s) {
   const int row = sourceHeight_ - 1 - fromTop;  // counted from the bottom, as the spans are
-  const size_t rowBytes = 3 * static_cast<size_t>(sourceWidth_);
   // Spans move up with the target rows, so only the target rows around the
   // one whose span starts at or below this row can hold it.
   const auto firstAbove = std::upper_bound(ys_.begin(), ys_.end(), row,
@@ -83,24 +87,34 @@ void StreamedShrink::AddRow(int fromTop, const uint8_t* s) {
     const int target = static_cast<int>(it - ys_.begin());
     const uint32_t w = span.weights[static_cast<size_t>(offset)];
     Band& band = BandFor(target);
-    if (w == kCoverageUnit && band.useFull) {
-      uint16_t* f = band.full.data();
-      for (size_t i = 0; i < rowBytes; ++i) f[i] = static_cast<uint16_t>(f[i] + s[i]);
-    } else {
-      uint64_t* a = band.sums.data();
-      for (size_t i = 0; i < rowBytes; ++i) a[i] += uint64_t{w} * s[i];
-    }
     // Rows come from the top, so the span's first row (its lowest) is its last.
-    if (offset == 0) {
-      if (band.useFull) {
-        uint64_t* a = band.sums.data();
-        const uint16_t* f = band.full.data();
-        for (size_t i = 0; i < rowBytes; ++i) a[i] += static_cast<uint64_t>(kCoverageUnit) * f[i];
-      }
-      ReduceRow(band.sums.data(), xs_, span.total, out_.Row(target));
-      band.targetRow = -1;
+    if (narrowSums_) {
+      Add(band, band.narrow, w, s, span, target, offset == 0);
+    } else {
+      Add(band, band.wide, w, s, span, target, offset == 0);
     }
   }
+}
+
+template <typename Acc>
+void StreamedShrink::Add(Band& band, std::vector<Acc>& sums, uint32_t w, const uint8_t* s, const Span& span,
+                         int targetRow, bool last) {
+  const size_t rowBytes = sums.size();
+  Acc* a = sums.data();
+  if (w == kCoverageUnit && band.useFull) {
+    uint16_t* f = band.full.data();
+    for (size_t i = 0; i < rowBytes; ++i) f[i] = static_cast<uint16_t>(f[i] + s[i]);
+  } else {
+    const Acc weight = w;
+    for (size_t i = 0; i < rowBytes; ++i) a[i] += weight * s[i];
+  }
+  if (!last) return;
+  if (band.useFull) {
+    const uint16_t* f = band.full.data();
+    for (size_t i = 0; i < rowBytes; ++i) a[i] += static_cast<Acc>(kCoverageUnit) * f[i];
+  }
+  ReduceRow(a, xs_, span.total, out_.Row(targetRow));
+  band.targetRow = -1;
 }
 
 Picture StreamedShrink::Finish() { return std::move(out_); }

@@ -66,14 +66,19 @@ class StreamedShrink {
   struct Band {
     int targetRow = -1;
     bool useFull = false;
-    std::vector<uint64_t> sums;
+    std::vector<uint32_t> narrow;  // the sums, when 32 bits hold them (nearly always)
+    std::vector<uint64_t> wide;
     std::vector<uint16_t> full;
   };
 
   Band& BandFor(int targetRow);
+  template <typename Acc>
+  void Add(Band& band, std::vector<Acc>& sums, uint32_t weight, const uint8_t* row, const Span& span,
+           int targetRow, bool last);
 
   int sourceWidth_, sourceHeight_;
   std::vector<Span> xs_, ys_;
+  bool narrowSums_;
   std::vector<Band> bands_;  // a few: only neighbouring target rows overlap
   Picture out_;
 };
