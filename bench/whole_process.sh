@@ -169,7 +169,10 @@ build_all() {
     /usr/bin/time -f %M -o "$work/rss" "$cli" build -o "$work/album.gba" "${jpegs[@]}" || return 1
     local kb
     kb=$(tail -n 1 "$work/rss")
-    case "$kb" in ''|*[!0-9]*) ;; *) [ "$kb" -gt "$rss_kb" ] && rss_kb=$kb ;; esac
+    case "$kb" in
+      ''|*[!0-9]*) ;;
+      *) if [ "$kb" -gt "$rss_kb" ]; then rss_kb=$kb; fi ;;
+    esac
   else
     "$cli" build -o "$work/album.gba" "${jpegs[@]}"
   fi
