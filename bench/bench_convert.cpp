@@ -5,15 +5,15 @@
 // libjpeg-turbo; area-averaging 4000x3000 to 240x160 at most a quarter of it.
 #include <cstddef>
 #include <cstdio>
-#include <png.h>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/photo_like.h"
+#include "bench/png_stream.h"
 #include "convert/atomic_file.h"
 #include "convert/jpeg_encoder.h"
 #include "convert/jpeg_error.h"
@@ -27,6 +27,7 @@ namespace {
 
 using cartfolio::Bgr;
 using cartfolio::Picture;
+using cartfolio::bench::PhotoLike;
 using Clock = std::chrono::steady_clock;
 
 // Best of several runs, in milliseconds: the least disturbed by the machine.
@@ -40,29 +41,15 @@ double BestMs(int runs, const std::function<void()>& work) {
   return best;
 }
 
-Picture PhotoLike(int w, int h) {
-  Picture p = Picture::CreateTrueColor(w, h);
-  std::mt19937 rng(42);
-  std::uniform_int_distribution<int> noise(-12, 12);
-  for (int y = 0; y < h; ++y) {
-    uint8_t* row = p.Row(y);
-    for (int x = 0; x < w; ++x) {
-      const int r = 255 * x / w + noise(rng), g = 255 * y / h + noise(rng);
-      const int b = 128 + ((x / 7 + y / 5) % 40) - 20 + noise(rng);
-      row[3 * x] = static_cast<uint8_t>(std::clamp(b, 0, 255));
-      row[3 * x + 1] = static_cast<uint8_t>(std::clamp(g, 0, 255));
-      row[3 * x + 2] = static_cast<uint8_t>(std::clamp(r, 0, 255));
-    }
-  }
-  return p;
-}
-
-// What any program pays at least: libjpeg-turbo decoding the file to BGR.
+// What any program pays at least: libjpeg-turbo decoding the file to BGR
+// row by row into one reused row buffer, as djpeg does. Nothing holds the
+// whole picture, so a loader that keeps one shows what that costs instead of
+// hiding it in the baseline.
 void BareJpegDecode(const std::vector<uint8_t>& file) {
   jpeg_decompress_struct cinfo{};
   cartfolio::JpegErrorManager err;
   cinfo.err = cartfolio::UseJpegErrorManager(err);
-  std::vector<uint8_t> pixels;  // before setjmp, which a failure returns to
+  std::vector<uint8_t> row;  // before setjmp, which a failure returns to
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
     std::printf("libjpeg refuses the benchmark's own file: %s\n", err.message);
@@ -73,22 +60,18 @@ void BareJpegDecode(const std::vector<uint8_t>& file) {
   jpeg_read_header(&cinfo, TRUE);
   cinfo.out_color_space = JCS_EXT_BGR;
   jpeg_start_decompress(&cinfo);
-  pixels.resize(static_cast<size_t>(cinfo.output_width) * cinfo.output_height * 3);
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = pixels.data() + static_cast<size_t>(cinfo.output_scanline) * cinfo.output_width * 3;
-    jpeg_read_scanlines(&cinfo, &row, 1);
-  }
+  row.resize(static_cast<size_t>(cinfo.output_width) * 3);
+  JSAMPROW rowPointer = row.data();
+  while (cinfo.output_scanline < cinfo.output_height) jpeg_read_scanlines(&cinfo, &rowPointer, 1);
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
 }
 
+// The same for PNG: libpng row by row into one buffer.
 void BarePngDecode(const std::vector<uint8_t>& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  png_image_begin_read_from_memory(&image, file.data(), file.size());
-  image.format = PNG_FORMAT_BGR;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+  if (cartfolio::bench::StreamPngDecode(file.data(), file.size()) < 0) {
+    std::printf("libpng refuses the benchmark's own file\n");
+  }
 }
 
 void Row(const char* what, double ms, double baseMs, double goal) {
@@ -139,7 +122,7 @@ int main() {
   }
 
   std::printf("\n12-megapixel JPEG (%zu bytes):\n", jpegFile.size());
-  std::printf("  %-46s %9.1f ms\n", "bare libjpeg-turbo decode", decodeMs);
+  std::printf("  %-46s %9.1f ms\n", "bare libjpeg-turbo streaming decode", decodeMs);
   Row("our loader (read the file, decode)", loadMs, decodeMs, 0);
   Row("sizing: one load, both streams", pairMs, decodeMs, 1.3);
   Row("sizing: picture and thumbnail converted twice", twiceMs, decodeMs, 0);
@@ -149,7 +132,7 @@ int main() {
   const double pngDecodeMs = BestMs(3, [&] { BarePngDecode(pngFile); });
   const double pngPairMs = BestMs(3, [&] { note(cartfolio::MakePictureAndThumbnailJpeg(pngPath, settings)); });
   std::printf("\n8-megapixel PNG (%zu bytes):\n", pngFile.size());
-  std::printf("  %-46s %9.1f ms\n", "bare libpng decode", pngDecodeMs);
+  std::printf("  %-46s %9.1f ms\n", "bare libpng streaming decode", pngDecodeMs);
   Row("sizing: one load, both streams", pngPairMs, pngDecodeMs, 1.3);
   if (!error.empty()) std::printf("\nlast error: %s\n", error.c_str());
   return 0;
