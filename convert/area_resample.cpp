@@ -119,4 +119,67 @@ void StreamedShrink::Add(Band& band, std::vector<Acc>& sums, uint32_t w, const u
 
 Picture StreamedShrink::Finish() { return std::move(out_); }
 
+StreamedTurnedShrink::StreamedTurnedShrink(int sourceWidth, int sourceHeight, int newWidth, int newHeight)
+    : sourceWidth_(sourceWidth),
+      sourceHeight_(sourceHeight),
+      newWidth_(newWidth),
+      newHeight_(newHeight),
+      xs_(Spans(sourceHeight, newWidth)),
+      ys_(Spans(sourceWidth, newHeight)),
+      columnsOf_(static_cast<size_t>(sourceHeight)),
+      sums_(3 * static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight), 0),
+      rowSums_(3 * static_cast<size_t>(newHeight), 0) {
+  if (!Picture::SizeAllowed(newWidth, newHeight) || newWidth >= sourceHeight || newHeight >= sourceWidth) {
+    throw std::invalid_argument("StreamedTurnedShrink only shrinks");
+  }
+  for (int x = 0; x < newWidth; ++x) {
+    const Span& span = xs_[static_cast<size_t>(x)];
+    for (size_t j = 0; j < span.weights.size(); ++j) {
+      columnsOf_[static_cast<size_t>(span.first) + j].emplace_back(x, span.weights[j]);
+    }
+  }
+}
+
+void StreamedTurnedShrink::AddRow(int fromTop, const uint8_t* s) {
+  // Source row c from the bottom is column c of the turned picture, and its
+  // pixel at x is the turned picture's row sourceWidth - 1 - x from the bottom.
+  const int column = sourceHeight_ - 1 - fromTop;
+  const auto& targets = columnsOf_[static_cast<size_t>(column)];
+  if (targets.empty()) return;
+  for (int y = 0; y < newHeight_; ++y) {
+    const Span& span = ys_[static_cast<size_t>(y)];
+    uint64_t sum[3] = {0, 0, 0};
+    const uint8_t* p = s + 3 * static_cast<size_t>(sourceWidth_ - 1 - span.first);
+    for (size_t j = 0; j < span.weights.size(); ++j, p -= 3) {
+      const uint64_t w = span.weights[j];
+      sum[0] += w * p[0];
+      sum[1] += w * p[1];
+      sum[2] += w * p[2];
+    }
+    std::copy(sum, sum + 3, rowSums_.begin() + 3 * y);
+  }
+  for (const auto& [x, weight] : targets) {
+    for (int y = 0; y < newHeight_; ++y) {
+      uint64_t* t = sums_.data() + 3 * (static_cast<size_t>(y) * static_cast<size_t>(newWidth_) + static_cast<size_t>(x));
+      const uint64_t* r = rowSums_.data() + 3 * static_cast<size_t>(y);
+      t[0] += weight * r[0];
+      t[1] += weight * r[1];
+      t[2] += weight * r[2];
+    }
+  }
+}
+
+Picture StreamedTurnedShrink::Finish() {
+  Picture out = Picture::CreateTrueColor(newWidth_, newHeight_);
+  for (int y = 0; y < newHeight_; ++y) {
+    uint8_t* d = out.Row(y);
+    for (int x = 0; x < newWidth_; ++x) {
+      const uint64_t area = xs_[static_cast<size_t>(x)].total * ys_[static_cast<size_t>(y)].total;
+      const uint64_t* t = sums_.data() + 3 * (static_cast<size_t>(y) * static_cast<size_t>(newWidth_) + static_cast<size_t>(x));
+      for (int c = 0; c < 3; ++c) d[3 * x + c] = static_cast<uint8_t>(t[c] / area);
+    }
+  }
+  return out;
+}
+
 }  // namespace cartfolio::area

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "convert/picture.h"
@@ -48,17 +49,24 @@ void ReduceRow(const Acc* sums, const std::vector<Span>& xs, uint64_t rowsTotal,
   }
 }
 
-// Shrinks a picture that arrives a band of rows at a time, from the top, as
-// 24-bit rows of `sourceWidth` pixels, to newWidth x newHeight (both smaller
-// than the source). Holds only the column sums of the target rows in
-// progress, never the source.
-class StreamedShrink {
+// A shrink fed a source picture's rows as they are decoded: 24-bit rows,
+// each source row once, and the result once all have arrived.
+class RowShrink {
+ public:
+  virtual ~RowShrink() = default;
+  // Source row `fromTop` (counted from the top row).
+  virtual void AddRow(int fromTop, const uint8_t* bgr) = 0;
+  virtual Picture Finish() = 0;
+};
+
+// The source shrunk to newWidth x newHeight (both smaller), rows arriving
+// from the top. Holds only the column sums of the target rows in progress,
+// never the source.
+class StreamedShrink : public RowShrink {
  public:
   StreamedShrink(int sourceWidth, int sourceHeight, int newWidth, int newHeight);
-  // Source row `fromTop` (counted from the top row).
-  void AddRow(int fromTop, const uint8_t* bgr);
-  // The result once every source row has arrived.
-  Picture Finish();
+  void AddRow(int fromTop, const uint8_t* bgr) override;
+  Picture Finish() override;
 
  private:
   // The sums of one target row in progress: rows covered whole are added
@@ -81,6 +89,25 @@ class StreamedShrink {
   bool narrowSums_;
   std::vector<Band> bands_;  // a few: only neighbouring target rows overlap
   Picture out_;
+};
+
+// The source turned a quarter clockwise (as Picture::RotateRight turns it)
+// and shrunk to newWidth x newHeight, which are both smaller than the turned
+// picture. A source row is a column of the turned picture, so every target
+// pixel keeps its weighed sum until the last row is in: newWidth x newHeight
+// sums, never the source.
+class StreamedTurnedShrink : public RowShrink {
+ public:
+  StreamedTurnedShrink(int sourceWidth, int sourceHeight, int newWidth, int newHeight);
+  void AddRow(int fromTop, const uint8_t* bgr) override;
+  Picture Finish() override;
+
+ private:
+  int sourceWidth_, sourceHeight_, newWidth_, newHeight_;
+  std::vector<Span> xs_, ys_;  // over the turned picture
+  std::vector<std::vector<std::pair<int, uint32_t>>> columnsOf_;  // per turned column: target columns, weights
+  std::vector<uint64_t> sums_;     // per target pixel and channel
+  std::vector<uint64_t> rowSums_;  // one source row reduced per target row
 };
 
 }  // namespace cartfolio::area

@@ -21,7 +21,7 @@ class ShrinkSink : public decode::RowSink {
       : settings_(settings), frame_(TargetFrameOf(settings.resizeMode, forceScreenFrame)) {}
 
   bool Start(int width, int height) override {
-    if (settings_.rotate != 0 || settings_.samplingMode != SamplingMode::Bilinear) return false;
+    if (settings_.samplingMode != SamplingMode::Bilinear) return false;
     window_ = {0, 0, width, height};
     if (settings_.manualAdjust()) {
       const CropWindow c = CropWindowFor(width, height, settings_);
@@ -33,12 +33,20 @@ class ShrinkSink : public decode::RowSink {
       if (left != right && top != bottom) window_ = {left, top, right, bottom};
     }
     const int w = window_.right - window_.left, h = window_.bottom - window_.top;
-    const std::optional<TargetSize> size = ResampleSizeFor(w, h, frame_);
+    const bool turned = settings_.rotate != 0;
+    // The resize step sees the picture after the quarter turn.
+    const int resizedW = turned ? h : w, resizedH = turned ? w : h;
+    const std::optional<TargetSize> size = ResampleSizeFor(resizedW, resizedH, frame_);
     // Area averaging is what the resampler does when it shrinks both ways.
-    if (!size || size->width >= w || size->height >= h || !Picture::SizeAllowed(size->width, size->height)) {
+    if (!size || size->width >= resizedW || size->height >= resizedH ||
+        !Picture::SizeAllowed(size->width, size->height)) {
       return false;
     }
-    shrink_ = std::make_unique<area::StreamedShrink>(w, h, size->width, size->height);
+    if (turned) {
+      shrink_ = std::make_unique<area::StreamedTurnedShrink>(w, h, size->width, size->height);
+    } else {
+      shrink_ = std::make_unique<area::StreamedShrink>(w, h, size->width, size->height);
+    }
     return true;
   }
 
@@ -54,7 +62,7 @@ class ShrinkSink : public decode::RowSink {
   const PictureSettings& settings_;
   TargetFrame frame_;
   CropWindow window_{};
-  std::unique_ptr<area::StreamedShrink> shrink_;
+  std::unique_ptr<area::RowShrink> shrink_;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The conversion of a JPEG without ever holding the whole source: rows go
 // from the decoder straight into the area-averaging shrink. It applies to
-// the common case (a picture shrunk with the default sampling, unturned,
-// cropped or not) and gives exactly the bytes of the ordinary conversion.
+// the common case (a picture shrunk with the default sampling, turned or
+// not, cropped or not) and gives exactly the bytes of the ordinary conversion.
 #pragma once
 
 #include <cstddef>

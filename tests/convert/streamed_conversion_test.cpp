@@ -60,7 +60,17 @@ std::vector<Case> Cases() {
       {"extreme_shrink", 5000, 300, false, With(ResizeMode::ScreenFit)},
       {"colour_steps", 900, 700, false, finished},
       // These take the ordinary way; the result is the same either way.
-      {"turned", 700, 900, false, turned, false, false},
+      {"turned", 700, 900, false, turned},
+      {"turned_and_cropped", 1200, 1700, false, [] {
+         PictureSettings s = With(ResizeMode::LargeFill, CropRect{5, 17, 233, 150});
+         s.rotate = 1;
+         return s;
+       }()},
+      {"turned_large_fit", 1900, 1003, false, [] {
+         PictureSettings s = With(ResizeMode::LargeFit);
+         s.rotate = 1;
+         return s;
+       }()},
       {"nearest", 900, 700, false, nearest, false, false},
       {"enlarged", 200, 100, false, With(ResizeMode::ScreenStretch), false, false},
       {"keeps_size", 900, 700, false, With(static_cast<ResizeMode>(7)), false, false},
