@@ -61,12 +61,12 @@ bool EncodeInto(const Picture& picture, int quality, std::vector<uint8_t>& grayR
 // goes through the streamed conversion and is never held whole; the result
 // is the same to the byte.
 Result<Picture> ConvertFile(const std::string& sourcePath, const PictureSettings& settings) {
+  if (std::optional<Picture> streamed = ConvertStreamedFile(sourcePath, settings, false)) {
+    return std::move(*streamed);
+  }
   const Result<std::vector<uint8_t>> bytes =
       ReadWholeFile(sourcePath, kMaxPictureFileBytes, FileKind::RegularOrStream);
   if (!bytes) return bytes.error();
-  if (std::optional<Picture> streamed = ConvertStreamed(bytes->data(), bytes->size(), settings, false)) {
-    return std::move(*streamed);
-  }
   LoadResult loaded = LoadPicture(bytes->data(), bytes->size());
   if (!loaded.ok()) return loaded.error();
   ConvertPicture(loaded.picture, settings, false);

@@ -1,12 +1,16 @@
 #include "convert/streamed_conversion.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <utility>
 
 #include "convert/area_resample.h"
 #include "convert/conversion_steps.h"
 #include "convert/decode/decoders.h"
+#include "convert/picture_loader.h"
 
 namespace cartfolio {
 
@@ -65,14 +69,30 @@ class ShrinkSink : public decode::RowSink {
   std::unique_ptr<area::RowShrink> shrink_;
 };
 
-}  // namespace
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
 
-std::optional<Picture> ConvertStreamed(const uint8_t* data, size_t size, const PictureSettings& settings,
-                                       bool forceScreenFrame) {
+// Only BMP comes before JPEG and PNG in the loader's order, and its
+// signature is neither of theirs: content with these signatures is a JPEG
+// or a PNG for the loader too.
+enum class Kind { Jpeg, Png, Other };
+Kind KindOf(const uint8_t* head, size_t size) {
+  if (size >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return Kind::Jpeg;
+  static constexpr uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  if (size >= 8 && std::equal(kPng, kPng + 8, head)) return Kind::Png;
+  return Kind::Other;
+}
+
+std::optional<Picture> Stream(Kind kind, const decode::StreamSource& source, const PictureSettings& settings,
+                              bool forceScreenFrame) {
+  if (kind == Kind::Other) return std::nullopt;
   ShrinkSink sink(settings, forceScreenFrame);
   Picture resolution = Picture::CreateTrueColor(1, 1);
   try {
-    if (!decode::StreamJpeg(data, size, sink, resolution)) return std::nullopt;
+    const bool streamed = kind == Kind::Jpeg ? decode::StreamJpeg(source, sink, resolution)
+                                             : decode::StreamPng(source, sink, resolution);
+    if (!streamed) return std::nullopt;
   } catch (const std::exception&) {
     return std::nullopt;  // out of memory, mostly: the ordinary way reports it
   }
@@ -81,6 +101,29 @@ std::optional<Picture> ConvertStreamed(const uint8_t* data, size_t size, const P
   CutToFrame(picture, sink.Frame());
   ApplyFinishingSteps(picture, settings);
   return picture;
+}
+
+}  // namespace
+
+std::optional<Picture> ConvertStreamed(const uint8_t* data, size_t size, const PictureSettings& settings,
+                                       bool forceScreenFrame) {
+  return Stream(KindOf(data, size), decode::StreamSource{data, size, nullptr}, settings, forceScreenFrame);
+}
+
+std::optional<Picture> ConvertStreamedFile(const std::string& path, const PictureSettings& settings,
+                                           bool forceScreenFrame) {
+  struct stat st {};
+  // The ordinary way refuses files past the loader's limit, and says so.
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<uint64_t>(st.st_size) > kMaxPictureFileBytes) {
+    return std::nullopt;
+  }
+  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return std::nullopt;
+  uint8_t head[8] = {};
+  const size_t got = std::fread(head, 1, sizeof head, file.get());
+  if (std::fseek(file.get(), 0, SEEK_SET) != 0) return std::nullopt;
+  return Stream(KindOf(head, got), decode::StreamSource{nullptr, 0, file.get()}, settings, forceScreenFrame);
 }
 
 }  // namespace cartfolio

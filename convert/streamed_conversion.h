@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "convert/picture.h"
 #include "convert/picture_settings.h"
@@ -18,5 +19,10 @@ namespace cartfolio {
 // as usual (which also says why a damaged file does not load).
 std::optional<Picture> ConvertStreamed(const uint8_t* data, size_t size, const PictureSettings& settings,
                                        bool forceScreenFrame);
+// The same, read from the file as the decode goes: the file is never held
+// whole either. Only regular files: a pipe could not be read again by the
+// ordinary way afterwards.
+std::optional<Picture> ConvertStreamedFile(const std::string& path, const PictureSettings& settings,
+                                           bool forceScreenFrame);
 
 }  // namespace cartfolio

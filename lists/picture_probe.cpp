@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "convert/whole_file.h"
 
@@ -19,6 +21,31 @@ bool StoresUnchanged(PictureFormat format, const JpegTraits& jpeg, uint32_t widt
          height % 16 == 0 && ViewerDecodes(jpeg);
 }
 
+namespace {
+
+constexpr size_t kHeaderBytes = 256 * 1024;
+
+// Up to `bytes` from the start of the file; empty when it cannot be read
+// (the whole-file reader then says why).
+std::vector<uint8_t> ReadFront(const std::string& path, size_t bytes) {
+  std::vector<uint8_t> front;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return front;
+  front.resize(bytes);
+  size_t have = 0;
+  while (have < bytes) {
+    const ssize_t n = ::read(fd, front.data() + have, bytes - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    have += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  front.resize(have);
+  return front;
+}
+
+}  // namespace
+
 Result<PictureProbe> ProbePicture(const std::string& path, ProbeDepth depth) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
@@ -30,9 +57,22 @@ Result<PictureProbe> ProbePicture(const std::string& path, ProbeDepth depth) {
   }
   PictureHeader header;
   if (depth == ProbeDepth::HeaderOnly) {
-    const Result<std::vector<uint8_t>> bytes = ReadWholeFile(path, kMaxPictureFileBytes, FileKind::RegularOrStream);
-    if (!bytes) return bytes.error();
-    Result<PictureHeader> read = ReadPictureHeader(bytes->data(), bytes->size());
+    // The front of the file holds the headers of nearly every JPEG and PNG;
+    // the whole file is read only when they lie further in, or for other
+    // formats, whose pictures are decoded to learn their size.
+    std::vector<uint8_t> front = ReadFront(path, kHeaderBytes);
+    Result<PictureHeader> read = MakeError("not read");
+    const bool jpegOrPng = (front.size() >= 3 && front[0] == 0xFF && front[1] == 0xD8 && front[2] == 0xFF) ||
+                           (front.size() >= 8 && front[0] == 0x89 && front[1] == 'P' && front[2] == 'N');
+    if (jpegOrPng) {
+      read = ReadPictureHeader(front.data(), front.size());
+    }
+    if (!read || (read->format != PictureFormat::Jpeg && read->format != PictureFormat::Png)) {
+      const Result<std::vector<uint8_t>> bytes =
+          ReadWholeFile(path, kMaxPictureFileBytes, FileKind::RegularOrStream);
+      if (!bytes) return bytes.error();
+      read = ReadPictureHeader(bytes->data(), bytes->size());
+    }
     if (!read) return read.error();
     header = *read;
   } else {

@@ -155,13 +155,17 @@ struct JpegState {
 
 // The streamed decode: the same libjpeg set-up, the rows handed on a band at
 // a time through one reused buffer instead of into a whole picture.
-[[gnu::noinline]] bool StreamWithLibjpeg(JpegState& state, const uint8_t* data, size_t size, RowSink& sink,
+[[gnu::noinline]] bool StreamWithLibjpeg(JpegState& state, const StreamSource& source, RowSink& sink,
                                          Picture& resolutionOf) {
   jpeg_decompress_struct& cinfo = state.cinfo;
   if (setjmp(state.err.jump)) return false;
 
   jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  if (source.file != nullptr) {
+    jpeg_stdio_src(&cinfo, source.file);
+  } else {
+    jpeg_mem_src(&cinfo, source.data, static_cast<unsigned long>(source.size));
+  }
   jpeg_read_header(&cinfo, TRUE);
   if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
       !Picture::SizeAllowed(cinfo.image_width, cinfo.image_height)) {
@@ -218,14 +222,17 @@ bool ReadJpegHeader(const uint8_t* data, size_t size, int& width, int& height, J
   return HeaderWithLibjpeg(state, data, size, width, height, traits);
 }
 
-bool StreamJpeg(const uint8_t* data, size_t size, RowSink& sink, Picture& resolutionOf) {
-  if (size < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) return false;
+bool StreamJpeg(const StreamSource& source, RowSink& sink, Picture& resolutionOf) {
+  if (source.file == nullptr &&
+      (source.size < 3 || source.data[0] != 0xFF || source.data[1] != 0xD8 || source.data[2] != 0xFF)) {
+    return false;
+  }
   JpegState state;
   std::memset(&state.cinfo, 0, sizeof state.cinfo);
   state.cinfo.err = UseJpegErrorManager(state.err);
   state.err.pub.emit_message = EmitMessage;
   DecompressGuard guard{&state.cinfo};
-  return StreamWithLibjpeg(state, data, size, sink, resolutionOf);
+  return StreamWithLibjpeg(state, source, sink, resolutionOf);
 }
 
 Verdict DecodeJpeg(const uint8_t* data, size_t size, Attempt& result) {

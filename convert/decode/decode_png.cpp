@@ -26,6 +26,7 @@ struct PngSource {
   const uint8_t* data;
   size_t size;
   size_t pos;
+  std::FILE* file;  // read from instead of data when set
   char message[256];
 };
 
@@ -39,6 +40,10 @@ void WarningFn(png_structp, png_const_charp) {}
 
 void ReadFn(png_structp png, png_bytep out, size_t length) {
   auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (src->file != nullptr) {
+    if (std::fread(out, 1, length, src->file) != length) png_error(png, "truncated PNG data");
+    return;
+  }
   if (length > src->size - src->pos) png_error(png, "truncated PNG data");
   std::memcpy(out, src->data + src->pos, length);
   src->pos += length;
@@ -62,7 +67,22 @@ struct PngState {
   ReadGuard guard;
   std::vector<png_bytep> rows;
   std::vector<Bgr> palette;
+  // The streamed decode: rows go to the sink instead of into a picture.
+  RowSink* sink = nullptr;
+  std::vector<uint8_t> row, bgr;
 };
+
+// One decoded row as 24-bit BGR, the way Picture::IncreaseBpp widens it.
+const uint8_t* RowAsBgr(PngState& state, int bpp, int w) {
+  if (bpp == 24) return state.row.data();
+  for (int x = 0; x < w; ++x) {
+    const Bgr c = state.palette[state.row[static_cast<size_t>(x)]];
+    state.bgr[3 * static_cast<size_t>(x)] = c.b;
+    state.bgr[3 * static_cast<size_t>(x) + 1] = c.g;
+    state.bgr[3 * static_cast<size_t>(x) + 2] = c.r;
+  }
+  return state.bgr.data();
+}
 
 // Holds only trivially destructible locals: a longjmp out of libpng lands in
 // its setjmp and skips nothing that needs destroying.
@@ -137,12 +157,27 @@ struct PngState {
   const size_t expectedRowBytes = static_cast<size_t>(w) * (bpp == 24 ? 3 : 1);
   if (png_get_rowbytes(png, info) != expectedRowBytes) png_error(png, "unexpected PNG row layout");
 
-  result.picture = bpp == 24 ? Picture::CreateTrueColor(w, h) : Picture::CreatePalette(w, h, bpp, std::move(palette));
-  if (!result.picture.IsValid()) png_error(png, "cannot create the picture");
-  state.rows.resize(static_cast<size_t>(h));
-  for (int y = 0; y < h; ++y) state.rows[y] = result.picture.RowFromTop(y);
-  png_read_image(png, state.rows.data());
-  png_read_end(png, nullptr);
+  if (state.sink != nullptr) {
+    // Interlaced rows come in passes: only a whole picture holds them.
+    if (interlace != PNG_INTERLACE_NONE || !state.sink->Start(w, h)) return Verdict::NotThisFormat;
+    if (bpp != 24) palette.resize(size_t{1} << bpp);  // as CreatePalette pads it
+    state.row.resize(expectedRowBytes);
+    state.bgr.resize(3 * static_cast<size_t>(w));
+    for (int y = 0; y < h; ++y) {
+      png_read_row(png, state.row.data(), nullptr);
+      state.sink->Row(y, RowAsBgr(state, bpp, w));
+    }
+    png_read_end(png, nullptr);
+    result.picture = Picture::CreateTrueColor(1, 1);  // carries the resolution only
+  } else {
+    result.picture =
+        bpp == 24 ? Picture::CreateTrueColor(w, h) : Picture::CreatePalette(w, h, bpp, std::move(palette));
+    if (!result.picture.IsValid()) png_error(png, "cannot create the picture");
+    state.rows.resize(static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) state.rows[y] = result.picture.RowFromTop(y);
+    png_read_image(png, state.rows.data());
+    png_read_end(png, nullptr);
+  }
 
   result.picture.SetTransparentColor(transparent);
   png_uint_32 resX = 0, resY = 0;
@@ -155,13 +190,24 @@ struct PngState {
 
 }  // namespace
 
-Verdict DecodePng(const uint8_t* data, size_t size, Attempt& result) {
-  if (size < 8 || !std::equal(kSignature, kSignature + 8, data)) return Verdict::NotThisFormat;
+namespace {
+
+Verdict RunPng(const StreamSource& from, Attempt& result, RowSink* sink) {
+  if (from.file != nullptr) {
+    uint8_t signature[8];
+    if (std::fread(signature, 1, 8, from.file) != 8 || !std::equal(kSignature, kSignature + 8, signature)) {
+      return Verdict::NotThisFormat;
+    }
+  } else if (from.size < 8 || !std::equal(kSignature, kSignature + 8, from.data)) {
+    return Verdict::NotThisFormat;
+  }
 
   PngState state;
-  state.source.data = data;
-  state.source.size = size;
+  state.sink = sink;
+  state.source.data = from.data;
+  state.source.size = from.size;
   state.source.pos = 8;
+  state.source.file = from.file;
   state.guard.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state.source, ErrorFn, WarningFn);
   if (state.guard.png != nullptr) state.guard.info = png_create_info_struct(state.guard.png);
   if (state.guard.png == nullptr || state.guard.info == nullptr) {
@@ -169,6 +215,19 @@ Verdict DecodePng(const uint8_t* data, size_t size, Attempt& result) {
     return Verdict::Failed;
   }
   return DecodeWithLibpng(state, result);
+}
+
+}  // namespace
+
+Verdict DecodePng(const uint8_t* data, size_t size, Attempt& result) {
+  return RunPng(StreamSource{data, size, nullptr}, result, nullptr);
+}
+
+bool StreamPng(const StreamSource& source, RowSink& sink, Picture& resolutionOf) {
+  Attempt attempt;
+  if (RunPng(source, attempt, &sink) != Verdict::Decoded) return false;
+  resolutionOf.SetDpi(attempt.picture.DpiX(), attempt.picture.DpiY());
+  return true;
 }
 
 }  // namespace cartfolio::decode

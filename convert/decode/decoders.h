@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,21 @@ class RowSink {
   virtual void Row(int fromTop, const uint8_t* bgr) = 0;
 };
 
+// Where a streamed decode reads: bytes in memory, or an open file read as
+// the decode goes, so that not even the file is held whole.
+struct StreamSource {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  std::FILE* file = nullptr;  // used when set, from its current position
+};
+
 // A JPEG's rows into `sink`, and its resolution applied to `resolutionOf`
 // as DecodeJpeg applies it. False when the JPEG does not decode this way
 // (CMYK, refused size, damaged data, a sink that stopped): the caller then
 // takes the loader's way, which says why.
-bool StreamJpeg(const uint8_t* data, size_t size, RowSink& sink, Picture& resolutionOf);
+bool StreamJpeg(const StreamSource& source, RowSink& sink, Picture& resolutionOf);
+// The same for a PNG that is not interlaced.
+bool StreamPng(const StreamSource& source, RowSink& sink, Picture& resolutionOf);
 
 // A JPEG's size and traits from its headers alone; false when they cannot
 // be read or the size is refused (the full decode then says why).

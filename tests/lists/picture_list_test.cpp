@@ -9,6 +9,7 @@
 #include "front/list_columns.h"
 #include "front/words.h"
 #include "lists/picture_probe.h"
+#include "lists/size_figures.h"
 
 #include "tests/support/test_fixtures.h"
 
@@ -158,6 +159,39 @@ TEST(PictureListAdd, FilesThatDoNotLoadAreRefusedWithTheirReason) {
     EXPECT_NE(probe.message(), "") << c.path;
     EXPECT_NE(probe.message().find(c.says), std::string::npos) << probe.message();
   }
+}
+
+TEST(PictureListAdd, HeaderProbesAgreeWithDecodingProbesAndLeaveDamageToTheConversion) {
+  TempDir dir;
+  fixtures::WriteJpeg(dir / "photo.jpg", 320, 200);
+  fixtures::WritePng(dir / "drawing.png", 130, 170);
+  // Headers past the first 256 KB: an APP segment of 300 KB in front of them.
+  std::vector<uint8_t> jpeg = fixtures::ReadBytes(dir / "photo.jpg");
+  std::vector<uint8_t> padded(jpeg.begin(), jpeg.begin() + 2);
+  for (int k = 0; k < 5; ++k) {
+    const std::vector<uint8_t> app = {0xFF, 0xE5, 0xEA, 0x60};  // 60000 bytes of segment
+    padded.insert(padded.end(), app.begin(), app.end());
+    padded.insert(padded.end(), 60000 - 2, uint8_t{'x'});
+  }
+  padded.insert(padded.end(), jpeg.begin() + 2, jpeg.end());
+  fixtures::WriteBytes(dir / "padded.jpg", padded);
+  for (const char* name : {"photo.jpg", "drawing.png", "padded.jpg"}) {
+    const Result<PictureProbe> decoded = ProbePicture(dir / name, ProbeDepth::Decode);
+    const Result<PictureProbe> header = ProbePicture(dir / name, ProbeDepth::HeaderOnly);
+    ASSERT_TRUE(decoded.ok() && header.ok()) << name << decoded.message() << header.message();
+    EXPECT_EQ(header->width, decoded->width) << name;
+    EXPECT_EQ(header->height, decoded->height) << name;
+    EXPECT_EQ(header->format, decoded->format) << name;
+    EXPECT_EQ(header->fileSize, decoded->fileSize) << name;
+    EXPECT_EQ(header->storeUnchanged, decoded->storeUnchanged) << name;
+  }
+  // Damage past the headers: only decoding finds it, and so does measuring.
+  jpeg.resize(jpeg.size() / 2);
+  fixtures::WriteBytes(dir / "cut.jpg", jpeg);
+  EXPECT_FALSE(ProbePicture(dir / "cut.jpg", ProbeDepth::Decode).ok());
+  const Result<PictureProbe> header = ProbePicture(dir / "cut.jpg", ProbeDepth::HeaderOnly);
+  ASSERT_TRUE(header.ok()) << header.message();
+  EXPECT_FALSE(MeasurePicture(NewEntry(dir / "cut.jpg", *header, DefaultSettings{})).ok());
 }
 
 // A list of rows told apart by their quality setting.
