@@ -60,18 +60,8 @@ say() { echo "whole_process.sh: $*" >&2; }
 # The floors and the user's alternative come from Debian; `time` gives the
 # peak memory. Installed only when missing, so a second run asks nothing.
 if [ "$do_install" -eq 1 ]; then
-  missing=()
-  for p in libjpeg-turbo-progs libvips-tools time; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    SUDO=""
-    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-    say "installing ${missing[*]}"
-    { $SUDO apt-get update -qq &&
-      DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >&2 ||
-      say "could not install ${missing[*]}; the rows that need them show n/a"
-  fi
+  bash "$root/scripts/install-deps.sh" libjpeg-turbo-progs libvips-tools time >&2 ||
+    say "could not install the benchmark's tools; the rows that need them show n/a"
 fi
 
 if [ "$do_build" -eq 1 ]; then

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; skips what is there.
+# Given package names, installs those instead (the benchmarks' extra tools).
 set -euo pipefail
 want=(cmake g++ make pkg-config libjpeg62-turbo-dev libpng-dev zlib1g-dev libtiff-dev
       libgif-dev libwmf-dev qt6-base-dev qt6-base-dev-tools fonts-noto-cjk
       gcc-arm-none-eabi binutils-arm-none-eabi libnewlib-arm-none-eabi
       fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev libmgba-dev xvfb xauth)
+[ $# -gt 0 ] && want=("$@")
 missing=()
 for p in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

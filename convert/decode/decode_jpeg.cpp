@@ -210,40 +210,39 @@ struct JpegState {
   return true;
 }
 
+
+bool IsJpeg(const uint8_t* data, size_t size) {
+  return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+// A decompressor with the project's error handling, destroyed on every way
+// out of `run`, which holds the setjmp.
+template <typename Run>
+auto WithDecompressor(Run&& run) {
+  JpegState state;
+  std::memset(&state.cinfo, 0, sizeof state.cinfo);
+  state.cinfo.err = UseJpegErrorManager(state.err);
+  state.err.pub.emit_message = EmitMessage;
+  DecompressGuard guard{&state.cinfo};
+  return run(state);
+}
+
 }  // namespace
 
 bool ReadJpegHeader(const uint8_t* data, size_t size, int& width, int& height, JpegTraits& traits) {
-  if (size < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) return false;
-  JpegState state;
-  std::memset(&state.cinfo, 0, sizeof state.cinfo);
-  state.cinfo.err = UseJpegErrorManager(state.err);
-  state.err.pub.emit_message = EmitMessage;
-  DecompressGuard guard{&state.cinfo};
-  return HeaderWithLibjpeg(state, data, size, width, height, traits);
+  if (!IsJpeg(data, size)) return false;
+  return WithDecompressor(
+      [&](JpegState& state) { return HeaderWithLibjpeg(state, data, size, width, height, traits); });
 }
 
 bool StreamJpeg(const StreamSource& source, RowSink& sink, Picture& resolutionOf) {
-  if (source.file == nullptr &&
-      (source.size < 3 || source.data[0] != 0xFF || source.data[1] != 0xD8 || source.data[2] != 0xFF)) {
-    return false;
-  }
-  JpegState state;
-  std::memset(&state.cinfo, 0, sizeof state.cinfo);
-  state.cinfo.err = UseJpegErrorManager(state.err);
-  state.err.pub.emit_message = EmitMessage;
-  DecompressGuard guard{&state.cinfo};
-  return StreamWithLibjpeg(state, source, sink, resolutionOf);
+  if (source.file == nullptr && !IsJpeg(source.data, source.size)) return false;
+  return WithDecompressor([&](JpegState& state) { return StreamWithLibjpeg(state, source, sink, resolutionOf); });
 }
 
 Verdict DecodeJpeg(const uint8_t* data, size_t size, Attempt& result) {
-  if (size < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) return Verdict::NotThisFormat;
-
-  JpegState state;
-  std::memset(&state.cinfo, 0, sizeof state.cinfo);
-  state.cinfo.err = UseJpegErrorManager(state.err);
-  state.err.pub.emit_message = EmitMessage;
-  DecompressGuard guard{&state.cinfo};
-  return DecodeWithLibjpeg(state, data, size, result);
+  if (!IsJpeg(data, size)) return Verdict::NotThisFormat;
+  return WithDecompressor([&](JpegState& state) { return DecodeWithLibjpeg(state, data, size, result); });
 }
 
 }  // namespace cartfolio::decode
