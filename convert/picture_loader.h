@@ -52,7 +52,7 @@ LoadResult LoadPicture(const uint8_t* data, size_t size);
 LoadResult LoadPictureFile(const std::string& path);
 
 // What a picture file's headers say, read without decoding the pixels where
-// the format allows it (JPEG, PNG); other formats are decoded whole. A file
+// the format allows it (JPEG, PNG, BMP, GIF); other formats are decoded whole. A file
 // whose headers read may still fail to decode later.
 struct PictureHeader {
   PictureFormat format = PictureFormat::Unknown;

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+
+#include <algorithm>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,17 +60,22 @@ Result<PictureProbe> ProbePicture(const std::string& path, ProbeDepth depth) {
   }
   PictureHeader header;
   if (depth == ProbeDepth::HeaderOnly) {
-    // The front of the file holds the headers of nearly every JPEG and PNG;
-    // the whole file is read only when they lie further in, or for other
-    // formats, whose pictures are decoded to learn their size.
+    // The front of the file holds the headers of nearly every JPEG, PNG, BMP
+    // and GIF; the whole file is read only when they lie further in, or for
+    // other formats, whose pictures are decoded to learn their size.
     std::vector<uint8_t> front = ReadFront(path, kHeaderBytes);
     Result<PictureHeader> read = MakeError("not read");
-    const bool jpegOrPng = (front.size() >= 3 && front[0] == 0xFF && front[1] == 0xD8 && front[2] == 0xFF) ||
-                           (front.size() >= 8 && front[0] == 0x89 && front[1] == 'P' && front[2] == 'N');
-    if (jpegOrPng) {
-      read = ReadPictureHeader(front.data(), front.size());
-    }
-    if (!read || (read->format != PictureFormat::Jpeg && read->format != PictureFormat::Png)) {
+    const auto startsWith = [&front](std::string_view signature) {
+      return front.size() >= signature.size() &&
+             std::equal(signature.begin(), signature.end(), front.begin(),
+                        [](char c, uint8_t b) { return static_cast<uint8_t>(c) == b; });
+    };
+    const bool headerFormat = startsWith("\xFF\xD8\xFF") || startsWith("\x89PNG") || startsWith("BM") ||
+                              startsWith("GIF8");
+    if (headerFormat) read = ReadPictureHeader(front.data(), front.size());
+    const bool fromHeaders = read && (read->format == PictureFormat::Jpeg || read->format == PictureFormat::Png ||
+                                      read->format == PictureFormat::Bmp || read->format == PictureFormat::Gif);
+    if (!fromHeaders) {
       const Result<std::vector<uint8_t>> bytes =
           ReadWholeFile(path, kMaxPictureFileBytes, FileKind::RegularOrStream);
       if (!bytes) return bytes.error();

@@ -383,4 +383,14 @@ Verdict DecodeBmp(const uint8_t* data, size_t size, Attempt& result) {
   return Verdict::Decoded;
 }
 
+bool ReadBmpSize(const uint8_t* data, size_t size, int& width, int& height) {
+  if (size < 14 + 12 || data[0] != 'B' || data[1] != 'M') return false;
+  DibHeader h;
+  std::string error;
+  if (!ParseHeader(data + 14, size - 14, false, h, error)) return false;
+  width = static_cast<int>(h.width);
+  height = static_cast<int>(h.height);
+  return true;
+}
+
 }  // namespace cartfolio::decode

@@ -42,9 +42,13 @@ std::string GifError(int code) {
   return text != nullptr ? text : "corrupt GIF data";
 }
 
-}  // namespace
+struct Size {
+  int width = 0, height = 0;
+};
 
-Verdict DecodeGif(const uint8_t* data, size_t size, Attempt& result) {
+// The decode; with `sizeOnly` it stops once the first frame's place on the
+// screen is known, and gives the picture's size there instead.
+Verdict RunGif(const uint8_t* data, size_t size, Attempt& result, Size* sizeOnly) {
   if (size < 6 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0)) {
     return Verdict::NotThisFormat;
   }
@@ -104,6 +108,10 @@ Verdict DecodeGif(const uint8_t* data, size_t size, Attempt& result) {
     const int64_t width = std::max<int64_t>(gif->SWidth, left + fw);
     const int64_t height = std::max<int64_t>(gif->SHeight, top + fh);
     if (SizeRefused(width, height, result.error)) return Verdict::Failed;
+    if (sizeOnly != nullptr) {
+      *sizeOnly = {static_cast<int>(width), static_cast<int>(height)};
+      return Verdict::Decoded;
+    }
 
     const ColorMapObject* map = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
     std::vector<Bgr> palette;
@@ -177,6 +185,19 @@ Verdict DecodeGif(const uint8_t* data, size_t size, Attempt& result) {
     result.picture = std::move(picture);
     return Verdict::Decoded;
   }
+}
+
+}  // namespace
+
+Verdict DecodeGif(const uint8_t* data, size_t size, Attempt& result) { return RunGif(data, size, result, nullptr); }
+
+bool ReadGifSize(const uint8_t* data, size_t size, int& width, int& height) {
+  Attempt attempt;
+  Size found;
+  if (RunGif(data, size, attempt, &found) != Verdict::Decoded) return false;
+  width = found.width;
+  height = found.height;
+  return true;
 }
 
 }  // namespace cartfolio::decode

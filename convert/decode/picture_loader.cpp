@@ -135,6 +135,16 @@ Result<PictureHeader> ReadPictureHeader(const uint8_t* data, size_t size) {
       return header;
     }
   }
+  // BMP comes first in the order and GIF after JPEG and ICO, whose
+  // signatures are neither of theirs.
+  if (decode::ReadBmpSize(data, size, header.width, header.height)) {
+    header.format = PictureFormat::Bmp;
+    return header;
+  }
+  if (decode::ReadGifSize(data, size, header.width, header.height)) {
+    header.format = PictureFormat::Gif;
+    return header;
+  }
   LoadResult loaded = LoadPicture(data, size);
   if (!loaded.ok()) return loaded.error();
   header.format = loaded.format;

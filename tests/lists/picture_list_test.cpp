@@ -175,7 +175,10 @@ TEST(PictureListAdd, HeaderProbesAgreeWithDecodingProbesAndLeaveDamageToTheConve
   }
   padded.insert(padded.end(), jpeg.begin() + 2, jpeg.end());
   fixtures::WriteBytes(dir / "padded.jpg", padded);
-  for (const char* name : {"photo.jpg", "drawing.png", "padded.jpg"}) {
+  for (const char* name : {"palette.bmp", "transparent.gif"}) {
+    fixtures::WriteBytes(dir / name, fixtures::ReadBytes(std::string(CARTFOLIO_SOURCE_DIR "/examples/") + name));
+  }
+  for (const char* name : {"photo.jpg", "drawing.png", "padded.jpg", "palette.bmp", "transparent.gif"}) {
     const Result<PictureProbe> decoded = ProbePicture(dir / name, ProbeDepth::Decode);
     const Result<PictureProbe> header = ProbePicture(dir / name, ProbeDepth::HeaderOnly);
     ASSERT_TRUE(decoded.ok() && header.ok()) << name << decoded.message() << header.message();
