@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -76,11 +77,13 @@ struct FileCloser {
 // Only BMP comes before JPEG and PNG in the loader's order, and its
 // signature is neither of theirs: content with these signatures is a JPEG
 // or a PNG for the loader too.
-enum class Kind { Jpeg, Png, Other };
+enum class Kind { Jpeg, Png, Gif, Other };
 Kind KindOf(const uint8_t* head, size_t size) {
   if (size >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return Kind::Jpeg;
   static constexpr uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   if (size >= 8 && std::equal(kPng, kPng + 8, head)) return Kind::Png;
+  // ICO, the only format between JPEG and GIF in the order, starts with zeros.
+  if (size >= 6 && (std::memcmp(head, "GIF87a", 6) == 0 || std::memcmp(head, "GIF89a", 6) == 0)) return Kind::Gif;
   return Kind::Other;
 }
 
@@ -90,8 +93,13 @@ std::optional<Picture> Stream(Kind kind, const decode::StreamSource& source, con
   ShrinkSink sink(settings, forceScreenFrame);
   Picture resolution = Picture::CreateTrueColor(1, 1);
   try {
-    const bool streamed = kind == Kind::Jpeg ? decode::StreamJpeg(source, sink, resolution)
-                                             : decode::StreamPng(source, sink, resolution);
+    bool streamed = false;
+    switch (kind) {
+      case Kind::Jpeg: streamed = decode::StreamJpeg(source, sink, resolution); break;
+      case Kind::Png: streamed = decode::StreamPng(source, sink, resolution); break;
+      case Kind::Gif: streamed = decode::StreamGif(source, sink); break;
+      case Kind::Other: break;
+    }
     if (!streamed) return std::nullopt;
   } catch (const std::exception&) {
     return std::nullopt;  // out of memory, mostly: the ordinary way reports it

@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -16,11 +17,13 @@ struct GifSource {
   const uint8_t* data;
   size_t size;
   size_t pos;
+  std::FILE* file;  // read from instead of data when set
 };
 
 int ReadFn(GifFileType* gif, GifByteType* out, int length) {
   auto* src = static_cast<GifSource*>(gif->UserData);
   if (length <= 0) return 0;
+  if (src->file != nullptr) return static_cast<int>(std::fread(out, 1, static_cast<size_t>(length), src->file));
   const size_t n = std::min(static_cast<size_t>(length), src->size - src->pos);
   std::memcpy(out, src->data + src->pos, n);
   src->pos += n;
@@ -46,13 +49,52 @@ struct Size {
   int width = 0, height = 0;
 };
 
+// The colour of an index as the palette picture widens it: indices past
+// the colour table read as black, as the padded palette has them.
+Bgr ColourOf(const std::vector<Bgr>& palette, uint8_t index) {
+  return index < palette.size() ? palette[index] : Bgr{};
+}
+
+// The streamed decode: every row of the screen, the frame's pixels where it
+// lies and the fill around it, widened to 24 bits.
+Verdict StreamRows(GifFileType* gif, const GifImageDesc& frame, const std::vector<Bgr>& palette, int w, int h,
+                   int fill, RowSink& sink, std::string& error) {
+  // Interlaced frames come in passes: only a whole picture holds them.
+  if (frame.Interlace || !sink.Start(w, h)) return Verdict::NotThisFormat;
+  std::vector<uint8_t> indices(static_cast<size_t>(w), static_cast<uint8_t>(fill));
+  std::vector<uint8_t> bgr(3 * static_cast<size_t>(w));
+  for (int y = 0; y < h; ++y) {
+    const bool inFrame = y >= frame.Top && y < frame.Top + frame.Height;
+    std::fill(indices.begin(), indices.end(), static_cast<uint8_t>(fill));
+    if (inFrame && DGifGetLine(gif, indices.data() + frame.Left, frame.Width) == GIF_ERROR) {
+      error = GifError(gif->Error);
+      return Verdict::Failed;
+    }
+    for (int x = 0; x < w; ++x) {
+      const Bgr c = ColourOf(palette, indices[static_cast<size_t>(x)]);
+      bgr[3 * static_cast<size_t>(x)] = c.b;
+      bgr[3 * static_cast<size_t>(x) + 1] = c.g;
+      bgr[3 * static_cast<size_t>(x) + 2] = c.r;
+    }
+    sink.Row(y, bgr.data());
+  }
+  return Verdict::Decoded;
+}
+
 // The decode; with `sizeOnly` it stops once the first frame's place on the
-// screen is known, and gives the picture's size there instead.
-Verdict RunGif(const uint8_t* data, size_t size, Attempt& result, Size* sizeOnly) {
-  if (size < 6 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0)) {
+// screen is known, and gives the picture's size there instead; with `sink`
+// the rows go there instead of into a picture.
+Verdict RunGif(const uint8_t* data, size_t size, std::FILE* file, Attempt& result, Size* sizeOnly, RowSink* sink) {
+  if (file != nullptr) {
+    uint8_t signature[6] = {};
+    if (std::fread(signature, 1, 6, file) != 6 || std::fseek(file, -6, SEEK_CUR) != 0) return Verdict::NotThisFormat;
+    data = signature;
+    size = 6;
+    if (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0) return Verdict::NotThisFormat;
+  } else if (size < 6 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0)) {
     return Verdict::NotThisFormat;
   }
-  GifSource source{data, size, 0};
+  GifSource source{file != nullptr ? nullptr : data, size, 0, file};
   int openError = 0;
   GifCloser closer;
   closer.gif = DGifOpen(&source, ReadFn, &openError);
@@ -137,6 +179,7 @@ Verdict RunGif(const uint8_t* data, size_t size, Attempt& result, Size* sizeOnly
       fill = gif->SBackGroundColor;
     }
     if (fill >= limit) fill = 0;
+    if (sink != nullptr) return StreamRows(gif, frame, palette, w, h, fill, *sink, result.error);
 
     Picture picture = Picture::CreatePalette(w, h, bpp, palette);
     if (!picture.IsValid()) {
@@ -189,15 +232,22 @@ Verdict RunGif(const uint8_t* data, size_t size, Attempt& result, Size* sizeOnly
 
 }  // namespace
 
-Verdict DecodeGif(const uint8_t* data, size_t size, Attempt& result) { return RunGif(data, size, result, nullptr); }
+Verdict DecodeGif(const uint8_t* data, size_t size, Attempt& result) {
+  return RunGif(data, size, nullptr, result, nullptr, nullptr);
+}
 
 bool ReadGifSize(const uint8_t* data, size_t size, int& width, int& height) {
   Attempt attempt;
   Size found;
-  if (RunGif(data, size, attempt, &found) != Verdict::Decoded) return false;
+  if (RunGif(data, size, nullptr, attempt, &found, nullptr) != Verdict::Decoded) return false;
   width = found.width;
   height = found.height;
   return true;
+}
+
+bool StreamGif(const StreamSource& source, RowSink& sink) {
+  Attempt attempt;
+  return RunGif(source.data, source.size, source.file, attempt, nullptr, &sink) == Verdict::Decoded;
 }
 
 }  // namespace cartfolio::decode

@@ -65,8 +65,10 @@ struct StreamSource {
 // (CMYK, refused size, damaged data, a sink that stopped): the caller then
 // takes the loader's way, which says why.
 bool StreamJpeg(const StreamSource& source, RowSink& sink, Picture& resolutionOf);
-// The same for a PNG that is not interlaced.
+// The same for a PNG that is not interlaced, and for a GIF's first frame on
+// its screen when the frame is not interlaced (GIF has no resolution).
 bool StreamPng(const StreamSource& source, RowSink& sink, Picture& resolutionOf);
+bool StreamGif(const StreamSource& source, RowSink& sink);
 
 // A JPEG's size and traits from its headers alone; false when they cannot
 // be read or the size is refused (the full decode then says why).

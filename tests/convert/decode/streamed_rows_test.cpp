@@ -1,4 +1,4 @@
-// PNG through the streamed conversion: every kind of PNG row must give
+// PNG and GIF through the streamed conversion: every kind of row must give
 // exactly the picture that loading and converting gives.
 #include <gtest/gtest.h>
 
@@ -12,11 +12,12 @@
 namespace cartfolio {
 namespace {
 
+using fixtures::GifLayout;
 using fixtures::PngLayout;
 
 struct Case {
   std::string name;
-  PngLayout layout;
+  fixtures::Bytes file;
   bool streams = true;
 };
 
@@ -40,19 +41,39 @@ std::vector<Case> Cases() {
   twoColours.paletteColors = 2;
   PngLayout interlaced = Layout(2, 8);
   interlaced.interlaced = true;
+  GifLayout gif;
+  gif.width = 501;
+  gif.height = 377;
+  gif.colors = 16;
+  GifLayout framed = gif;  // a frame inside the screen, the rest filled
+  framed.frameLeft = 33;
+  framed.frameTop = 21;
+  framed.frameWidth = 400;
+  framed.frameHeight = 300;
+  framed.transparentIndex = 3;
+  GifLayout local = gif;
+  local.localColorMap = true;
+  local.colors = 4;
+  local.frames = 2;
+  GifLayout interlacedGif = gif;
+  interlacedGif.interlaced = true;
+  const auto png = [](const PngLayout& l) { return fixtures::MakePng(l); };
   return {
-      {"rgb8", Layout(2, 8)},          {"rgb16", Layout(2, 16)},       {"rgba8", Layout(6, 8)},
-      {"grey1", Layout(0, 1)},         {"grey4", Layout(0, 4)},        {"grey16", Layout(0, 16)},
-      {"grey_alpha", Layout(4, 8)},    {"palette1", twoColours},     {"palette8", Layout(3, 8)},
-      {"palette_short", fewColours},   {"with_resolution", dense},     {"interlaced", interlaced, false},
+      {"rgb8", png(Layout(2, 8))},        {"rgb16", png(Layout(2, 16))},        {"rgba8", png(Layout(6, 8))},
+      {"grey1", png(Layout(0, 1))},       {"grey4", png(Layout(0, 4))},         {"grey16", png(Layout(0, 16))},
+      {"grey_alpha", png(Layout(4, 8))},  {"palette1", png(twoColours)},        {"palette8", png(Layout(3, 8))},
+      {"palette_short", png(fewColours)}, {"with_resolution", png(dense)},      {"interlaced", png(interlaced), false},
+      {"gif", fixtures::MakeGif(gif)},    {"gif_framed", fixtures::MakeGif(framed)},
+      {"gif_local_colours", fixtures::MakeGif(local)},
+      {"gif_interlaced", fixtures::MakeGif(interlacedGif), false},
   };
 }
 
-class StreamedPng : public ::testing::TestWithParam<Case> {};
+class StreamedRows : public ::testing::TestWithParam<Case> {};
 
-TEST_P(StreamedPng, GivesTheOrdinaryConversionToTheByte) {
+TEST_P(StreamedRows, GivesTheOrdinaryConversionToTheByte) {
   const Case& c = GetParam();
-  const fixtures::Bytes png = fixtures::MakePng(c.layout);
+  const fixtures::Bytes& png = c.file;
   for (const ResizeMode mode : {ResizeMode::ScreenFill, ResizeMode::LargeFit}) {
     PictureSettings settings;
     settings.resizeMode = mode;
@@ -71,7 +92,7 @@ TEST_P(StreamedPng, GivesTheOrdinaryConversionToTheByte) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, StreamedPng, ::testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Kinds, StreamedRows, ::testing::ValuesIn(Cases()), CaseName);
 
 }  // namespace
 }  // namespace cartfolio
