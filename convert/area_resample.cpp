@@ -63,6 +63,7 @@ StreamedShrink::Band& StreamedShrink::BandFor(int targetRow) {
   const size_t rowBytes = 3 * static_cast<size_t>(sourceWidth_);
   const size_t fullRows = FullRows(ys_[static_cast<size_t>(targetRow)]);
   free->targetRow = targetRow;
+  free->rowsToCome = ys_[static_cast<size_t>(targetRow)].weights.size();
   free->useFull = fullRows > 1 && fullRows <= kMostFullRows;
   if (narrowSums_) {
     free->narrow.assign(rowBytes, 0);
@@ -87,11 +88,12 @@ void StreamedShrink::AddRow(int fromTop, const uint8_t* s) {
     const int target = static_cast<int>(it - ys_.begin());
     const uint32_t w = span.weights[static_cast<size_t>(offset)];
     Band& band = BandFor(target);
-    // Rows come from the top, so the span's first row (its lowest) is its last.
+    // A target row is done once every source row of its span is in.
+    const bool last = --band.rowsToCome == 0;
     if (narrowSums_) {
-      Add(band, band.narrow, w, s, span, target, offset == 0);
+      Add(band, band.narrow, w, s, span, target, last);
     } else {
-      Add(band, band.wide, w, s, span, target, offset == 0);
+      Add(band, band.wide, w, s, span, target, last);
     }
   }
 }

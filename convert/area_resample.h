@@ -60,8 +60,8 @@ class RowShrink {
 };
 
 // The source shrunk to newWidth x newHeight (both smaller), rows arriving
-// from the top. Holds only the column sums of the target rows in progress,
-// never the source.
+// in the order the file keeps them (from the top, or from the bottom). Holds
+// only the column sums of the target rows in progress, never the source.
 class StreamedShrink : public RowShrink {
  public:
   StreamedShrink(int sourceWidth, int sourceHeight, int newWidth, int newHeight);
@@ -73,6 +73,7 @@ class StreamedShrink : public RowShrink {
   // up in 16 bits first (a plain widening add), the others weighed at once.
   struct Band {
     int targetRow = -1;
+    size_t rowsToCome = 0;  // source rows of its span not yet added
     bool useFull = false;
     std::vector<uint32_t> narrow;  // the sums, when 32 bits hold them (nearly always)
     std::vector<uint64_t> wide;

@@ -12,6 +12,7 @@
 #include "convert/conversion_steps.h"
 #include "convert/decode/decoders.h"
 #include "convert/picture_loader.h"
+#include "convert/whole_file.h"
 
 namespace cartfolio {
 
@@ -77,8 +78,9 @@ struct FileCloser {
 // Only BMP comes before JPEG and PNG in the loader's order, and its
 // signature is neither of theirs: content with these signatures is a JPEG
 // or a PNG for the loader too.
-enum class Kind { Jpeg, Png, Gif, Other };
+enum class Kind { Jpeg, Png, Gif, Bmp, Other };
 Kind KindOf(const uint8_t* head, size_t size) {
+  if (size >= 2 && head[0] == 'B' && head[1] == 'M') return Kind::Bmp;
   if (size >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return Kind::Jpeg;
   static constexpr uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   if (size >= 8 && std::equal(kPng, kPng + 8, head)) return Kind::Png;
@@ -98,6 +100,7 @@ std::optional<Picture> Stream(Kind kind, const decode::StreamSource& source, con
       case Kind::Jpeg: streamed = decode::StreamJpeg(source, sink, resolution); break;
       case Kind::Png: streamed = decode::StreamPng(source, sink, resolution); break;
       case Kind::Gif: streamed = decode::StreamGif(source, sink); break;
+      case Kind::Bmp: streamed = source.file == nullptr && decode::StreamBmp(source.data, source.size, sink, resolution); break;
       case Kind::Other: break;
     }
     if (!streamed) return std::nullopt;
@@ -131,7 +134,15 @@ std::optional<Picture> ConvertStreamedFile(const std::string& path, const Pictur
   uint8_t head[8] = {};
   const size_t got = std::fread(head, 1, sizeof head, file.get());
   if (std::fseek(file.get(), 0, SEEK_SET) != 0) return std::nullopt;
-  return Stream(KindOf(head, got), decode::StreamSource{nullptr, 0, file.get()}, settings, forceScreenFrame);
+  const Kind kind = KindOf(head, got);
+  if (kind == Kind::Bmp) {
+    // A bitmap's rows sit at offsets its header gives: it is read whole,
+    // but never widened into a whole picture.
+    const Result<std::vector<uint8_t>> bytes = ReadWholeFile(path, kMaxPictureFileBytes, FileKind::RegularOnly);
+    if (!bytes) return std::nullopt;
+    return ConvertStreamed(bytes->data(), bytes->size(), settings, forceScreenFrame);
+  }
+  return Stream(kind, decode::StreamSource{nullptr, 0, file.get()}, settings, forceScreenFrame);
 }
 
 }  // namespace cartfolio

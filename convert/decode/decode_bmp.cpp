@@ -261,8 +261,12 @@ void DecodeRow(const DibHeader& h, const uint8_t* src, uint8_t* dst, const Chann
 
 }  // namespace
 
-bool DecodeDib(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool inIcon, Picture& picture,
-               std::string& error) {
+namespace {
+
+// The decode of a DIB; with `sink`, uncompressed rows go there widened to
+// 24 bits instead of into `picture`, which then only carries the resolution.
+bool DecodeDibTo(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool inIcon, Picture& picture,
+                 std::string& error, RowSink* sink) {
   DibHeader h;
   if (!ParseHeader(dib, dibSize, inIcon, h, error)) return false;
 
@@ -330,7 +334,12 @@ bool DecodeDib(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool inIc
   }
 
   const int w = static_cast<int>(h.width), height = static_cast<int>(h.height);
-  if (h.bpp <= 8) {
+  // Compressed rows jump about the picture: only a whole picture holds them.
+  if (sink != nullptr && (rle || !sink->Start(w, height))) return false;
+  if (sink != nullptr) {
+    if (h.bpp <= 8) palette.resize(size_t{1} << h.bpp);  // as CreatePalette pads it
+    picture = Picture::CreateTrueColor(1, 1);
+  } else if (h.bpp <= 8) {
     picture = Picture::CreatePalette(w, height, h.bpp, std::move(palette));
   } else {
     picture = Picture::CreateTrueColor(w, height);
@@ -357,12 +366,39 @@ bool DecodeDib(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool inIc
       channels[2] = Channel(b);
       useChannels = channels;
     }
-    for (int64_t y = 0; y < h.height; ++y) {
-      DecodeRow(h, data + static_cast<size_t>(y) * stride, FileRow(picture, h, y), useChannels);
+    if (sink != nullptr) {
+      // One row at a time, in the file's order, widened as IncreaseBpp does.
+      std::vector<uint8_t> row(static_cast<size_t>(w) * (h.bpp <= 8 ? 1 : 3));
+      std::vector<uint8_t> bgr(3 * static_cast<size_t>(w));
+      for (int64_t y = 0; y < h.height; ++y) {
+        DecodeRow(h, data + static_cast<size_t>(y) * stride, row.data(), useChannels);
+        const uint8_t* out = row.data();
+        if (h.bpp <= 8) {
+          for (int x = 0; x < w; ++x) {
+            const Bgr c = palette[row[static_cast<size_t>(x)]];
+            bgr[3 * static_cast<size_t>(x)] = c.b;
+            bgr[3 * static_cast<size_t>(x) + 1] = c.g;
+            bgr[3 * static_cast<size_t>(x) + 2] = c.r;
+          }
+          out = bgr.data();
+        }
+        sink->Row(static_cast<int>(h.topDown ? y : h.height - 1 - y), out);
+      }
+    } else {
+      for (int64_t y = 0; y < h.height; ++y) {
+        DecodeRow(h, data + static_cast<size_t>(y) * stride, FileRow(picture, h, y), useChannels);
+      }
     }
   }
   ApplyDpi(picture, h.dpiX, h.dpiY);
   return true;
+}
+
+}  // namespace
+
+bool DecodeDib(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool inIcon, Picture& picture,
+               std::string& error) {
+  return DecodeDibTo(dib, dibSize, pixelOffset, inIcon, picture, error, nullptr);
 }
 
 Verdict DecodeBmp(const uint8_t* data, size_t size, Attempt& result) {
@@ -381,6 +417,15 @@ Verdict DecodeBmp(const uint8_t* data, size_t size, Attempt& result) {
     return Verdict::Failed;
   }
   return Verdict::Decoded;
+}
+
+bool StreamBmp(const uint8_t* data, size_t size, RowSink& sink, Picture& resolutionOf) {
+  if (size < 14 + 12 || data[0] != 'B' || data[1] != 'M') return false;
+  const uint32_t offBits = Le32(data + 10);
+  if (offBits > size) return false;
+  const size_t pixelOffset = offBits >= 14 ? offBits - 14 : 0;
+  std::string error;
+  return DecodeDibTo(data + 14, size - 14, pixelOffset, false, resolutionOf, error, &sink);
 }
 
 bool ReadBmpSize(const uint8_t* data, size_t size, int& width, int& height) {

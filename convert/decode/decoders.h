@@ -69,6 +69,9 @@ bool StreamJpeg(const StreamSource& source, RowSink& sink, Picture& resolutionOf
 // its screen when the frame is not interlaced (GIF has no resolution).
 bool StreamPng(const StreamSource& source, RowSink& sink, Picture& resolutionOf);
 bool StreamGif(const StreamSource& source, RowSink& sink);
+// The same for an uncompressed BMP held in memory; its rows come from the
+// bottom unless the file stores them from the top.
+bool StreamBmp(const uint8_t* data, size_t size, RowSink& sink, Picture& resolutionOf);
 
 // A JPEG's size and traits from its headers alone; false when they cannot
 // be read or the size is refused (the full decode then says why).

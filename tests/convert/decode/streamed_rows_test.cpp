@@ -12,6 +12,7 @@
 namespace cartfolio {
 namespace {
 
+using fixtures::BmpLayout;
 using fixtures::GifLayout;
 using fixtures::PngLayout;
 
@@ -58,6 +59,25 @@ std::vector<Case> Cases() {
   GifLayout interlacedGif = gif;
   interlacedGif.interlaced = true;
   const auto png = [](const PngLayout& l) { return fixtures::MakePng(l); };
+  const auto bmp = [](int bpp, bool topDown = false, int paletteColors = 0, uint32_t headerSize = 40) {
+    BmpLayout l;
+    l.width = 509;
+    l.height = 331;
+    l.bpp = bpp;
+    l.topDown = topDown;
+    l.paletteColors = paletteColors;
+    l.headerSize = headerSize;
+    l.pelsPerMetre = 3780;
+    return fixtures::MakeBmp(l);
+  };
+  BmpLayout fields;  // 16 bits as 5-6-5 through masks
+  fields.width = 509;
+  fields.height = 331;
+  fields.bpp = 16;
+  fields.compression = 3;
+  fields.masks[0] = 0xF800;
+  fields.masks[1] = 0x07E0;
+  fields.masks[2] = 0x001F;
   return {
       {"rgb8", png(Layout(2, 8))},        {"rgb16", png(Layout(2, 16))},        {"rgba8", png(Layout(6, 8))},
       {"grey1", png(Layout(0, 1))},       {"grey4", png(Layout(0, 4))},         {"grey16", png(Layout(0, 16))},
@@ -66,6 +86,10 @@ std::vector<Case> Cases() {
       {"gif", fixtures::MakeGif(gif)},    {"gif_framed", fixtures::MakeGif(framed)},
       {"gif_local_colours", fixtures::MakeGif(local)},
       {"gif_interlaced", fixtures::MakeGif(interlacedGif), false},
+      {"bmp24", bmp(24)},                 {"bmp24_top_down", bmp(24, true)},    {"bmp32", bmp(32)},
+      {"bmp16", bmp(16)},                 {"bmp16_masks", fixtures::MakeBmp(fields)},
+      {"bmp8", bmp(8)},                   {"bmp8_short_palette", bmp(8, false, 7)},
+      {"bmp4", bmp(4)},                   {"bmp1", bmp(1)},                     {"bmp_core_header", bmp(24, false, 0, 12)},
   };
 }
 
