@@ -139,6 +139,37 @@ TEST_F(CliAlbum, FailedBuildsSayWhyAndLeaveTheFolderAsItWas) {
   }
 }
 
+// Pictures are added from their headers and decoded once, by the conversion:
+// damage past the headers must still stop a build, fail a named picture in
+// sizes and leave a list's row out with a word.
+TEST_F(CliAlbum, DamagePastTheHeadersIsFoundByTheConversion) {
+  std::vector<uint8_t> cut = ReadBytes(b);
+  cut.resize(cut.size() / 2);
+  const std::string damaged = dir / "damaged.jpg";
+  fixtures::WriteBytes(damaged, cut);
+  ASSERT_EQ(Cli(dir, {"save-list", "-o", dir / "list", a, c}).code, 0);
+  // The list's second row now names the damaged picture instead.
+  std::string list;
+  for (uint8_t ch : ReadBytes(dir / "list.sld")) list.push_back(static_cast<char>(ch));
+  list.replace(list.find(c), c.size(), damaged);
+  fixtures::WriteBytes(dir / "list.sld", std::vector<uint8_t>(list.begin(), list.end()));
+
+  const CliRun build = Cli(dir, {"build", "-o", dir / "album", "--viewer", viewer, a, damaged});
+  EXPECT_EQ(build.code, 1);
+  EXPECT_NE(build.err.find("picture 2 (" + damaged + ")"), std::string::npos) << build.err;
+  EXPECT_FALSE(fixtures::FileExists(dir / "album.gba"));
+
+  const CliRun named = Cli(dir, {"sizes", a, damaged});
+  EXPECT_EQ(named.code, 1);
+  EXPECT_NE(named.err.find(damaged), std::string::npos) << named.err;
+  EXPECT_EQ(named.out, "");
+
+  const CliRun listed = Cli(dir, {"sizes", "--list", dir / "list.sld"});
+  EXPECT_EQ(listed.code, 0) << listed.err;
+  EXPECT_NE(listed.err.find("skipped " + damaged), std::string::npos) << listed.err;
+  EXPECT_NE(listed.out.find("准备中.  1 幅图片需要转换"), std::string::npos) << listed.out;
+}
+
 TEST_F(CliAlbum, InspectRefusesWhatIsNotAPictureRom) {
   ASSERT_EQ(Cli(dir, {"build", "-o", dir / "album", "--viewer", viewer, a, b}).code, 0);
   auto truncated = ReadBytes(dir / "album.gba");
