@@ -1,0 +1,89 @@
+#include "app/picture_list_model.h"
+
+#include "front/list_columns.h"
+#include "front/words.h"
+
+namespace cartfolio::app {
+
+PictureListModel::PictureListModel(const Words& words, QObject* parent)
+    : QAbstractTableModel(parent), words_(words) {}
+
+int PictureListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(list_.size());
+}
+
+int PictureListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
+
+QVariant PictureListModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid() || static_cast<size_t>(index.row()) >= list_.size()) return {};
+  const PictureEntry& row = list_.at(static_cast<size_t>(index.row()));
+  return QString::fromStdString(ColumnText(row, static_cast<Column>(index.column()), words_));
+}
+
+QVariant PictureListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= kColumnCount) return {};
+  return QString::fromStdString(words_.columnTitles[static_cast<size_t>(section)]);
+}
+
+std::optional<RowId> PictureListModel::insertEntry(size_t index, PictureEntry entry) {
+  if (list_.full() || index > list_.size()) return std::nullopt;
+  beginInsertRows(QModelIndex(), static_cast<int>(index), static_cast<int>(index));
+  const std::optional<RowId> id = list_.Insert(index, std::move(entry));
+  endInsertRows();
+  return id;
+}
+
+void PictureListModel::removeEntry(size_t index) {
+  if (index >= list_.size()) return;
+  beginRemoveRows(QModelIndex(), static_cast<int>(index), static_cast<int>(index));
+  list_.Remove(index);
+  endRemoveRows();
+}
+
+void PictureListModel::moveEntry(size_t from, size_t to) {
+  if (from >= list_.size() || to >= list_.size() || from == to) return;
+  // Qt names the row the moved one ends up in front of: one further down
+  // when moving down.
+  const int destination = static_cast<int>(to > from ? to + 1 : to);
+  beginMoveRows(QModelIndex(), static_cast<int>(from), static_cast<int>(from), QModelIndex(), destination);
+  list_.Move(from, to);
+  endMoveRows();
+}
+
+void PictureListModel::clear() {
+  beginResetModel();
+  list_.Clear();
+  endResetModel();
+}
+
+void PictureListModel::replaceAll(std::vector<PictureEntry> entries) {
+  beginResetModel();
+  list_.Replace(std::move(entries));
+  endResetModel();
+}
+
+void PictureListModel::setSettings(size_t index, const PictureSettings& settings) {
+  if (index >= list_.size()) return;
+  list_.SetSettings(index, settings);
+  rowChanged(index);
+}
+
+void PictureListModel::setTarget(size_t index, TargetSize target) {
+  if (index >= list_.size()) return;
+  list_.SetTarget(index, target);
+  rowChanged(index);
+}
+
+bool PictureListModel::applyMeasurement(RowId id, const PictureSettings& measuredWith,
+                                        const Result<int64_t>& romSize) {
+  if (!list_.ApplyMeasurement(id, measuredWith, romSize)) return false;
+  rowChanged(*list_.IndexOf(id));
+  return true;
+}
+
+void PictureListModel::rowChanged(size_t index) {
+  const int row = static_cast<int>(index);
+  emit dataChanged(this->index(row, 0), this->index(row, kColumnCount - 1), {Qt::DisplayRole});
+}
+
+}  // namespace cartfolio::app

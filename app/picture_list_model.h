@@ -1,0 +1,53 @@
+// The picture list as the list view shows it: the core's PictureList with
+// every change wrapped in Qt's row notifications, the seven columns formatted
+// by the front end, and results of work done elsewhere applied by row id.
+// Lives on the window's thread, like the list it owns.
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include <optional>
+#include <vector>
+
+#include "lists/picture_list.h"
+
+namespace cartfolio {
+struct Words;
+}
+
+namespace cartfolio::app {
+
+class PictureListModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit PictureListModel(const Words& words, QObject* parent = nullptr);
+
+  const PictureList& list() const { return list_; }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+  // The list's own changes, each announced to the views.
+  std::optional<RowId> insertEntry(size_t index, PictureEntry entry);
+  void removeEntry(size_t index);
+  void moveEntry(size_t from, size_t to);
+  void clear();
+  void replaceAll(std::vector<PictureEntry> entries);
+  // Stores a row's settings and marks it for measuring.
+  void setSettings(size_t index, const PictureSettings& settings);
+  void setTarget(size_t index, TargetSize target);
+  // A measuring made elsewhere; false when it was dropped (row gone or
+  // settings changed since).
+  bool applyMeasurement(RowId id, const PictureSettings& measuredWith, const Result<int64_t>& romSize);
+
+ private:
+  void rowChanged(size_t index);
+
+  PictureList list_;
+  const Words& words_;
+};
+
+}  // namespace cartfolio::app
