@@ -1,0 +1,80 @@
+#include "app/background_work.h"
+
+#include <QMetaObject>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "front/status_texts.h"
+
+namespace cartfolio::app {
+
+BackgroundBuild::BackgroundBuild(const Words& words, QObject* parent) : QObject(parent), words_(words) {
+  connect(&watcher_, &QFutureWatcher<Outcome>::finished, this, [this] { emit finished(watcher_.result()); });
+}
+
+BackgroundBuild::~BackgroundBuild() {
+  cancel_ = true;
+  watcher_.waitForFinished();
+}
+
+void BackgroundBuild::start(AlbumBuildRequest request) {
+  if (running()) return;
+  cancel_ = false;
+  request.progress = [this](const BuildProgress& p) {
+    // Shown by the window's thread; the worker never touches a widget.
+    const QString text = QString::fromStdString(BuildProgressText(words_, p));
+    const int percent = p.percent;
+    QMetaObject::invokeMethod(
+        this, [this, text, percent] { emit progress(text, percent); }, Qt::QueuedConnection);
+    return !cancel_.load();
+  };
+  watcher_.setFuture(QtConcurrent::run([request = std::move(request)] {
+    Outcome outcome;
+    Result<BuiltAlbum> built = BuildAlbum(request);
+    outcome.ok = built.ok();
+    if (built.ok()) {
+      outcome.album = std::move(*built);
+    } else {
+      outcome.cancelled = built.code() == ErrorCode::Cancelled;
+      outcome.message = built.message();
+    }
+    return outcome;
+  }));
+}
+
+BackgroundListOpen::BackgroundListOpen(QObject* parent) : QObject(parent) {
+  connect(&watcher_, &QFutureWatcher<Outcome>::finished, this, [this] { emit finished(watcher_.result()); });
+}
+
+BackgroundListOpen::~BackgroundListOpen() {
+  cancel_ = true;
+  watcher_.waitForFinished();
+}
+
+void BackgroundListOpen::start(const std::string& path) {
+  if (running()) return;
+  cancel_ = false;
+  watcher_.setFuture(QtConcurrent::run([this, path] {
+    Outcome outcome;
+    Result<ListFileContents> contents = ReadPictureListFile(path);
+    if (!contents) {
+      outcome.message = contents.message();
+      return outcome;
+    }
+    Result<LoadedList> loaded = ProbeListFile(*contents, [this](size_t done, size_t total) {
+      QMetaObject::invokeMethod(
+          this, [this, done, total] { emit progress(static_cast<int>(done), static_cast<int>(total)); },
+          Qt::QueuedConnection);
+      return !cancel_.load();
+    });
+    outcome.ok = loaded.ok();
+    if (loaded.ok()) {
+      outcome.loaded = std::move(*loaded);
+    } else {
+      outcome.cancelled = loaded.code() == ErrorCode::Cancelled;
+      outcome.message = loaded.message();
+    }
+    return outcome;
+  }));
+}
+
+}  // namespace cartfolio::app
