@@ -7,6 +7,22 @@
 
 namespace cartfolio::app {
 
+namespace {
+
+// A worker's result as the outcome the window reads: the value, or why not.
+template <typename Outcome, typename T, typename Value>
+void Fill(Outcome& outcome, Result<T>& result, Value& into) {
+  outcome.ok = result.ok();
+  if (result.ok()) {
+    into = std::move(*result);
+  } else {
+    outcome.cancelled = result.code() == ErrorCode::Cancelled;
+    outcome.message = result.message();
+  }
+}
+
+}  // namespace
+
 BackgroundBuild::BackgroundBuild(const Words& words, QObject* parent) : QObject(parent), words_(words) {
   connect(&watcher_, &QFutureWatcher<Outcome>::finished, this, [this] { emit finished(watcher_.result()); });
 }
@@ -30,13 +46,7 @@ void BackgroundBuild::start(AlbumBuildRequest request) {
   watcher_.setFuture(QtConcurrent::run([request = std::move(request)] {
     Outcome outcome;
     Result<BuiltAlbum> built = BuildAlbum(request);
-    outcome.ok = built.ok();
-    if (built.ok()) {
-      outcome.album = std::move(*built);
-    } else {
-      outcome.cancelled = built.code() == ErrorCode::Cancelled;
-      outcome.message = built.message();
-    }
+    Fill(outcome, built, outcome.album);
     return outcome;
   }));
 }
@@ -66,13 +76,7 @@ void BackgroundListOpen::start(const std::string& path) {
           Qt::QueuedConnection);
       return !cancel_.load();
     });
-    outcome.ok = loaded.ok();
-    if (loaded.ok()) {
-      outcome.loaded = std::move(*loaded);
-    } else {
-      outcome.cancelled = loaded.code() == ErrorCode::Cancelled;
-      outcome.message = loaded.message();
-    }
+    Fill(outcome, loaded, outcome.loaded);
     return outcome;
   }));
 }

@@ -42,6 +42,20 @@ class BackgroundWorkTest : public QObject {
     return outcome;
   }
 
+  // Runs a build as the window does and waits for its outcome.
+  static BuildOutcome Build(BackgroundBuild& build, AlbumBuildRequest request, bool cancelAtOnce = false) {
+    BuildOutcome outcome;
+    bool done = false;
+    QObject::connect(&build, &BackgroundBuild::finished, [&](const BuildOutcome& o) {
+      outcome = o;
+      done = true;
+    });
+    build.start(std::move(request));
+    if (cancelAtOnce) build.cancel();
+    for (int waited = 0; !done && waited < 30000; waited += 10) QTest::qWait(10);
+    return outcome;
+  }
+
  private slots:
   void initTestCase() {
     fixtures::WriteStandInViewer(viewer);
@@ -69,19 +83,12 @@ class BackgroundWorkTest : public QObject {
 
     BackgroundBuild build(SourceWords());
     QSignalSpy progress(&build, &BackgroundBuild::progress);
-    BuildOutcome outcome;
-    bool done = false;
-    connect(&build, &BackgroundBuild::finished, [&](const BuildOutcome& o) {
-      outcome = o;
-      done = true;
-    });
     AlbumBuildRequest request;
     request.entries = AlbumEntriesOf(model.list().entries());
     request.options.title = opened.loaded.title;
     request.viewerPath = viewer;
     request.outputPath = dir / "window";
-    build.start(std::move(request));
-    QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+    const BuildOutcome outcome = Build(build, std::move(request));
     QVERIFY2(outcome.ok, outcome.message.c_str());
     QCOMPARE(fixtures::ReadBytes(dir / "window.gba"), fixtures::ReadBytes(dir / "cli.gba"));
     // One report before each picture and one while writing, the last at 100%.
@@ -94,19 +101,11 @@ class BackgroundWorkTest : public QObject {
     QDir().mkpath(QString::fromStdString(out));
     fixtures::WriteBytes(out + "/album.gba", {'o', 'l', 'd'});
     BackgroundBuild build(SourceWords());
-    BuildOutcome outcome;
-    bool done = false;
-    connect(&build, &BackgroundBuild::finished, [&](const BuildOutcome& o) {
-      outcome = o;
-      done = true;
-    });
     AlbumBuildRequest request;
     for (const std::string& p : pictures) request.entries.push_back({p, false, PictureSettings{}});
     request.viewerPath = viewer;
     request.outputPath = out + "/album";
-    build.start(std::move(request));
-    build.cancel();
-    QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+    const BuildOutcome outcome = Build(build, std::move(request), true);
     QVERIFY(!outcome.ok);
     QVERIFY(outcome.cancelled);
     QCOMPARE(fixtures::FileNames(out), std::set<std::string>{"album.gba"});
