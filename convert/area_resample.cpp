@@ -5,6 +5,8 @@
 
 namespace cartfolio::area {
 
+namespace {
+
 std::vector<Span> Spans(int srcSize, int dstSize) {
   std::vector<Span> spans(static_cast<size_t>(dstSize));
   auto edge = [&](int d) { return static_cast<int64_t>(d) * srcSize * kCoverageUnit / dstSize; };
@@ -22,13 +24,33 @@ std::vector<Span> Spans(int srcSize, int dstSize) {
   return spans;
 }
 
+// Whether 32-bit column sums hold every target row of these spans: they
+// vectorise best; only an extreme shrink (over ~16000 rows into one) needs
+// the wide ones.
 bool NarrowSumsFit(const std::vector<Span>& ys) {
   uint64_t tallest = 0;
   for (const Span& s : ys) tallest = std::max(tallest, s.total);
   return tallest * 255 <= UINT32_MAX;
 }
 
-namespace {
+// Target row `y` from the column sums of its source rows (each the rows'
+// bytes weighed by their coverage): each pixel the covered area's mean.
+template <typename Acc>
+void ReduceRow(const Acc* sums, const std::vector<Span>& xs, uint64_t rowsTotal, uint8_t* out) {
+  for (size_t x = 0; x < xs.size(); ++x) {
+    const Span& sx = xs[x];
+    uint64_t sum[3] = {0, 0, 0};
+    const Acc* a = sums + 3 * static_cast<size_t>(sx.first);
+    for (size_t i = 0; i < sx.weights.size(); ++i, a += 3) {
+      const uint64_t w = sx.weights[i];
+      sum[0] += w * a[0];
+      sum[1] += w * a[1];
+      sum[2] += w * a[2];
+    }
+    const uint64_t areaTotal = sx.total * rowsTotal;
+    for (int c = 0; c < 3; ++c) out[3 * x + c] = static_cast<uint8_t>(sum[c] / areaTotal);
+  }
+}
 
 size_t FullRows(const Span& s) {
   return static_cast<size_t>(std::count(s.weights.begin(), s.weights.end(), static_cast<uint32_t>(kCoverageUnit)));

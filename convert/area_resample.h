@@ -1,7 +1,7 @@
-// Area averaging (the box filter that shrinks pictures), shared by the
-// resampler of whole pictures and the streamed conversion, which feeds it
-// rows as the decoder makes them. All sums are whole numbers, so the order in
-// which rows arrive does not change a single byte of the result.
+// Area averaging (the box filter that shrinks pictures), for the resampler
+// of whole pictures and for the streamed conversion, which feeds it rows as
+// the decoder makes them. All sums are whole numbers, so the order in which
+// rows arrive does not change a single byte of the result.
 #pragma once
 
 #include <cstddef>
@@ -24,30 +24,6 @@ struct Span {
   std::vector<uint32_t> weights;
   uint64_t total;
 };
-
-std::vector<Span> Spans(int srcSize, int dstSize);
-
-// Whether 32-bit column sums hold every target row of these spans.
-bool NarrowSumsFit(const std::vector<Span>& ys);
-
-// Target row `y` from the column sums of its source rows (each the rows'
-// bytes weighed by their coverage): each pixel the covered area's mean.
-template <typename Acc>
-void ReduceRow(const Acc* sums, const std::vector<Span>& xs, uint64_t rowsTotal, uint8_t* out) {
-  for (size_t x = 0; x < xs.size(); ++x) {
-    const Span& sx = xs[x];
-    uint64_t sum[3] = {0, 0, 0};
-    const Acc* a = sums + 3 * static_cast<size_t>(sx.first);
-    for (size_t i = 0; i < sx.weights.size(); ++i, a += 3) {
-      const uint64_t w = sx.weights[i];
-      sum[0] += w * a[0];
-      sum[1] += w * a[1];
-      sum[2] += w * a[2];
-    }
-    const uint64_t areaTotal = sx.total * rowsTotal;
-    for (int c = 0; c < 3; ++c) out[3 * x + c] = static_cast<uint8_t>(sum[c] / areaTotal);
-  }
-}
 
 // A shrink fed a source picture's rows as they are decoded: 24-bit rows,
 // each source row once, and the result once all have arrived.

@@ -132,56 +132,13 @@ Picture ResampleBSpline(const Picture& src, int newW, int newH) {
   return out;
 }
 
-// Box filter: every target pixel is the covered source area's mean. Rows are
-// summed first (one multiply-add per source byte, which the compiler
-// vectorises), then each summed row is reduced across, so the work is one
-// pass over the source.
-template <typename Acc>
-Picture ResampleArea(const Picture& src, int newW, int newH, const std::vector<area::Span>& xs,
-                     const std::vector<area::Span>& ys) {
-  constexpr auto kCoverageUnit = area::kCoverageUnit;
-  Picture out = Picture::CreateTrueColor(newW, newH);
-  const size_t rowBytes = src.RowBytes();
-  std::vector<Acc> acc(rowBytes);
-  std::vector<uint16_t> full(rowBytes);
-  for (int y = 0; y < newH; ++y) {
-    const area::Span& sy = ys[static_cast<size_t>(y)];
-    std::fill(acc.begin(), acc.end(), Acc{0});
-    // Most rows of a span are covered whole: sum those in 16 bits first, a
-    // plain widening add, and weigh the sum once. Only the partly covered
-    // rows at the span's ends need a multiply per byte.
-    size_t fullRows = 0;
-    for (uint32_t w : sy.weights) fullRows += w == kCoverageUnit;
-    const bool useWide = fullRows > 65535 / 255;
-    if (!useWide && fullRows > 1) std::fill(full.begin(), full.end(), uint16_t{0});
-    for (size_t j = 0; j < sy.weights.size(); ++j) {
-      const uint8_t* s = src.Row(sy.first + static_cast<int>(j));
-      const Acc w = sy.weights[j];
-      Acc* a = acc.data();
-      if (w == kCoverageUnit && !useWide && fullRows > 1) {
-        uint16_t* f = full.data();
-        for (size_t i = 0; i < rowBytes; ++i) f[i] = static_cast<uint16_t>(f[i] + s[i]);
-      } else {
-        for (size_t i = 0; i < rowBytes; ++i) a[i] += w * s[i];
-      }
-    }
-    if (!useWide && fullRows > 1) {
-      Acc* a = acc.data();
-      const uint16_t* f = full.data();
-      for (size_t i = 0; i < rowBytes; ++i) a[i] += static_cast<Acc>(kCoverageUnit) * f[i];
-    }
-    area::ReduceRow(acc.data(), xs, sy.total, out.Row(y));
-  }
-  return out;
-}
-
+// Box filter: every target pixel is the covered source area's mean. The
+// streamed shrink does it, fed the picture's rows; so a picture shrunk whole
+// and one shrunk while it decodes are the same by construction.
 Picture ResampleArea(const Picture& src, int newW, int newH) {
-  const std::vector<area::Span> xs = area::Spans(src.Width(), newW);
-  const std::vector<area::Span> ys = area::Spans(src.Height(), newH);
-  // 32-bit sums vectorise best; only an extreme shrink (over ~16000 rows into
-  // one) needs the wide ones.
-  if (area::NarrowSumsFit(ys)) return ResampleArea<uint32_t>(src, newW, newH, xs, ys);
-  return ResampleArea<uint64_t>(src, newW, newH, xs, ys);
+  area::StreamedShrink shrink(src.Width(), src.Height(), newW, newH);
+  for (int y = 0; y < src.Height(); ++y) shrink.AddRow(y, src.RowFromTop(y));
+  return shrink.Finish();
 }
 
 }  // namespace
