@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "convert/picture.h"
@@ -51,14 +52,17 @@ LoadResult LoadPicture(const uint8_t* data, size_t size);
 // Reads the file (a pipe too) with ReadWholeFile, up to kMaxPictureFileBytes.
 LoadResult LoadPictureFile(const std::string& path);
 
-// What a picture file's headers say, read without decoding the pixels where
-// the format allows it (JPEG, PNG, BMP, GIF); other formats are decoded whole. A file
-// whose headers read may still fail to decode later.
+// What a picture file's headers say. A file whose headers read may still
+// fail to decode later.
 struct PictureHeader {
   PictureFormat format = PictureFormat::Unknown;
   int width = 0, height = 0;
   JpegTraits jpeg;
 };
+// From the headers of a BMP, JPEG, GIF or PNG alone, without decoding the
+// pixels; nothing for other formats or when the headers do not read.
+std::optional<PictureHeader> ReadHeadersOnly(const uint8_t* data, size_t size);
+// The same, with every other format decoded whole to learn its size.
 Result<PictureHeader> ReadPictureHeader(const uint8_t* data, size_t size);
 
 }  // namespace cartfolio

@@ -34,7 +34,10 @@ struct FileCloser {
   ~FileCloser() { ::close(fd); }
 };
 
-Result<std::vector<uint8_t>> ReadUnguarded(const std::string& path, uint64_t maxBytes, FileKind kind) {
+// Whole: a file past the limit is refused. Front: reading stops at it.
+enum class Extent { Whole, Front };
+
+Result<std::vector<uint8_t>> ReadUnguarded(const std::string& path, uint64_t maxBytes, FileKind kind, Extent extent) {
   // Without O_NONBLOCK a pipe with no writer would hold open() until one
   // came; a file that must be regular is refused below instead.
   const int flags = O_RDONLY | O_CLOEXEC | (kind == FileKind::RegularOnly ? O_NONBLOCK : 0);
@@ -56,13 +59,14 @@ Result<std::vector<uint8_t>> ReadUnguarded(const std::string& path, uint64_t max
   if (!regular && kind == FileKind::RegularOnly) {
     return MakeError(ReadError(path, "not a regular file"), ErrorCode::NotFound);
   }
-  if (regular && static_cast<uint64_t>(st.st_size) > maxBytes) {
+  const bool whole = extent == Extent::Whole;
+  if (whole && regular && static_cast<uint64_t>(st.st_size) > maxBytes) {
     return TooLarge(path, maxBytes, std::to_string(st.st_size) + " bytes; ");
   }
 
   // One byte past the limit is the most ever held: enough to tell that a
   // stream, or a file that grows meanwhile, is too large.
-  const size_t ceiling = static_cast<size_t>(std::min<uint64_t>(maxBytes, SIZE_MAX - 1)) + 1;
+  const size_t ceiling = static_cast<size_t>(std::min<uint64_t>(maxBytes, SIZE_MAX - 1)) + (whole ? 1 : 0);
   // One read for a regular file of known size (the extra byte sees it end);
   // the loop copes with files that grow or shrink meanwhile and with pipes.
   const size_t start = regular ? static_cast<size_t>(st.st_size) + 1 : size_t{1} << 16;
@@ -70,7 +74,10 @@ Result<std::vector<uint8_t>> ReadUnguarded(const std::string& path, uint64_t max
   size_t filled = 0;
   for (;;) {
     if (filled == out.size()) {
-      if (out.size() >= ceiling) return TooLarge(path, maxBytes, "");
+      if (out.size() >= ceiling) {
+        if (!whole) break;
+        return TooLarge(path, maxBytes, "");
+      }
       // reserve first: resize alone may round the capacity up past the ceiling.
       const size_t grown = std::min(out.size() * 2, ceiling);
       out.reserve(grown);
@@ -93,7 +100,15 @@ Result<std::vector<uint8_t>> ReadUnguarded(const std::string& path, uint64_t max
 
 Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path, uint64_t maxBytes, FileKind kind) {
   try {
-    return ReadUnguarded(path, maxBytes, kind);
+    return ReadUnguarded(path, maxBytes, kind, Extent::Whole);
+  } catch (const std::bad_alloc&) {
+    return MakeError(ReadError(path, "not enough memory"));
+  }
+}
+
+Result<std::vector<uint8_t>> ReadFileFront(const std::string& path, uint64_t maxBytes, FileKind kind) {
+  try {
+    return ReadUnguarded(path, maxBytes, kind, Extent::Front);
   } catch (const std::bad_alloc&) {
     return MakeError(ReadError(path, "not enough memory"));
   }

@@ -26,4 +26,9 @@ enum class FileKind {
 Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path, uint64_t maxBytes,
                                            FileKind kind = FileKind::RegularOnly);
 
+// The first `maxBytes` of `path`, or all of it when shorter: a longer file
+// is read in part, not refused. Failures as ReadWholeFile's, without TooLarge.
+Result<std::vector<uint8_t>> ReadFileFront(const std::string& path, uint64_t maxBytes,
+                                           FileKind kind = FileKind::RegularOnly);
+
 }  // namespace cartfolio

@@ -1,15 +1,12 @@
 #include "lists/list_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <optional>
 #include <algorithm>
-#include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <span>
-#include <unistd.h>
 
 #include "convert/atomic_file.h"
+#include "convert/whole_file.h"
 #include "lists/gb18030.h"
 #include "lists/picture_probe.h"
 #include "rom/rom_options.h"
@@ -52,31 +49,6 @@ std::string TitleFromLine(std::string_view line) {
   return title;
 }
 
-Status ReadFront(const std::string& path, std::string& text) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    const ErrorCode code = errno == ENOENT ? ErrorCode::NotFound : ErrorCode::Unreadable;
-    return MakeError("cannot open " + path + ": " + std::strerror(errno), code);
-  }
-  text.assign(kListFileReadLimit, '\0');
-  size_t have = 0;
-  while (have < text.size()) {
-    const ssize_t n = ::read(fd, text.data() + have, text.size() - have);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const std::string message = "cannot read " + path + ": " + std::strerror(errno);
-      ::close(fd);
-      return MakeError(message, ErrorCode::Unreadable);
-    }
-    if (n == 0) break;
-    have += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  text.resize(have);
-  const size_t nul = text.find('\0');
-  if (nul != std::string::npos) text.resize(nul);
-  return {};
-}
 
 // "%dx%d" as the list shows a target size.
 std::optional<TargetSize> ParseSizeText(std::string_view text) {
@@ -175,8 +147,11 @@ Result<ListFileContents> ParsePictureListText(std::string_view text) {
 }
 
 Result<ListFileContents> ReadPictureListFile(const std::string& path) {
-  std::string text;
-  if (Status read = ReadFront(path, text); !read) return read.error();
+  const Result<std::vector<uint8_t>> front = ReadFileFront(path, kListFileReadLimit, FileKind::RegularOrStream);
+  if (!front) return front.error();
+  // The text ends at the first NUL byte, if one is among the bytes read.
+  const auto end = std::find(front->begin(), front->end(), uint8_t{0});
+  const std::string text(front->begin(), end);
   Result<ListFileContents> parsed = ParsePictureListText(text);
   if (!parsed) return MakeError(path + ": " + parsed.message(), parsed.code());
   return parsed;

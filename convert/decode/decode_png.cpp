@@ -219,6 +219,22 @@ Verdict RunPng(const StreamSource& from, Attempt& result, RowSink* sink) {
 
 }  // namespace
 
+bool ReadPngSize(const uint8_t* data, size_t size, int& width, int& height) {
+  // The IHDR chunk comes first, right after the signature.
+  static constexpr uint8_t kIhdr[8] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  if (size < 24 || !std::equal(kSignature, kSignature + 8, data) || !std::equal(kIhdr, kIhdr + 8, data + 8)) {
+    return false;
+  }
+  const auto be32 = [](const uint8_t* p) {
+    return static_cast<int64_t>((uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]);
+  };
+  const int64_t w = be32(data + 16), h = be32(data + 20);
+  if (!Picture::SizeAllowed(w, h)) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
 Verdict DecodePng(const uint8_t* data, size_t size, Attempt& result) {
   return RunPng(StreamSource{data, size, nullptr}, result, nullptr);
 }

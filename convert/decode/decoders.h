@@ -76,10 +76,11 @@ bool StreamBmp(const uint8_t* data, size_t size, RowSink& sink, Picture& resolut
 // A JPEG's size and traits from its headers alone; false when they cannot
 // be read or the size is refused (the full decode then says why).
 bool ReadJpegHeader(const uint8_t* data, size_t size, int& width, int& height, JpegTraits& traits);
-// The size a BMP's or GIF's picture has, from the headers before the pixels;
+// The size a BMP's, GIF's or PNG's picture has, from the headers before the pixels;
 // false when they cannot be read (the full decode then says why).
 bool ReadBmpSize(const uint8_t* data, size_t size, int& width, int& height);
 bool ReadGifSize(const uint8_t* data, size_t size, int& width, int& height);
+bool ReadPngSize(const uint8_t* data, size_t size, int& width, int& height);
 
 // A BMP's device-independent bitmap (the part after the 14-byte file header,
 // and the image format inside icons). `dib` is the DIB header's start;

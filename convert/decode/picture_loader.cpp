@@ -1,8 +1,6 @@
 // The loader: finds the format from the content and runs its decoder.
 #include "convert/picture_loader.h"
 
-#include <algorithm>
-#include <iterator>
 #include <new>
 #include <optional>
 
@@ -114,37 +112,28 @@ LoadResult LoadPicture(const uint8_t* data, size_t size) {
   }
 }
 
-Result<PictureHeader> ReadPictureHeader(const uint8_t* data, size_t size) {
+std::optional<PictureHeader> ReadHeadersOnly(const uint8_t* data, size_t size) {
+  // Each reader looks for its own strong signature, and no format tried
+  // before one of these in the loader's order has that signature: the
+  // format found is the loader's too.
   PictureHeader header;
-  // Only BMP comes before JPEG and PNG in the order, and its signature is
-  // neither of theirs, so the format is theirs for certain.
-  if (decode::ReadJpegHeader(data, size, header.width, header.height, header.jpeg)) {
-    header.format = PictureFormat::Jpeg;
-    return header;
-  }
-  static constexpr uint8_t kPngStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  if (size >= 24 && std::equal(std::begin(kPngStart), std::end(kPngStart), data)) {
-    const auto be32 = [](const uint8_t* p) {
-      return static_cast<int64_t>((uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]);
-    };
-    const int64_t w = be32(data + 16), h = be32(data + 20);
-    if (Picture::SizeAllowed(w, h)) {
-      header.format = PictureFormat::Png;
-      header.width = static_cast<int>(w);
-      header.height = static_cast<int>(h);
-      return header;
-    }
-  }
-  // BMP comes first in the order and GIF after JPEG and ICO, whose
-  // signatures are neither of theirs.
   if (decode::ReadBmpSize(data, size, header.width, header.height)) {
     header.format = PictureFormat::Bmp;
-    return header;
-  }
-  if (decode::ReadGifSize(data, size, header.width, header.height)) {
+  } else if (decode::ReadJpegHeader(data, size, header.width, header.height, header.jpeg)) {
+    header.format = PictureFormat::Jpeg;
+  } else if (decode::ReadGifSize(data, size, header.width, header.height)) {
     header.format = PictureFormat::Gif;
-    return header;
+  } else if (decode::ReadPngSize(data, size, header.width, header.height)) {
+    header.format = PictureFormat::Png;
+  } else {
+    return std::nullopt;
   }
+  return header;
+}
+
+Result<PictureHeader> ReadPictureHeader(const uint8_t* data, size_t size) {
+  if (std::optional<PictureHeader> header = ReadHeadersOnly(data, size)) return *header;
+  PictureHeader header;
   LoadResult loaded = LoadPicture(data, size);
   if (!loaded.ok()) return loaded.error();
   header.format = loaded.format;
