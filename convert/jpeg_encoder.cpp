@@ -8,7 +8,6 @@
 #include "convert/jpeg_error.h"
 #include "convert/picture_loader.h"
 #include "convert/streamed_conversion.h"
-#include "convert/whole_file.h"
 
 namespace cartfolio {
 namespace {
@@ -57,17 +56,14 @@ bool EncodeInto(const Picture& picture, int quality, std::vector<uint8_t>& grayR
   return true;
 }
 
-// The source file converted with its settings. A JPEG that is only shrunk
-// goes through the streamed conversion and is never held whole; the result
-// is the same to the byte.
+// The source file converted with its settings. A picture that is only
+// shrunk goes through the streamed conversion and is never held whole; the
+// result is the same to the byte.
 Result<Picture> ConvertFile(const std::string& sourcePath, const PictureSettings& settings) {
   if (std::optional<Picture> streamed = ConvertStreamedFile(sourcePath, settings, false)) {
     return std::move(*streamed);
   }
-  const Result<std::vector<uint8_t>> bytes =
-      ReadWholeFile(sourcePath, kMaxPictureFileBytes, FileKind::RegularOrStream);
-  if (!bytes) return bytes.error();
-  LoadResult loaded = LoadPicture(bytes->data(), bytes->size());
+  LoadResult loaded = LoadPictureFile(sourcePath);
   if (!loaded.ok()) return loaded.error();
   ConvertPicture(loaded.picture, settings, false);
   return std::move(loaded.picture);
@@ -95,7 +91,6 @@ Result<JpegStreams> EncodeBoth(Picture converted, const PictureSettings& setting
   streams.thumbnail = std::move(*thumbnail);
   return streams;
 }
-
 
 Status WriteStream(const Result<std::vector<uint8_t>>& stream, const std::string& outPath) {
   if (!stream) return stream.error();

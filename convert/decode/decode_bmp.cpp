@@ -337,7 +337,6 @@ bool DecodeDibTo(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool in
   // Compressed rows jump about the picture: only a whole picture holds them.
   if (sink != nullptr && (rle || !sink->Start(w, height))) return false;
   if (sink != nullptr) {
-    if (h.bpp <= 8) palette.resize(size_t{1} << h.bpp);  // as CreatePalette pads it
     picture = Picture::CreateTrueColor(1, 1);
   } else if (h.bpp <= 8) {
     picture = Picture::CreatePalette(w, height, h.bpp, std::move(palette));
@@ -374,12 +373,7 @@ bool DecodeDibTo(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool in
         DecodeRow(h, data + static_cast<size_t>(y) * stride, row.data(), useChannels);
         const uint8_t* out = row.data();
         if (h.bpp <= 8) {
-          for (int x = 0; x < w; ++x) {
-            const Bgr c = palette[row[static_cast<size_t>(x)]];
-            bgr[3 * static_cast<size_t>(x)] = c.b;
-            bgr[3 * static_cast<size_t>(x) + 1] = c.g;
-            bgr[3 * static_cast<size_t>(x) + 2] = c.r;
-          }
+          WidenIndices(row.data(), w, palette, bgr.data());
           out = bgr.data();
         }
         sink->Row(static_cast<int>(h.topDown ? y : h.height - 1 - y), out);

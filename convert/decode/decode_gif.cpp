@@ -3,8 +3,6 @@
 #include <gif_lib.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "convert/decode/decoders.h"
@@ -14,20 +12,14 @@ namespace cartfolio::decode {
 namespace {
 
 struct GifSource {
-  const uint8_t* data;
-  size_t size;
+  StreamSource from;
   size_t pos;
-  std::FILE* file;  // read from instead of data when set
 };
 
 int ReadFn(GifFileType* gif, GifByteType* out, int length) {
   auto* src = static_cast<GifSource*>(gif->UserData);
   if (length <= 0) return 0;
-  if (src->file != nullptr) return static_cast<int>(std::fread(out, 1, static_cast<size_t>(length), src->file));
-  const size_t n = std::min(static_cast<size_t>(length), src->size - src->pos);
-  std::memcpy(out, src->data + src->pos, n);
-  src->pos += n;
-  return static_cast<int>(n);
+  return static_cast<int>(ReadSource(src->from, src->pos, out, static_cast<size_t>(length)));
 }
 
 struct GifCloser {
@@ -49,12 +41,6 @@ struct Size {
   int width = 0, height = 0;
 };
 
-// The colour of an index as the palette picture widens it: indices past
-// the colour table read as black, as the padded palette has them.
-Bgr ColourOf(const std::vector<Bgr>& palette, uint8_t index) {
-  return index < palette.size() ? palette[index] : Bgr{};
-}
-
 // The streamed decode: every row of the screen, the frame's pixels where it
 // lies and the fill around it, widened to 24 bits.
 Verdict StreamRows(GifFileType* gif, const GifImageDesc& frame, const std::vector<Bgr>& palette, int w, int h,
@@ -70,12 +56,7 @@ Verdict StreamRows(GifFileType* gif, const GifImageDesc& frame, const std::vecto
       error = GifError(gif->Error);
       return Verdict::Failed;
     }
-    for (int x = 0; x < w; ++x) {
-      const Bgr c = ColourOf(palette, indices[static_cast<size_t>(x)]);
-      bgr[3 * static_cast<size_t>(x)] = c.b;
-      bgr[3 * static_cast<size_t>(x) + 1] = c.g;
-      bgr[3 * static_cast<size_t>(x) + 2] = c.r;
-    }
+    WidenIndices(indices.data(), w, palette, bgr.data());
     sink.Row(y, bgr.data());
   }
   return Verdict::Decoded;
@@ -84,17 +65,11 @@ Verdict StreamRows(GifFileType* gif, const GifImageDesc& frame, const std::vecto
 // The decode; with `sizeOnly` it stops once the first frame's place on the
 // screen is known, and gives the picture's size there instead; with `sink`
 // the rows go there instead of into a picture.
-Verdict RunGif(const uint8_t* data, size_t size, std::FILE* file, Attempt& result, Size* sizeOnly, RowSink* sink) {
-  if (file != nullptr) {
-    uint8_t signature[6] = {};
-    if (std::fread(signature, 1, 6, file) != 6 || std::fseek(file, -6, SEEK_CUR) != 0) return Verdict::NotThisFormat;
-    data = signature;
-    size = 6;
-    if (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0) return Verdict::NotThisFormat;
-  } else if (size < 6 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0)) {
-    return Verdict::NotThisFormat;
-  }
-  GifSource source{file != nullptr ? nullptr : data, size, 0, file};
+Verdict RunGif(const StreamSource& from, Attempt& result, Size* sizeOnly, RowSink* sink) {
+  static constexpr uint8_t kGif87[6] = {'G', 'I', 'F', '8', '7', 'a'};
+  static constexpr uint8_t kGif89[6] = {'G', 'I', 'F', '8', '9', 'a'};
+  if (!SourceStartsWith(from, kGif87, 6) && !SourceStartsWith(from, kGif89, 6)) return Verdict::NotThisFormat;
+  GifSource source{from, 0};
   int openError = 0;
   GifCloser closer;
   closer.gif = DGifOpen(&source, ReadFn, &openError);
@@ -233,13 +208,13 @@ Verdict RunGif(const uint8_t* data, size_t size, std::FILE* file, Attempt& resul
 }  // namespace
 
 Verdict DecodeGif(const uint8_t* data, size_t size, Attempt& result) {
-  return RunGif(data, size, nullptr, result, nullptr, nullptr);
+  return RunGif(StreamSource{data, size, nullptr}, result, nullptr, nullptr);
 }
 
 bool ReadGifSize(const uint8_t* data, size_t size, int& width, int& height) {
   Attempt attempt;
   Size found;
-  if (RunGif(data, size, nullptr, attempt, &found, nullptr) != Verdict::Decoded) return false;
+  if (RunGif(StreamSource{data, size, nullptr}, attempt, &found, nullptr) != Verdict::Decoded) return false;
   width = found.width;
   height = found.height;
   return true;
@@ -247,7 +222,7 @@ bool ReadGifSize(const uint8_t* data, size_t size, int& width, int& height) {
 
 bool StreamGif(const StreamSource& source, RowSink& sink) {
   Attempt attempt;
-  return RunGif(source.data, source.size, source.file, attempt, nullptr, &sink) == Verdict::Decoded;
+  return RunGif(source, attempt, nullptr, &sink) == Verdict::Decoded;
 }
 
 }  // namespace cartfolio::decode

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,10 +22,8 @@ namespace {
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
 struct PngSource {
-  const uint8_t* data;
-  size_t size;
+  StreamSource from;
   size_t pos;
-  std::FILE* file;  // read from instead of data when set
   char message[256];
 };
 
@@ -40,13 +37,7 @@ void WarningFn(png_structp, png_const_charp) {}
 
 void ReadFn(png_structp png, png_bytep out, size_t length) {
   auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
-  if (src->file != nullptr) {
-    if (std::fread(out, 1, length, src->file) != length) png_error(png, "truncated PNG data");
-    return;
-  }
-  if (length > src->size - src->pos) png_error(png, "truncated PNG data");
-  std::memcpy(out, src->data + src->pos, length);
-  src->pos += length;
+  if (ReadSource(src->from, src->pos, out, length) != length) png_error(png, "truncated PNG data");
 }
 
 struct ReadGuard {
@@ -75,12 +66,7 @@ struct PngState {
 // One decoded row as 24-bit BGR, the way Picture::IncreaseBpp widens it.
 const uint8_t* RowAsBgr(PngState& state, int bpp, int w) {
   if (bpp == 24) return state.row.data();
-  for (int x = 0; x < w; ++x) {
-    const Bgr c = state.palette[state.row[static_cast<size_t>(x)]];
-    state.bgr[3 * static_cast<size_t>(x)] = c.b;
-    state.bgr[3 * static_cast<size_t>(x) + 1] = c.g;
-    state.bgr[3 * static_cast<size_t>(x) + 2] = c.r;
-  }
+  WidenIndices(state.row.data(), w, state.palette, state.bgr.data());
   return state.bgr.data();
 }
 
@@ -160,7 +146,6 @@ const uint8_t* RowAsBgr(PngState& state, int bpp, int w) {
   if (state.sink != nullptr) {
     // Interlaced rows come in passes: only a whole picture holds them.
     if (interlace != PNG_INTERLACE_NONE || !state.sink->Start(w, h)) return Verdict::NotThisFormat;
-    if (bpp != 24) palette.resize(size_t{1} << bpp);  // as CreatePalette pads it
     state.row.resize(expectedRowBytes);
     state.bgr.resize(3 * static_cast<size_t>(w));
     for (int y = 0; y < h; ++y) {
@@ -193,21 +178,15 @@ const uint8_t* RowAsBgr(PngState& state, int bpp, int w) {
 namespace {
 
 Verdict RunPng(const StreamSource& from, Attempt& result, RowSink* sink) {
-  if (from.file != nullptr) {
-    uint8_t signature[8];
-    if (std::fread(signature, 1, 8, from.file) != 8 || !std::equal(kSignature, kSignature + 8, signature)) {
-      return Verdict::NotThisFormat;
-    }
-  } else if (from.size < 8 || !std::equal(kSignature, kSignature + 8, from.data)) {
-    return Verdict::NotThisFormat;
-  }
+  if (!SourceStartsWith(from, kSignature, 8)) return Verdict::NotThisFormat;
 
   PngState state;
   state.sink = sink;
-  state.source.data = from.data;
-  state.source.size = from.size;
-  state.source.pos = 8;
-  state.source.file = from.file;
+  state.source.from = from;
+  state.source.pos = 0;
+  // libpng is told the signature was checked: the reading goes on behind it.
+  uint8_t signature[8];
+  ReadSource(from, state.source.pos, signature, 8);
   state.guard.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state.source, ErrorFn, WarningFn);
   if (state.guard.png != nullptr) state.guard.info = png_create_info_struct(state.guard.png);
   if (state.guard.png == nullptr || state.guard.info == nullptr) {

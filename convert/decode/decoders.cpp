@@ -1,7 +1,10 @@
 // The helpers that decoders.h declares for every decoder.
 #include "convert/decode/decoders.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace cartfolio::decode {
 
@@ -40,6 +43,32 @@ const std::vector<Bgr>& GrayRamp() {
     return r;
   }();
   return ramp;
+}
+
+size_t ReadSource(const StreamSource& source, size_t& pos, uint8_t* out, size_t length) {
+  if (source.file != nullptr) return std::fread(out, 1, length, source.file);
+  const size_t n = std::min(length, source.size - std::min(pos, source.size));
+  std::memcpy(out, source.data + pos, n);
+  pos += n;
+  return n;
+}
+
+bool SourceStartsWith(const StreamSource& source, const uint8_t* signature, size_t length) {
+  if (source.file == nullptr) return source.size >= length && std::memcmp(source.data, signature, length) == 0;
+  std::vector<uint8_t> head(length);
+  const size_t got = std::fread(head.data(), 1, length, source.file);
+  const bool rewound = std::fseek(source.file, -static_cast<long>(got), SEEK_CUR) == 0;
+  return rewound && got == length && std::memcmp(head.data(), signature, length) == 0;
+}
+
+void WidenIndices(const uint8_t* indices, int width, const std::vector<Bgr>& palette, uint8_t* bgr) {
+  for (int x = 0; x < width; ++x, bgr += 3) {
+    const uint8_t i = indices[x];
+    const Bgr c = i < palette.size() ? palette[i] : Bgr{};
+    bgr[0] = c.b;
+    bgr[1] = c.g;
+    bgr[2] = c.r;
+  }
 }
 
 }  // namespace cartfolio::decode

@@ -60,6 +60,17 @@ struct StreamSource {
   std::FILE* file = nullptr;  // used when set, from its current position
 };
 
+// Up to `length` bytes from the source: from `pos` in memory (which moves
+// on), or from the file's current position. Gives how many were read.
+size_t ReadSource(const StreamSource& source, size_t& pos, uint8_t* out, size_t length);
+// Whether the source starts with `signature`; a file is left where it was.
+bool SourceStartsWith(const StreamSource& source, const uint8_t* signature, size_t length);
+
+// A row of palette indices as 24-bit BGR, the way Picture::IncreaseBpp
+// widens a palette picture: indices past the colour table read as black, as
+// the picture's padded palette has them.
+void WidenIndices(const uint8_t* indices, int width, const std::vector<Bgr>& palette, uint8_t* bgr);
+
 // A JPEG's rows into `sink`, and its resolution applied to `resolutionOf`
 // as DecodeJpeg applies it. False when the JPEG does not decode this way
 // (CMYK, refused size, damaged data, a sink that stopped): the caller then
