@@ -10,6 +10,7 @@
 #include "convert/jpeg_encoder.h"
 #include "convert/picture_loader.h"
 #include "test_pictures.h"
+#include "tests/support/test_fixtures.h"
 
 namespace cartfolio {
 namespace {
@@ -98,14 +99,20 @@ TEST_P(StreamedConversion, GivesTheOrdinaryConversionToTheByte) {
   Picture expected = std::move(loaded.picture);
   ConvertPicture(expected, c.settings, c.force);
 
-  const std::optional<Picture> streamed = ConvertStreamed(jpeg->data(), jpeg->size(), c.settings, c.force);
-  ASSERT_EQ(streamed.has_value(), c.streams);
-  if (!streamed) return;
-  EXPECT_EQ(streamed->Width(), expected.Width());
-  EXPECT_EQ(streamed->Height(), expected.Height());
-  EXPECT_EQ(streamed->Bpp(), expected.Bpp());
-  EXPECT_EQ(streamed->DpiX(), expected.DpiX());
-  EXPECT_TRUE(streamed->Data() == expected.Data()) << "the pixels differ";
+  // From memory and read from the file as it decodes: the same picture.
+  fixtures::TempDir dir;
+  fixtures::WriteBytes(dir / "picture.jpg", *jpeg);
+  for (const std::optional<Picture>& streamed :
+       {ConvertStreamed(jpeg->data(), jpeg->size(), c.settings, c.force),
+        ConvertStreamedFile(dir / "picture.jpg", c.settings, c.force)}) {
+    ASSERT_EQ(streamed.has_value(), c.streams);
+    if (!streamed) continue;
+    EXPECT_EQ(streamed->Width(), expected.Width());
+    EXPECT_EQ(streamed->Height(), expected.Height());
+    EXPECT_EQ(streamed->Bpp(), expected.Bpp());
+    EXPECT_EQ(streamed->DpiX(), expected.DpiX());
+    EXPECT_TRUE(streamed->Data() == expected.Data()) << "the pixels differ";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, StreamedConversion, ::testing::ValuesIn(Cases()), CaseName);

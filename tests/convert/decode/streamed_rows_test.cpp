@@ -8,6 +8,7 @@
 #include "convert/picture_loader.h"
 #include "convert/streamed_conversion.h"
 #include "tests/convert/decode/fixtures.h"
+#include "tests/support/test_fixtures.h"
 
 namespace cartfolio {
 namespace {
@@ -97,22 +98,27 @@ class StreamedRows : public ::testing::TestWithParam<Case> {};
 
 TEST_P(StreamedRows, GivesTheOrdinaryConversionToTheByte) {
   const Case& c = GetParam();
-  const fixtures::Bytes& png = c.file;
+  // From memory and read from the file as it decodes: the same picture.
+  fixtures::TempDir dir;
+  const std::string path = dir / "picture";
+  fixtures::WriteBytes(path, c.file);
   for (const ResizeMode mode : {ResizeMode::ScreenFill, ResizeMode::LargeFit}) {
     PictureSettings settings;
     settings.resizeMode = mode;
-    LoadResult loaded = LoadPicture(png.data(), png.size());
+    LoadResult loaded = LoadPicture(c.file.data(), c.file.size());
     ASSERT_TRUE(loaded.ok()) << loaded.message();
     Picture expected = std::move(loaded.picture);
     ConvertPicture(expected, settings, false);
 
-    const std::optional<Picture> streamed = ConvertStreamed(png.data(), png.size(), settings, false);
-    ASSERT_EQ(streamed.has_value(), c.streams);
-    if (!streamed) continue;
-    EXPECT_EQ(streamed->Width(), expected.Width());
-    EXPECT_EQ(streamed->Height(), expected.Height());
-    EXPECT_EQ(streamed->DpiX(), expected.DpiX());
-    EXPECT_TRUE(streamed->Data() == expected.Data()) << "the pixels differ";
+    for (const std::optional<Picture>& streamed :
+         {ConvertStreamed(c.file.data(), c.file.size(), settings, false), ConvertStreamedFile(path, settings, false)}) {
+      ASSERT_EQ(streamed.has_value(), c.streams);
+      if (!streamed) continue;
+      EXPECT_EQ(streamed->Width(), expected.Width());
+      EXPECT_EQ(streamed->Height(), expected.Height());
+      EXPECT_EQ(streamed->DpiX(), expected.DpiX());
+      EXPECT_TRUE(streamed->Data() == expected.Data()) << "the pixels differ";
+    }
   }
 }
 
