@@ -36,31 +36,26 @@ int RunSizes(const std::vector<std::string>& args) {
     throw UsageError("no pictures to size");
   }
 
-  // Several pictures at once, taken in list order.
+  // Several pictures at once, taken in list order. A picture named on the
+  // command line must load; a row of the list that does not is left out
+  // with a word, as when the list is read.
   const std::vector<PictureEntry> rows(album.list.entries().begin(), album.list.entries().end());
-  std::vector<Result<int64_t>> sizes;
-  sizes.reserve(rows.size());
   RunInOrder(
       rows.size(), WorkWidth(), [](size_t) { return true; }, [&rows](size_t i) { return MeasurePicture(rows[i]); },
-      [&sizes](size_t, Result<int64_t> size) {
-        sizes.push_back(std::move(size));
+      [&](size_t i, const Result<int64_t>& size) {
+        if (size.ok()) {
+          album.list.ApplyMeasurement(rows[i].id, rows[i].settings, size);
+        } else if (i >= album.listRows) {
+          throw std::runtime_error(album.typedPaths[i - album.listRows] + ": " + size.message());
+        } else {
+          skipped.push_back(rows[i].path + ": " + size.message());
+        }
         return true;
       });
-
-  // A picture named on the command line must load; a row of the list that
-  // does not is left out with a word, as when the list is read.
-  std::vector<size_t> dropped;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (sizes[i].ok()) continue;
-    if (i >= album.listRows) {
-      throw std::runtime_error(album.typedPaths[i - album.listRows] + ": " + sizes[i].message());
-    }
-    skipped.push_back(rows[i].path + ": " + sizes[i].message());
-    dropped.push_back(i);
+  for (size_t i = album.list.size(); i-- > 0;) {
+    if (album.list.at(i).sizeState != SizeState::Measured) album.list.Remove(i);
   }
   for (const auto& s : skipped) std::cerr << "cartfolio-cli sizes: skipped " << s << "\n";
-  for (size_t i = 0; i < rows.size(); ++i) album.list.ApplyMeasurement(rows[i].id, rows[i].settings, sizes[i]);
-  for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) album.list.Remove(*it);
   if (album.list.empty()) throw UsageError("no pictures to size");
 
   const Words& words = SourceWords();
