@@ -9,6 +9,16 @@ namespace cartfolio::app {
 
 namespace {
 
+// Why a worker failed, as the outcome the window reads.
+template <typename Outcome>
+void FillError(Outcome& outcome, const Error& error) {
+  outcome.ok = false;
+  outcome.cancelled = error.code == ErrorCode::Cancelled;
+  outcome.message = error.message;
+  outcome.code = error.code;
+  outcome.file = error.file;
+}
+
 // A worker's result as the outcome the window reads: the value, or why not.
 template <typename Outcome, typename T, typename Value>
 void Fill(Outcome& outcome, Result<T>& result, Value& into) {
@@ -16,8 +26,7 @@ void Fill(Outcome& outcome, Result<T>& result, Value& into) {
   if (result.ok()) {
     into = std::move(*result);
   } else {
-    outcome.cancelled = result.code() == ErrorCode::Cancelled;
-    outcome.message = result.message();
+    FillError(outcome, result.error());
   }
 }
 
@@ -67,7 +76,7 @@ void BackgroundListOpen::start(const std::string& path) {
     Outcome outcome;
     Result<ListFileContents> contents = ReadPictureListFile(path);
     if (!contents) {
-      outcome.message = contents.message();
+      FillError(outcome, contents.error());
       return outcome;
     }
     Result<LoadedList> loaded = ProbeListFile(*contents, [this](size_t done, size_t total) {

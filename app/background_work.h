@@ -30,6 +30,8 @@ class BackgroundBuild : public QObject {
     bool ok = false;
     bool cancelled = false;
     std::string message;  // why it failed
+    ErrorCode code = ErrorCode::Failed;
+    std::string file;     // the file at fault, when the failure is about one
     BuiltAlbum album;
   };
 
@@ -60,6 +62,8 @@ class BackgroundListOpen : public QObject {
     bool ok = false;
     bool cancelled = false;
     std::string message;  // why the file could not be read: the list stays as it was
+    ErrorCode code = ErrorCode::Failed;
+    std::string file;
     LoadedList loaded;
   };
 

@@ -21,10 +21,19 @@ enum class ErrorCode {
 struct Error {
   ErrorCode code = ErrorCode::Failed;
   std::string message;
+  // The file the failure is about, where one is: a window names it in its
+  // own words beside the message.
+  std::string file = {};
 };
 
 inline Error MakeError(std::string message, ErrorCode code = ErrorCode::Failed) {
   return Error{code, std::move(message)};
+}
+
+// `error` about `file`.
+inline Error AboutFile(Error error, std::string file) {
+  error.file = std::move(file);
+  return error;
 }
 
 template <typename T>

@@ -148,12 +148,12 @@ Result<ListFileContents> ParsePictureListText(std::string_view text) {
 
 Result<ListFileContents> ReadPictureListFile(const std::string& path) {
   const Result<std::vector<uint8_t>> front = ReadFileFront(path, kListFileReadLimit, FileKind::RegularOrStream);
-  if (!front) return front.error();
+  if (!front) return AboutFile(front.error(), path);
   // The text ends at the first NUL byte, if one is among the bytes read.
   const auto end = std::find(front->begin(), front->end(), uint8_t{0});
   const std::string text(front->begin(), end);
   Result<ListFileContents> parsed = ParsePictureListText(text);
-  if (!parsed) return MakeError(path + ": " + parsed.message(), parsed.code());
+  if (!parsed) return AboutFile(MakeError(path + ": " + parsed.message(), parsed.code()), path);
   return parsed;
 }
 

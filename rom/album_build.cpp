@@ -51,9 +51,9 @@ Result<BuiltAlbum> RunBuild(const AlbumBuildRequest& request) {
   }
 
   // The viewer is checked before the long conversion rather than after it.
-  const Result<std::vector<uint8_t>> viewer =
-      LoadViewerRom(request.viewerPath.empty() ? DefaultViewerPath() : request.viewerPath);
-  if (!viewer) return viewer.error();
+  const std::string viewerPath = request.viewerPath.empty() ? DefaultViewerPath() : request.viewerPath;
+  const Result<std::vector<uint8_t>> viewer = LoadViewerRom(viewerPath);
+  if (!viewer) return AboutFile(viewer.error(), viewerPath);
   if (request.options.passwordEnabled) {
     if (Status password = CheckPassword(request.options.password); !password) return password.error();
   }
@@ -78,20 +78,21 @@ Result<BuiltAlbum> RunBuild(const AlbumBuildRequest& request) {
   const auto take = [&](size_t i, Result<RomPicture> made) {
     const std::string& path = request.entries[i].path;
     if (!made) {
-      failure = MakeError(NamePicture(i, path) + ": " + made.message(), made.code());
+      failure = AboutFile(MakeError(NamePicture(i, path) + ": " + made.message(), made.code()), path);
       return false;
     }
     if (const Status fits = CheckRomPicture(*made); !fits) {
-      failure = MakeError(NamePicture(i, path) + ": " + fits.message(), fits.code());
+      failure = AboutFile(MakeError(NamePicture(i, path) + ": " + fits.message(), fits.code()), path);
       return false;
     }
     const int64_t romSize =
         PictureRomSize(static_cast<int64_t>(made->picture.size()), static_cast<int64_t>(made->thumbnail.size()));
     imageBytes += static_cast<uint64_t>(romSize);
     if (imageBytes > CARTFOLIO_MAX_ROM_IMAGE_BYTES) {
-      failure = MakeError(NamePicture(i, path) + ": with this picture the ROM image grows past the " +
-                         std::to_string(CARTFOLIO_MAX_ROM_IMAGE_BYTES) + " bytes of a cartridge",
-                     ErrorCode::TooLarge);
+      failure = AboutFile(MakeError(NamePicture(i, path) + ": with this picture the ROM image grows past the " +
+                                        std::to_string(CARTFOLIO_MAX_ROM_IMAGE_BYTES) + " bytes of a cartridge",
+                                    ErrorCode::TooLarge),
+                          path);
       return false;
     }
     pictures[i] = std::move(*made);
@@ -111,7 +112,8 @@ Result<BuiltAlbum> RunBuild(const AlbumBuildRequest& request) {
     if (!request.progress(progress)) return Cancelled();
   }
   if (const Status written = WriteRomImage(*viewer, request.options, pictures, result.outputPath); !written) {
-    return MakeError("cannot write " + result.outputPath + ": " + written.message(), written.code());
+    return AboutFile(MakeError("cannot write " + result.outputPath + ": " + written.message(), written.code()),
+                     result.outputPath);
   }
   result.imageBytes = imageBytes;
   return result;

@@ -1,0 +1,8 @@
+// cartfolio: the desktop program. Optional arguments: a picture list file
+// to open, or pictures to add.
+#include "app/main_app.h"
+
+int main(int argc, char** argv) {
+  cartfolio::app::CMainApp app(argc, argv);
+  return app.run();
+}

@@ -1,0 +1,96 @@
+// How the window asks the user: the file dialogs with their filters, the
+// message boxes and the two option dialogs.
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "app/main_dlg.h"
+#include "app/options_dlg.h"
+#include "app/rom_options_wnd.h"
+
+namespace cartfolio::app {
+
+namespace {
+
+QString ChooseToSave(QWidget* parent, const QStringList& filters) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(filters);
+  dialog.setOption(QFileDialog::ReadOnly, false);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
+QString ChooseToOpen(QWidget* parent, const QStringList& filters) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(filters);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
+QStringList ListFilters() {
+  return {CMainDlg::tr("Cartfolio 图片列表 (*.sld)"), CMainDlg::tr("全部文件 (*.*)")};
+}
+
+}  // namespace
+
+CMainDlg::Prompts CMainDlg::DialogPrompts() {
+  Prompts prompts;
+  prompts.openPictures = [](QWidget* parent) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters({tr("Supported files (*.bmp *.gif *.jpg *.jpeg *.png *.ico *.tif *.tiff *.tga *.pcx)"),
+                           tr("All Files (*.*)")});
+    std::vector<QString> paths;
+    if (dialog.exec() == QDialog::Accepted) {
+      for (const QString& path : dialog.selectedFiles()) paths.push_back(path);
+    }
+    return paths;
+  };
+  prompts.saveRom = [](QWidget* parent) {
+    return ChooseToSave(parent, {tr("Gameboy Advance Rom (*.gba)"), tr("全部文件 (*.*)")});
+  };
+  prompts.openList = [](QWidget* parent) { return ChooseToOpen(parent, ListFilters()); };
+  prompts.saveList = [](QWidget* parent) { return ChooseToSave(parent, ListFilters()); };
+  prompts.message = [](QWidget* parent, const QString& text, const QString& detail) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Cartfolio"), text, QMessageBox::Ok, parent);
+    if (!detail.isEmpty()) box.setDetailedText(detail);
+    box.exec();
+  };
+  prompts.ask = [](QWidget* parent, const QString& text) {
+    return QMessageBox::question(parent, QStringLiteral("Cartfolio"), text) == QMessageBox::Yes;
+  };
+  prompts.editDefaults = [](QWidget* parent, DefaultSettings& settings) {
+    COptionsDlg dialog(settings, parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    settings = dialog.settings();
+    return true;
+  };
+  prompts.editRomOptions = [](QWidget* parent, RomOptions& options) {
+    CRomOptionsWnd dialog(options, parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    options = dialog.options();
+    return true;
+  };
+  return prompts;
+}
+
+void CMainDlg::EditDefaultSettings() {
+  if (busy_) return;
+  DefaultSettings settings = defaults_;
+  if (prompts_.editDefaults(this, settings)) defaults_ = settings;
+}
+
+void CMainDlg::EditRomOptions() {
+  if (busy_) return;
+  RomOptions options = romOptions_;
+  if (!prompts_.editRomOptions(this, options)) return;
+  romOptions_.passwordEnabled = options.passwordEnabled;
+  romOptions_.password = options.password;
+  romOptions_.title = CleanTitle(options.title);
+}
+
+}  // namespace cartfolio::app

@@ -1,0 +1,62 @@
+// Adding a batch of picture files: each is probed (decoded once, to learn
+// its size and format) on a worker, one after another, and handed back to
+// the window's thread in the order of the batch, which inserts its row.
+// Before each file the window is asked whether the list has room, and told
+// which file is being read, so that its status line can say so.
+#pragma once
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "convert/result.h"
+#include "lists/picture_list.h"
+
+namespace cartfolio::app {
+
+class PictureAdder : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit PictureAdder(QObject* parent = nullptr);
+  ~PictureAdder() override;
+
+  // Starts on `paths` (file system paths); ignored while a batch runs.
+  // `roomLeft` is asked on the window's thread before each file; once it
+  // says no, the rest of the batch is dropped.
+  void start(std::vector<std::string> paths, std::function<bool()> roomLeft);
+  // Stops after the file being read; its row is still added.
+  void cancel() { cancel_ = true; }
+  bool running() const { return running_; }
+
+ signals:
+  // Before each file is read.
+  void reading(const std::string& path);
+  // A file that loads, for the window to add; files that do not load are
+  // left out without a row.
+  void probed(const std::string& path, const cartfolio::PictureProbe& probe);
+  void finished(bool cancelled);
+
+ private:
+  struct Probed {
+    std::string path;
+    Result<PictureProbe> probe = MakeError("not probed");
+  };
+
+  void next();
+  void done();
+
+  std::vector<std::string> paths_;
+  size_t nextIndex_ = 0;
+  std::function<bool()> roomLeft_;
+  std::atomic<bool> cancel_{false};
+  bool running_ = false;
+  QFutureWatcher<Probed> watcher_;
+};
+
+}  // namespace cartfolio::app

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the program and writes a screenshot of each of its windows into
+# out/screenshots, drawn by a real X server (Xvfb) with the CJK font users have.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$(nproc)" --target cartfolio-screenshots viewer_rom
+mkdir -p out/screenshots
+shopt -s nullglob
+pictures=("$PWD"/examples/*.jpg "$PWD"/examples/*.png "$PWD"/examples/*.gif "$PWD"/examples/*.bmp)
+xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/cartfolio-screenshots "$PWD/out/screenshots" "${pictures[@]}"
