@@ -1,0 +1,495 @@
+// The main window as a user drives it, on the offscreen platform with the
+// window's own (Chinese) texts: adding and inserting pictures, deleting and
+// moving them, the row limit, commands refused while a long one runs, the
+// queue's summary, the option dialogs' results, list files through the
+// window, and builds: the same bytes as the command-line program, and a
+// stopped build leaving the folder as it was.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
+
+#include <fstream>
+
+#include "app/main_dlg.h"
+#include "front/status_texts.h"
+#include "front/words.h"
+#include "lists/size_figures.h"
+#include "tests/cli/cli_runner.h"
+#include "tests/support/test_fixtures.h"
+
+namespace cartfolio::app {
+
+namespace {
+
+// What the window asked and said, with the answers the test gives.
+struct Answers {
+  std::vector<QString> pictures;
+  QString romPath, listToOpen, listToSave;
+  bool replace = true;
+  std::optional<DefaultSettings> defaults;
+  std::optional<RomOptions> romOptions;
+
+  int asked = 0;
+  std::vector<QString> messages;
+  std::vector<QString> details;
+};
+
+CMainDlg::Prompts Recording(Answers& a) {
+  CMainDlg::Prompts p;
+  p.openPictures = [&a](QWidget*) { ++a.asked; return a.pictures; };
+  p.saveRom = [&a](QWidget*) { ++a.asked; return a.romPath; };
+  p.openList = [&a](QWidget*) { ++a.asked; return a.listToOpen; };
+  p.saveList = [&a](QWidget*) { ++a.asked; return a.listToSave; };
+  p.message = [&a](QWidget*, const QString& text, const QString& detail) {
+    a.messages.push_back(text);
+    a.details.push_back(detail);
+  };
+  p.ask = [&a](QWidget*, const QString&) { ++a.asked; return a.replace; };
+  p.editDefaults = [&a](QWidget*, DefaultSettings& s) {
+    ++a.asked;
+    if (!a.defaults) return false;
+    s = *a.defaults;
+    return true;
+  };
+  p.editRomOptions = [&a](QWidget*, RomOptions& o) {
+    ++a.asked;
+    if (!a.romOptions) return false;
+    o = *a.romOptions;
+    return true;
+  };
+  return p;
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+std::string Ready(size_t rows) { return ReadyText(SourceWords(), rows); }
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  struct Fixture {
+    fixtures::TempDir dir;
+    Answers answers;
+    CMainDlg window;
+    std::string viewer = dir / "viewer.bin";
+
+    Fixture() {
+      window.setPrompts(Recording(answers));
+      fixtures::WriteStandInViewer(viewer);
+      window.setViewerPath(viewer);
+    }
+    // Pictures of different sizes: a landscape PNG, a portrait JPEG, a JPEG
+    // the ROM stores as it is, and so on round.
+    std::vector<QString> Pictures(int count, const std::string& prefix = "p") {
+      std::vector<QString> paths;
+      for (int k = 0; k < count; ++k) {
+        const std::string stem = dir / (prefix + std::to_string(k));
+        switch (k % 3) {
+          case 0: fixtures::WritePng(stem + ".png", 320 + 16 * k, 200); paths.push_back(Q(stem + ".png")); break;
+          case 1: fixtures::WriteJpeg(stem + ".jpg", 150, 260 + 8 * k); paths.push_back(Q(stem + ".jpg")); break;
+          default: fixtures::WriteJpeg(stem + ".jpg", 224, 160); paths.push_back(Q(stem + ".jpg")); break;
+        }
+      }
+      return paths;
+    }
+    void Add(const std::vector<QString>& paths) {
+      answers.pictures = paths;
+      window.AddPictures();
+      WaitForLongCommand();
+    }
+    void WaitForLongCommand() { QTRY_VERIFY_WITH_TIMEOUT(!window.busy(), 60000); }
+    void WaitForSummary() {
+      QTRY_VERIFY_WITH_TIMEOUT(window.queue().idle() && !window.busy(), 60000);
+    }
+    std::vector<std::string> Paths() const {
+      std::vector<std::string> out;
+      for (const PictureEntry& e : window.model().list().entries()) out.push_back(e.path);
+      return out;
+    }
+    QString AddButtonText() const { return window.findChild<QPushButton*>("button1001Add")->text(); }
+    QTreeView* List() const { return window.findChild<QTreeView*>("list1006Pictures"); }
+    void Click(size_t row) {
+      QTreeView* list = List();
+      const QRect rect = list->visualRect(window.model().index(static_cast<int>(row), 0));
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    // A list file of `count` lines naming one small picture.
+    std::string ListOf(int count, const std::string& name = "many.sld") {
+      const std::string picture = dir / "small.png";
+      fixtures::WritePng(picture, 32, 16);
+      std::ofstream out(dir / name, std::ios::binary);
+      out << count << "\n0\n0\n0\n85\n0\n2\nMANY\n1\n0\n";
+      for (int i = 0; i < count; ++i) out << picture << "|0|0|0|85|0|2|0|-1|0|0|0|240x160|0\n";
+      return dir / name;
+    }
+    void Open(const std::string& list) {
+      answers.listToOpen = Q(list);
+      window.LoadPictureList();
+      WaitForLongCommand();
+    }
+  };
+
+ private slots:
+  void startsEmptyAndReady() {
+    Fixture f;
+    QCOMPARE(f.window.statusText(), Q(Ready(0)));
+    QCOMPARE(f.window.findChild<QLineEdit*>("edit1025Status")->text(), Q(Ready(0)));
+    QCOMPARE(f.AddButtonText(), Q(SourceWords().addButton));
+    QVERIFY(!f.window.busy());
+    QVERIFY(f.window.queue().idle());
+  }
+
+  void addsPicturesSizesThemAndWritesTheSummary() {
+    Fixture f;
+    const std::vector<QString> pictures = f.Pictures(3);
+    QSignalSpy ended(&f.window, &CMainDlg::longCommandEnded);
+    f.Add(pictures);
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(f.window.model().list().size(), size_t{3});
+    QCOMPARE(f.window.selectionMark(), std::optional<size_t>(2));
+    const PictureList& list = f.window.model().list();
+    // The portrait JPEG is turned by the start defaults; the 224x160 one goes in as it is.
+    QCOMPARE(list.at(1).settings.rotate, 1);
+    QVERIFY(list.at(2).storeUnchanged);
+    f.WaitForSummary();
+    for (const PictureEntry& e : list.entries()) {
+      QCOMPARE(e.sizeState, SizeState::Measured);
+      QCOMPARE(e.romSize, *MeasurePicture(e));
+    }
+    QCOMPARE(f.window.statusText(), Q(SummaryText(SourceWords(), Summarize(list.entries()))));
+  }
+
+  void aFileThatDoesNotLoadAddsNoRowAndTheBatchGoesOn() {
+    Fixture f;
+    std::vector<QString> pictures = f.Pictures(2);
+    fixtures::WriteBytes(f.dir / "broken.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0});
+    pictures.insert(pictures.begin() + 1, Q(f.dir / "broken.jpg"));
+    pictures.push_back(Q(f.dir / "missing.png"));
+    f.Add(pictures);
+    QCOMPARE(f.Paths(), (std::vector<std::string>{f.dir / "p0.png", f.dir / "p1.jpg"}));
+    QCOMPARE(f.window.statusText(), Q(Ready(2)));
+  }
+
+  void aCancelledAddDialogChangesNothingButTheStatusLine() {
+    Fixture f;
+    f.Add(f.Pictures(1));
+    f.WaitForSummary();
+    f.Add({});
+    QCOMPARE(f.window.model().list().size(), size_t{1});
+    QCOMPARE(f.window.statusText(), Q(Ready(1)));
+    QVERIFY(f.window.queue().idle());  // the summary comes back only after a command wakes the queue
+  }
+
+  void insertsABatchAfterTheClickedRow() {
+    Fixture f;
+    f.Add(f.Pictures(3));
+    f.Click(0);
+    QCOMPARE(f.AddButtonText(), Q(SourceWords().insertButton));
+    QVERIFY(f.window.insertMode());
+    f.Add(f.Pictures(2, "new"));
+    QCOMPARE(f.Paths(), (std::vector<std::string>{f.dir / "p0.png", f.dir / "new0.png", f.dir / "new1.jpg",
+                                                  f.dir / "p1.jpg", f.dir / "p2.jpg"}));
+    QCOMPARE(f.window.selectionMark(), std::optional<size_t>(4));
+    QCOMPARE(f.AddButtonText(), Q(SourceWords().addButton));
+    QVERIFY(!f.window.insertMode());
+  }
+
+  void deletesAtTheSelectionMarkByButtonAndKey() {
+    Fixture f;
+    f.Add(f.Pictures(3));
+    f.WaitForSummary();
+    f.Click(0);
+    f.window.DeletePicture();
+    QCOMPARE(f.Paths(), (std::vector<std::string>{f.dir / "p1.jpg", f.dir / "p2.jpg"}));
+    QCOMPARE(f.window.statusText(), Q(Ready(2)));
+    QVERIFY(!f.window.queue().idle());  // the summary is written anew
+    f.window.setSelectionMark(1);
+    f.List()->setFocus();
+    QTest::keyClick(f.List(), Qt::Key_Delete);
+    QCOMPARE(f.Paths(), (std::vector<std::string>{f.dir / "p1.jpg"}));
+    QCOMPARE(f.AddButtonText(), Q(SourceWords().addButton));
+    f.window.setSelectionMark(0);
+    f.window.DeletePicture();
+    QVERIFY(f.window.model().list().empty());
+    QCOMPARE(f.AddButtonText(), Q(SourceWords().addButton));
+    QVERIFY(!f.window.insertMode());
+  }
+
+  void movesCarryAPictureWithItsSettingsAndSize() {
+    Fixture f;
+    f.Add(f.Pictures(3));
+    f.WaitForSummary();
+    const PictureEntry first = f.window.model().list().at(0);
+    const QString summary = f.window.statusText();
+    f.window.setSelectionMark(0);
+    f.window.MoveUp();  // the first row stays
+    QCOMPARE(f.window.model().list().at(0).id, first.id);
+    f.window.MoveDown();
+    f.window.MoveDown();
+    QCOMPARE(f.window.model().list().at(2).id, first.id);
+    QCOMPARE(f.window.model().list().at(2).romSize, first.romSize);
+    QCOMPARE(f.window.selectionMark(), std::optional<size_t>(2));
+    f.window.MoveDown();  // the last row stays
+    QCOMPARE(f.window.model().list().at(2).id, first.id);
+    QVERIFY(f.window.queue().idle());
+    QCOMPARE(f.window.statusText(), summary);
+  }
+
+  void clearEmptiesTheListAndSaysSo() {
+    Fixture f;
+    f.Add(f.Pictures(2));
+    f.Click(0);
+    f.window.ClearList();
+    QVERIFY(f.window.model().list().empty());
+    QCOMPARE(f.window.statusText(), Q(SourceWords().listCleared));
+    QCOMPARE(f.AddButtonText(), Q(SourceWords().addButton));
+  }
+
+  void addingStopsAtTheRowLimit() {
+    Fixture f;
+    f.Open(f.ListOf(static_cast<int>(kMaxListRows) - 1));
+    QCOMPARE(f.window.model().list().size(), kMaxListRows - 1);
+    f.Add(f.Pictures(3));
+    QCOMPARE(f.window.model().list().size(), kMaxListRows);
+    QCOMPARE(f.window.model().list().at(kMaxListRows - 1).path, f.dir / "p0.png");
+  }
+
+  void aDropTakesOnlyWhatFitsAndAFailingFileIsNotReplaced() {
+    Fixture f;
+    f.Open(f.ListOf(static_cast<int>(kMaxListRows) - 3));
+    std::vector<QString> dropped = f.Pictures(4);
+    dropped.insert(dropped.begin(), Q(f.dir / "missing.png"));
+    f.window.DropPictures(dropped);
+    f.WaitForLongCommand();
+    // Three places: the missing file takes one, p0 and p1 the others.
+    QCOMPARE(f.window.model().list().size(), kMaxListRows - 1);
+    QCOMPARE(f.window.model().list().at(kMaxListRows - 2).path, f.dir / "p1.jpg");
+  }
+
+  void commandsAreRefusedWhileAListLoads() {
+    Fixture f;
+    f.Add(f.Pictures(2));
+    f.WaitForSummary();
+    const std::vector<std::string> before = f.Paths();
+    f.answers.listToOpen = Q(f.ListOf(12));
+    f.window.LoadPictureList();
+    // The load's result can only arrive through the event loop: until then it runs.
+    QVERIFY(f.window.busy());
+    QCOMPARE(f.window.statusText(), Q(SourceWords().readingList));
+    const int asked = f.answers.asked;
+    f.window.setSelectionMark(0);
+    f.window.DeletePicture();
+    f.window.ClearList();
+    f.window.MoveDown();
+    f.window.AddPictures();
+    f.window.DropPictures(f.Pictures(1, "dropped"));
+    f.window.BuildRom();
+    f.window.SavePictureList();
+    f.window.EditDefaultSettings();
+    f.window.EditRomOptions();
+    f.window.LoadPictureList();
+    QCOMPARE(f.answers.asked, asked);
+    QVERIFY(f.answers.messages.empty());
+    QCOMPARE(f.Paths(), before);
+    QCOMPARE(f.window.statusText(), Q(SourceWords().readingList));
+    f.WaitForLongCommand();
+    QCOMPARE(f.window.model().list().size(), size_t{12});
+    QCOMPARE(f.window.romOptions().title, std::string("MANY"));
+    QCOMPARE(f.window.statusText(), Q(Ready(12)));
+    f.WaitForSummary();
+  }
+
+  void escapeStopsALoadAndTheListStaysAsItWas() {
+    Fixture f;
+    f.Add(f.Pictures(1));
+    f.answers.listToOpen = Q(f.ListOf(400));
+    f.window.LoadPictureList();
+    QTest::keyClick(&f.window, Qt::Key_Escape);
+    f.WaitForLongCommand();
+    QCOMPARE(f.Paths(), (std::vector<std::string>{f.dir / "p0.png"}));
+    QVERIFY(f.answers.messages.empty());
+  }
+
+  void previewInfoSwitchHoldsTheQueue() {
+    Fixture f;
+    f.window.findChild<QCheckBox*>("check1029PreviewInfo")->click();
+    f.Add(f.Pictures(2));
+    QTest::qWait(500);
+    QCOMPARE(f.window.model().list().at(0).sizeState, SizeState::NotMeasured);
+    QCOMPARE(f.window.statusText(), Q(Ready(2)));
+    f.window.findChild<QCheckBox*>("check1029PreviewInfo")->click();
+    f.WaitForSummary();
+    QCOMPARE(f.window.model().list().at(1).sizeState, SizeState::Measured);
+  }
+
+  void optionDialogsResultsReachTheWindow() {
+    Fixture f;
+    f.Add(f.Pictures(2));
+    const PictureSettings before = f.window.model().list().at(0).settings;
+    DefaultSettings defaults;
+    defaults.quality = 40;
+    defaults.rotate = 0;
+    f.answers.defaults = defaults;
+    f.window.EditDefaultSettings();
+    QCOMPARE(f.window.defaults(), defaults);
+    QCOMPARE(f.window.model().list().at(0).settings, before);  // pictures already there keep theirs
+    f.Add(f.Pictures(2, "later"));
+    QCOMPARE(f.window.model().list().at(3).settings.quality, 40u);
+    QCOMPARE(f.window.model().list().at(3).settings.rotate, 0);  // a portrait, not turned now
+
+    RomOptions options;
+    options.title = "MY-ALBUM 2024!";
+    options.passwordEnabled = true;
+    options.password = "ABC123";
+    f.answers.romOptions = options;
+    f.window.EditRomOptions();
+    QCOMPARE(f.window.romOptions().title, std::string("MY ALBUM 202"));
+    QVERIFY(f.window.romOptions().passwordEnabled);
+    QCOMPARE(f.window.romOptions().password, std::string("ABC123"));
+    f.answers.romOptions.reset();  // cancelled: nothing changes
+    f.window.EditRomOptions();
+    QCOMPARE(f.window.romOptions().title, std::string("MY ALBUM 202"));
+  }
+
+  void aSavedListOpensAsItWasSaved() {
+    Fixture f;
+    f.Add(f.Pictures(3));
+    RomOptions options;
+    options.title = "TRIP";
+    f.answers.romOptions = options;
+    f.window.EditRomOptions();
+    DefaultSettings defaults;
+    defaults.gamma = 7;
+    f.answers.defaults = defaults;
+    f.window.EditDefaultSettings();
+    f.answers.listToSave = Q(f.dir / "album");  // ".sld" is added
+    f.window.SavePictureList();
+    QCOMPARE(f.answers.messages, std::vector<QString>{Q(SourceWords().listSaved)});
+    const std::vector<PictureEntry> saved(f.window.model().list().entries().begin(),
+                                          f.window.model().list().entries().end());
+
+    Fixture g;
+    g.Open(f.dir / "album.sld");
+    QCOMPARE(g.window.model().list().size(), saved.size());
+    for (size_t i = 0; i < saved.size(); ++i) {
+      QCOMPARE(g.window.model().list().at(i).path, saved[i].path);
+      QCOMPARE(g.window.model().list().at(i).settings, saved[i].settings);
+      QCOMPARE(g.window.model().list().at(i).target, saved[i].target);
+    }
+    QCOMPARE(g.window.defaults(), defaults);
+    QCOMPARE(g.window.romOptions().title, std::string("TRIP"));
+    QCOMPARE(g.window.selectionMark(), std::optional<size_t>(2));
+    g.WaitForSummary();
+  }
+
+  void aListFileThatCannotBeReadLeavesTheListAsItWas() {
+    Fixture f;
+    f.Add(f.Pictures(2));
+    fixtures::WriteBytes(f.dir / "notalist.sld", {'h', 'e', 'l', 'l', 'o'});
+    f.Open(f.dir / "notalist.sld");
+    f.Open(f.dir / "absent.sld");
+    QCOMPARE(f.window.model().list().size(), size_t{2});
+    QCOMPARE(f.answers.messages.size(), size_t{2});
+    for (const QString& message : f.answers.messages) QVERIFY(message.contains(QStringLiteral("列表保持不变")));
+    QVERIFY(f.answers.messages[1].contains(Q(f.dir / "absent.sld")));
+    QCOMPARE(f.window.statusText(), Q(Ready(2)));
+  }
+
+  void savingAskedBeforeTheCompletedNameReplacesAFile() {
+    Fixture f;
+    f.Add(f.Pictures(1));
+    fixtures::WriteBytes(f.dir / "keep.sld", {'x'});
+    f.answers.listToSave = Q(f.dir / "keep");
+    f.answers.replace = false;
+    f.window.SavePictureList();
+    QCOMPARE(fixtures::ReadBytes(f.dir / "keep.sld"), std::vector<uint8_t>{'x'});
+    QVERIFY(f.answers.messages.empty());
+  }
+
+  void aBuildWritesTheBytesTheCommandLineWrites() {
+    Fixture f;
+    f.Add(f.Pictures(4));
+    RomOptions options;
+    options.title = "SAME";
+    options.passwordEnabled = true;
+    options.password = "XYZ9";
+    f.answers.romOptions = options;
+    f.window.EditRomOptions();
+    f.answers.listToSave = Q(f.dir / "album.sld");
+    f.window.SavePictureList();
+    f.answers.romPath = Q(f.dir / "window");
+    f.window.BuildRom();
+    QVERIFY(f.window.busy());
+    f.WaitForLongCommand();
+    QCOMPARE(f.answers.messages.back(), Q(SourceWords().romReady));
+    QCOMPARE(f.window.statusText(), Q(Ready(4)));
+
+    const fixtures::CliRun cli = fixtures::RunProgram(
+        CARTFOLIO_CLI, f.dir,
+        {"build", "-o", f.dir / "cli.gba", "--list", f.dir / "album.sld", "--viewer", f.viewer, "--password", "XYZ9"});
+    QCOMPARE(cli.code, 0);
+    QVERIFY(fixtures::ReadBytes(f.dir / "window.gba") == fixtures::ReadBytes(f.dir / "cli.gba"));
+  }
+
+  void aStoppedBuildLeavesTheFolderAsItWas() {
+    Fixture f;
+    f.Add(f.Pictures(6));
+    fixtures::TempDir out;
+    fixtures::WriteBytes(out / "album.gba", {'o', 'l', 'd'});
+    const std::set<std::string> before = fixtures::FileNames(out.path());
+    f.answers.romPath = Q(out / "album.gba");
+    f.window.BuildRom();
+    QCOMPARE(f.window.findChild<QPushButton*>("button1008Build")->text(), QStringLiteral("停止"));
+    f.window.findChild<QPushButton*>("button1008Build")->click();
+    f.WaitForLongCommand();
+    QCOMPARE(fixtures::FileNames(out.path()), before);
+    QCOMPARE(fixtures::ReadBytes(out / "album.gba"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    QVERIFY(f.answers.messages.empty());
+    QCOMPARE(f.window.findChild<QPushButton*>("button1008Build")->text(), QStringLiteral("创建GBA rom.."));
+    QVERIFY(f.window.statusText().endsWith(Q(Ready(6))));
+  }
+
+  void aMissingViewerIsNamedAndNothingIsWritten() {
+    Fixture f;
+    f.Add(f.Pictures(1));
+    f.window.setViewerPath(f.dir / "main.bin");
+    f.answers.romPath = Q(f.dir / "album.gba");
+    f.window.BuildRom();
+    f.WaitForLongCommand();
+    QCOMPARE(f.answers.messages, std::vector<QString>{Q(f.dir / "main.bin") + QStringLiteral(" not found!")});
+    QVERIFY(!fixtures::FileExists(f.dir / "album.gba"));
+  }
+
+  void aPictureThatNoLongerLoadsStopsTheBuildNamingIt() {
+    Fixture f;
+    f.Add(f.Pictures(2));
+    std::remove((f.dir / "p1.jpg").c_str());
+    f.answers.romPath = Q(f.dir / "album.gba");
+    f.window.BuildRom();
+    f.WaitForLongCommand();
+    QCOMPARE(f.answers.messages.size(), size_t{1});
+    QVERIFY(f.answers.messages[0].contains(Q(f.dir / "p1.jpg")));
+    QVERIFY(!fixtures::FileExists(f.dir / "album.gba"));
+    QVERIFY(!f.window.busy());
+  }
+
+  void emptyListCommandsAskNothing() {
+    Fixture f;
+    f.window.BuildRom();
+    f.window.SavePictureList();
+    f.window.DeletePicture();
+    QCOMPARE(f.answers.asked, 0);
+    QCOMPARE(f.window.statusText(), Q(Ready(0)));
+  }
+};
+
+}  // namespace cartfolio::app
+
+QTEST_MAIN(cartfolio::app::MainWindowTest)
+#include "main_window_test.moc"
