@@ -1,0 +1,67 @@
+#!/bin/sh
+# Installs the build tree into a temporary prefix and checks that a desktop
+# gets what it needs: the programs with main.bin beside them, the menu entry,
+# the picture list's file type and the icon at every size.
+#   check_install.sh CMAKE BUILD_DIR WITH_VIEWER(0|1) EXAMPLE_PICTURE ICON_SIZE...
+# Exits 77 (skipped) when a tool it needs is missing.
+cmake=$1 build=$2 with_viewer=$3 picture=$4
+shift 4
+if ! "$cmake" --version >/dev/null 2>&1; then
+  echo "SKIP: cmake not found at $cmake"
+  exit 77
+fi
+prefix=$(mktemp -d) || exit 1
+trap 'rm -rf "$prefix"' EXIT
+if ! "$cmake" --install "$build" --prefix "$prefix" >"$prefix/install.log" 2>&1; then
+  cat "$prefix/install.log"
+  echo "FAIL: cmake --install did not finish"
+  exit 1
+fi
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+for program in cartfolio cartfolio-cli; do
+  [ -x "$prefix/bin/$program" ] || fail "bin/$program is missing or not executable"
+done
+[ -f "$prefix/share/applications/cartfolio.desktop" ] || fail "share/applications/cartfolio.desktop is missing"
+[ -f "$prefix/share/mime/packages/cartfolio.xml" ] || fail "share/mime/packages/cartfolio.xml is missing"
+
+# Each size's file must hold the picture drawn for that size: a PNG's width
+# and height are the big-endian words at bytes 16 and 20.
+for size in "$@"; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/cartfolio.png"
+  if [ ! -f "$icon" ]; then
+    fail "icon ${size}x${size} is missing"
+    continue
+  fi
+  dims=$(od -An -tu1 -j16 -N8 "$icon" | awk '{print $3 * 256 + $4 "x" $7 * 256 + $8}')
+  [ "$dims" = "${size}x${size}" ] || fail "icon ${size}x${size} holds a $dims picture"
+done
+
+if [ "$with_viewer" = 1 ]; then
+  if [ ! -f "$prefix/bin/main.bin" ]; then
+    fail "bin/main.bin is missing"
+  elif ! "$prefix/bin/cartfolio-cli" build -o "$prefix/album.gba" "$picture" >"$prefix/build.log" 2>&1; then
+    # Without --viewer the installed program must find main.bin beside itself.
+    cat "$prefix/build.log"
+    fail "the installed cartfolio-cli could not build a ROM with the main.bin beside it"
+  fi
+else
+  echo "note: the viewer ROM is not part of this build; main.bin not checked"
+fi
+
+# The file type must be one the MIME database takes and maps *.sld to.
+if command -v update-mime-database >/dev/null 2>&1; then
+  if ! update-mime-database "$prefix/share/mime" >"$prefix/mime.log" 2>&1; then
+    cat "$prefix/mime.log"
+    fail "update-mime-database rejects share/mime/packages/cartfolio.xml"
+  elif ! grep -q ':application/x-cartfolio-list:\*\.sld' "$prefix/share/mime/globs2"; then
+    fail "the MIME database does not map *.sld to application/x-cartfolio-list"
+  fi
+else
+  echo "note: update-mime-database not found (Debian: shared-mime-info); the file type not checked"
+fi
+
+[ $failures -eq 0 ] || exit 1
+echo "ok: installed into a temporary prefix"
