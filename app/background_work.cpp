@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "app/worker_pool.h"
 #include "front/status_texts.h"
 
 namespace cartfolio::app {
@@ -52,7 +53,7 @@ void BackgroundBuild::start(AlbumBuildRequest request) {
         this, [this, text, percent] { emit progress(text, percent); }, Qt::QueuedConnection);
     return !cancel_.load();
   };
-  watcher_.setFuture(QtConcurrent::run([request = std::move(request)] {
+  watcher_.setFuture(QtConcurrent::run(&WorkerPool(), [request = std::move(request)] {
     Outcome outcome;
     Result<BuiltAlbum> built = BuildAlbum(request);
     Fill(outcome, built, outcome.album);
@@ -72,7 +73,7 @@ BackgroundListOpen::~BackgroundListOpen() {
 void BackgroundListOpen::start(const std::string& path) {
   if (running()) return;
   cancel_ = false;
-  watcher_.setFuture(QtConcurrent::run([this, path] {
+  watcher_.setFuture(QtConcurrent::run(&WorkerPool(), [this, path] {
     Outcome outcome;
     Result<ListFileContents> contents = ReadPictureListFile(path);
     if (!contents) {

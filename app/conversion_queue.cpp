@@ -2,6 +2,7 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "app/worker_pool.h"
 #include "app/picture_list_model.h"
 #include "front/status_texts.h"
 #include "lists/size_figures.h"
@@ -31,7 +32,7 @@ void ConversionQueue::tick() {
   if (const std::optional<size_t> index = list.NextToMeasure()) {
     const PictureEntry row = list.at(*index);
     inFlight_ = row.id;
-    watcher_.setFuture(QtConcurrent::run([row] {
+    watcher_.setFuture(QtConcurrent::run(&WorkerPool(), [row] {
       Measured m;
       m.id = row.id;
       m.settings = row.settings;

@@ -2,6 +2,8 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "app/worker_pool.h"
+#include "convert/ordered_work.h"
 #include "lists/picture_probe.h"
 
 namespace cartfolio::app {
@@ -10,37 +12,55 @@ PictureAdder::PictureAdder(QObject* parent) : QObject(parent) {
   connect(&watcher_, &QFutureWatcher<Probed>::finished, this, &PictureAdder::done);
 }
 
-PictureAdder::~PictureAdder() {
-  cancel_ = true;
-  watcher_.waitForFinished();
-}
+// Probes hold nothing of the adder: one still running when the adder goes
+// finishes on its own, and nothing of it is used.
+PictureAdder::~PictureAdder() { cancel_ = true; }
 
 void PictureAdder::start(std::vector<std::string> paths, std::function<bool()> roomLeft) {
   if (running_) return;
   running_ = true;
   cancel_ = false;
   paths_ = std::move(paths);
+  probes_.clear();
   nextIndex_ = 0;
   roomLeft_ = std::move(roomLeft);
   next();
 }
 
+void PictureAdder::startAhead() {
+  const size_t width = WorkWidth();
+  while (probes_.size() < paths_.size() && probes_.size() < nextIndex_ + width) {
+    const std::string path = paths_[probes_.size()];
+    probes_.push_back(QtConcurrent::run(&WorkerPool(), [path] {
+      return Probed{path, ProbePicture(path, ProbeDepth::Decode)};
+    }));
+  }
+}
+
 void PictureAdder::next() {
   if (cancel_ || nextIndex_ >= paths_.size() || !roomLeft_()) {
-    running_ = false;
-    paths_.clear();
-    emit finished(cancel_.load());
+    end();
     return;
   }
-  const std::string path = paths_[nextIndex_++];
-  emit reading(path);
-  watcher_.setFuture(QtConcurrent::run([path] { return Probed{path, ProbePicture(path, ProbeDepth::Decode)}; }));
+  startAhead();
+  emit reading(paths_[nextIndex_]);
+  watcher_.setFuture(probes_[nextIndex_]);
 }
 
 void PictureAdder::done() {
-  const Probed result = watcher_.result();
+  const Probed result = probes_[nextIndex_].result();
+  // Its decoded picture is gone already; the slot keeps only the future.
+  probes_[nextIndex_] = QFuture<Probed>();
+  ++nextIndex_;
   if (result.probe.ok()) emit probed(result.path, *result.probe);
   next();
+}
+
+void PictureAdder::end() {
+  probes_.clear();
+  paths_.clear();
+  running_ = false;
+  emit finished(cancel_.load());
 }
 
 }  // namespace cartfolio::app

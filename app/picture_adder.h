@@ -1,10 +1,11 @@
 // Adding a batch of picture files: each is probed (decoded once, to learn
-// its size and format) on a worker, one after another, and handed back to
-// the window's thread in the order of the batch, which inserts its row.
+// its size and format) on a worker, one per core at a time, and handed back
+// to the window's thread in the order of the batch, which inserts its row.
 // Before each file the window is asked whether the list has room, and told
 // which file is being read, so that its status line can say so.
 #pragma once
 
+#include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
@@ -48,11 +49,16 @@ class PictureAdder : public QObject {
     Result<PictureProbe> probe = MakeError("not probed");
   };
 
+  // Starts probes ahead of the one the batch waits for, up to one per core.
+  void startAhead();
+  // Waits for the next file in batch order, or ends the batch.
   void next();
   void done();
+  void end();
 
   std::vector<std::string> paths_;
-  size_t nextIndex_ = 0;
+  std::vector<QFuture<Probed>> probes_;  // started so far, in batch order
+  size_t nextIndex_ = 0;                 // the file the batch waits for
   std::function<bool()> roomLeft_;
   std::atomic<bool> cancel_{false};
   bool running_ = false;

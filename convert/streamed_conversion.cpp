@@ -71,6 +71,22 @@ class ShrinkSink : public decode::RowSink {
   std::unique_ptr<area::RowShrink> shrink_;
 };
 
+// Counts the rows of a decode and keeps none of them.
+class CountingSink : public decode::RowSink {
+ public:
+  bool Start(int width, int height) override {
+    size_ = StreamedSize{width, height};
+    return true;
+  }
+  void Row(int, const uint8_t*) override { ++rows_; }
+  bool Complete() const { return size_.height > 0 && rows_ == size_.height; }
+  StreamedSize Size() const { return size_; }
+
+ private:
+  StreamedSize size_;
+  int rows_ = 0;
+};
+
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -119,6 +135,50 @@ std::optional<Picture> Stream(Kind kind, const decode::StreamSource& source, con
 std::optional<Picture> ConvertStreamed(const uint8_t* data, size_t size, const PictureSettings& settings,
                                        bool forceScreenFrame) {
   return Stream(KindOf(data, size), decode::StreamSource{data, size, nullptr}, settings, forceScreenFrame);
+}
+
+namespace {
+
+// The file at `path` opened for a streamed decode, and its kind; nothing
+// for what only the ordinary way reads.
+std::unique_ptr<std::FILE, FileCloser> OpenForStreaming(const std::string& path, Kind& kind) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<uint64_t>(st.st_size) > kMaxPictureFileBytes) {
+    return nullptr;
+  }
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return nullptr;
+  uint8_t head[8] = {};
+  const size_t got = std::fread(head, 1, sizeof head, file.get());
+  if (std::fseek(file.get(), 0, SEEK_SET) != 0) return nullptr;
+  kind = KindOf(head, got);
+  return file;
+}
+
+}  // namespace
+
+std::optional<StreamedSize> DecodeStreamedFile(const std::string& path) {
+  Kind kind = Kind::Other;
+  const std::unique_ptr<std::FILE, FileCloser> file = OpenForStreaming(path, kind);
+  if (!file) return std::nullopt;
+  const decode::StreamSource source{nullptr, 0, file.get()};
+  CountingSink sink;
+  Picture resolution = Picture::CreateTrueColor(1, 1);
+  try {
+    bool streamed = false;
+    switch (kind) {
+      case Kind::Jpeg: streamed = decode::StreamJpeg(source, sink, resolution); break;
+      case Kind::Png: streamed = decode::StreamPng(source, sink, resolution); break;
+      case Kind::Gif: streamed = decode::StreamGif(source, sink); break;
+      case Kind::Bmp:
+      case Kind::Other: break;
+    }
+    if (!streamed || !sink.Complete()) return std::nullopt;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  return sink.Size();
 }
 
 std::optional<Picture> ConvertStreamedFile(const std::string& path, const PictureSettings& settings,

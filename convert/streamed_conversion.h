@@ -25,4 +25,13 @@ std::optional<Picture> ConvertStreamed(const uint8_t* data, size_t size, const P
 std::optional<Picture> ConvertStreamedFile(const std::string& path, const PictureSettings& settings,
                                            bool forceScreenFrame);
 
+// Whether the JPEG, PNG or GIF file at `path` decodes to its last row, read
+// and decoded as the conversion streams it, nothing of the picture kept:
+// its size when it does. Nothing when this way does not apply or the
+// decode stops; the caller then loads the file as usual, which says why.
+struct StreamedSize {
+  int width = 0, height = 0;
+};
+std::optional<StreamedSize> DecodeStreamedFile(const std::string& path);
+
 }  // namespace cartfolio

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "convert/streamed_conversion.h"
 #include "convert/whole_file.h"
 
 namespace cartfolio {
@@ -37,6 +38,15 @@ Result<PictureHeader> HeaderFromHeaders(const std::string& path) {
 }
 
 Result<PictureHeader> HeaderFromDecoding(const std::string& path) {
+  // A JPEG, PNG or GIF is decoded row by row as the conversion streams it,
+  // with nothing of the picture held; the headers then give the rest.
+  if (const std::optional<StreamedSize> streamed = DecodeStreamedFile(path)) {
+    const Result<std::vector<uint8_t>> front = ReadFileFront(path, kHeaderBytes, FileKind::RegularOrStream);
+    if (front) {
+      const std::optional<PictureHeader> header = ReadHeadersOnly(front->data(), front->size());
+      if (header && header->width == streamed->width && header->height == streamed->height) return *header;
+    }
+  }
   const LoadResult loaded = LoadPictureFile(path);
   if (!loaded.ok()) return loaded.error();
   return PictureHeader{loaded.format, loaded.picture.Width(), loaded.picture.Height(), loaded.jpeg};

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "convert/picture_loader.h"
 #include "front/list_columns.h"
 #include "front/words.h"
 #include "lists/picture_probe.h"
@@ -195,6 +196,39 @@ TEST(PictureListAdd, HeaderProbesAgreeWithDecodingProbesAndLeaveDamageToTheConve
   const Result<PictureProbe> header = ProbePicture(dir / "cut.jpg", ProbeDepth::HeaderOnly);
   ASSERT_TRUE(header.ok()) << header.message();
   EXPECT_FALSE(MeasurePicture(NewEntry(dir / "cut.jpg", *header, DefaultSettings{})).ok());
+}
+
+// Decoding probes read JPEG, PNG and GIF row by row, as the conversion
+// streams them: damaged files are refused exactly when the loader refuses
+// them, and what loads gives the loader's size.
+TEST(PictureListAdd, DecodingProbesRefuseWhatTheLoaderRefuses) {
+  fixtures::TempDir dir;
+  int damaged = 0;
+  for (const char* name : {"photo.jpg", "drawing.png", "transparent.gif"}) {
+    const std::vector<uint8_t> whole = fixtures::ReadBytes(std::string(CARTFOLIO_SOURCE_DIR "/examples/") + name);
+    std::vector<std::vector<uint8_t>> variants;
+    for (const size_t keep : {whole.size() / 4, whole.size() / 2, whole.size() * 3 / 4, whole.size() - 1}) {
+      variants.emplace_back(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(keep));
+    }
+    for (const size_t at : {whole.size() / 3, whole.size() / 2}) {
+      variants.push_back(whole);
+      for (size_t k = at; k < at + 16 && k < whole.size(); ++k) variants.back()[k] ^= 0x5A;
+    }
+    for (size_t v = 0; v < variants.size(); ++v) {
+      const std::string path = dir / (std::to_string(v) + name);
+      fixtures::WriteBytes(path, variants[v]);
+      const LoadResult loaded = LoadPictureFile(path);
+      const Result<PictureProbe> probe = ProbePicture(path, ProbeDepth::Decode);
+      EXPECT_EQ(probe.ok(), loaded.ok()) << path;
+      if (!loaded.ok()) ++damaged;
+      if (probe.ok() && loaded.ok()) {
+        EXPECT_EQ(probe->width, static_cast<int>(loaded.picture.Width())) << path;
+        EXPECT_EQ(probe->height, static_cast<int>(loaded.picture.Height())) << path;
+        EXPECT_EQ(probe->format, loaded.format) << path;
+      }
+    }
+  }
+  EXPECT_GT(damaged, 3);  // the cases do reach refusals
 }
 
 // A list of rows told apart by their quality setting.

@@ -1,0 +1,100 @@
+// window_responsiveness PICTURE...: starts the main window offscreen, adds
+// the pictures, lets the conversion queue size them all, then builds the
+// ROM, and prints the longest gap between two turns of the window's event
+// loop in each phase (the goal: none over 50 ms), with each phase's time.
+//
+// A timer that fires every millisecond fires at the first turn of the event
+// loop after that, so the longest time between two of its shots is the
+// longest the window could not answer input or paint.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "app/main_dlg.h"
+#include "tests/support/test_fixtures.h"
+
+namespace {
+
+using cartfolio::app::CMainDlg;
+
+struct Phase {
+  const char* name;
+  double seconds = 0;
+  double longestGapMs = 0;
+  long turns = 0;
+};
+
+// Runs the event loop until `done` holds, measuring the gaps between turns.
+Phase Measure(const char* name, const std::function<bool()>& done) {
+  Phase phase{name};
+  QEventLoop loop;
+  QElapsedTimer clock;
+  clock.start();
+  qint64 last = clock.nsecsElapsed();
+  // A 1 ms timer rather than a zero one: it sees every gap that matters
+  // without taking a core from the workers it measures.
+  QTimer turn;
+  turn.setTimerType(Qt::PreciseTimer);
+  turn.setInterval(1);
+  QObject::connect(&turn, &QTimer::timeout, &loop, [&] {
+    const qint64 now = clock.nsecsElapsed();
+    phase.longestGapMs = std::max(phase.longestGapMs, static_cast<double>(now - last) / 1e6);
+    last = now;
+    ++phase.turns;
+    if (done()) loop.quit();
+  });
+  turn.start();
+  loop.exec();
+  phase.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  return phase;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s PICTURE...\n", argv[0]);
+    return 2;
+  }
+  cartfolio::fixtures::TempDir dir;
+  std::vector<QString> pictures;
+  for (int i = 1; i < argc; ++i) pictures.push_back(QString::fromLocal8Bit(argv[i]));
+
+  CMainDlg window;
+  CMainDlg::Prompts prompts = CMainDlg::DialogPrompts();
+  prompts.message = [](QWidget*, const QString& text, const QString&) {
+    std::printf("message: %s\n", qPrintable(text));
+  };
+  prompts.saveRom = [&dir](QWidget*) { return QString::fromStdString(dir / "album.gba"); };
+  window.setPrompts(prompts);
+  window.show();
+
+  std::vector<Phase> phases;
+  // The first paint loads the fonts: measured on its own, before the work.
+  QElapsedTimer idle;
+  idle.start();
+  phases.push_back(Measure("showing the window (idle)", [&] { return idle.elapsed() > 1000; }));
+  window.DropPictures(pictures);
+  phases.push_back(Measure("adding (probing each picture)", [&] { return !window.busy(); }));
+  phases.push_back(Measure("conversion queue (sizing every row)", [&] { return window.queue().idle(); }));
+  window.BuildRom();
+  phases.push_back(Measure("building the ROM", [&] { return !window.busy(); }));
+
+  std::printf("%zu pictures in the list\n", window.model().list().size());
+  std::printf("%-38s %10s %16s %8s\n", "phase", "seconds", "longest gap ms", "turns");
+  bool met = true;
+  for (const Phase& p : phases) {
+    std::printf("%-38s %10.2f %16.1f %8ld\n", p.name, p.seconds, p.longestGapMs, p.turns);
+    met = met && p.longestGapMs <= 50.0;
+  }
+  std::printf("goal: no gap over 50 ms: %s\n", met ? "met" : "NOT met");
+  return 0;
+}
