@@ -7,7 +7,6 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFrame>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,7 +18,10 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "app/dialog_units.h"
+#include "app/group_frame.h"
 #include "app/icons/app_icons.h"
 #include "app/window_words.h"
 #include "front/status_texts.h"
@@ -39,11 +41,38 @@ Widget* Place(Widget* widget, const char* name, int x, int y, int width, int hei
   return widget;
 }
 
+// A translation may be longer than the place the window gives a text: a
+// right-aligned label then grows to the left, a check box towards its
+// text's end, rather than cutting its text off. A box with its text on the
+// left first takes what room there is on its right, up to `rightLimit`.
+void GrowToFit(QWidget& widget, bool towardsLeft, int rightLimit = 0) {
+  const int wanted = widget.sizeHint().width();
+  QRect rect = widget.geometry();
+  if (wanted <= rect.width()) return;
+  if (towardsLeft) {
+    rect.setRight(std::max(rect.right(), std::min(rightLimit, rect.left() + wanted - 1)));
+    rect.setLeft(std::min(rect.left(), rect.right() + 1 - wanted));
+  } else {
+    rect.setWidth(wanted);
+  }
+  widget.setGeometry(rect);
+}
+
 QLabel* RightLabel(QWidget* parent, const QString& text, int x, int y, int width, int height) {
   auto* label = new QLabel(text, parent);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   PlaceAt(*label, x, y, width, height);
+  GrowToFit(*label, true);
   return label;
+}
+
+QCheckBox* CheckBox(QWidget* parent, const QString& text, const char* name, int x, int y, int width, int height,
+                    bool textOnLeft = false) {
+  auto* box = Place(new QCheckBox(text, parent), name, x, y, width, height);
+  if (textOnLeft) box->setLayoutDirection(Qt::RightToLeft);
+  // Inside the summary box's frame, which ends at 551 units.
+  GrowToFit(*box, textOnLeft, DluToPixels(549));
+  return box;
 }
 
 QLineEdit* FigureEdit(QWidget* parent, const char* name, int x, int y) {
@@ -60,7 +89,6 @@ void BlackFrame(QWidget* parent, int x, int y, int width, int height) {
   frame->setStyleSheet(QStringLiteral("QFrame { color: black; }"));
   frame->setAttribute(Qt::WA_TransparentForMouseEvents);
   PlaceAt(*frame, x, y, width, height);
-  frame->lower();
 }
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
@@ -128,16 +156,16 @@ void CMainDlg::createControls() {
     if (button != addButton_) button->setAutoDefault(false);
   }
 
-  Place(new QGroupBox(tr("原始图片"), this), "groupSource", 2, 167, 172, 122);
+  Place(new GroupFrame(tr("原始图片"), this), "groupSource", 2, 167, 172, 122);
   BlackFrame(this, 6, 176, 163, 110);
   sourcePreview_ = Place(new QLabel(this), "preview1010Source", 8, 178, 15, 13);
-  Place(new QGroupBox(tr("目标图片"), this), "groupTarget", 175, 167, 172, 122);
+  Place(new GroupFrame(tr("目标图片"), this), "groupTarget", 175, 167, 172, 122);
   BlackFrame(this, 179, 176, 163, 110);
   targetPreview_ = Place(new QLabel(this), "preview1011Target", 181, 178, 15, 13);
 
-  Place(new QGroupBox(tr("摘要"), this), "groupSummary", 349, 167, 202, 122);
-  Place(new QLabel(tr("原始图片"), this), "labelSourceFigures", 393, 174, 35, 8);
-  Place(new QLabel(tr("目标图片"), this), "labelTargetFigures", 428, 174, 33, 8);
+  Place(new GroupFrame(tr("摘要"), this), "groupSummary", 349, 167, 202, 122);
+  Place(new QLabel(tr("原始图片", "heading of the source figures"), this), "labelSourceFigures", 393, 174, 35, 8);
+  Place(new QLabel(tr("目标图片", "heading of the target figures"), this), "labelTargetFigures", 428, 174, 33, 8);
   RightLabel(this, tr("宽度"), 360, 188, 24, 8);
   RightLabel(this, tr("高度"), 360, 205, 24, 8);
   RightLabel(this, tr("色彩位数:"), 354, 223, 37, 8);
@@ -150,10 +178,9 @@ void CMainDlg::createControls() {
   RightLabel(this, tr("Jpeg 质量:"), 463, 223, 41, 8);
   qualityEdit_ = Place(new QLineEdit(this), "edit1018Quality", 508, 222, 27, 12);
   qualityEdit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), qualityEdit_));
-  rotateCheck_ = Place(new QCheckBox(tr("旋转"), this), "check1024Rotate", 469, 176, 32, 11);
-  sharpenCheck_ = Place(new QCheckBox(tr("锐化"), this), "check1036Sharpen", 512, 177, 32, 9);
-  sharpenCheck_->setLayoutDirection(Qt::RightToLeft);  // its text stands left of the box
-  manualAdjustCheck_ = Place(new QCheckBox(tr("启用手动调整"), this), "check1034ManualAdjust", 469, 190, 61, 12);
+  rotateCheck_ = CheckBox(this, tr("旋转"), "check1024Rotate", 469, 176, 32, 11);
+  sharpenCheck_ = CheckBox(this, tr("锐化"), "check1036Sharpen", 512, 177, 32, 9, true);
+  manualAdjustCheck_ = CheckBox(this, tr("启用手动调整"), "check1034ManualAdjust", 469, 190, 61, 12);
   manualAdjustButton_ = Place(new QPushButton(tr("手动调整"), this), "button1033ManualAdjust", 478, 203, 44, 15);
   manualAdjustButton_->setAutoDefault(false);
 
@@ -177,7 +204,7 @@ void CMainDlg::createControls() {
   statusLine_ = Place(new QLineEdit(this), "edit1025Status", 0, 293, 445, 12);
   statusLine_->setReadOnly(true);
   statusLine_->setFocusPolicy(Qt::NoFocus);
-  previewInfoCheck_ = Place(new QCheckBox(tr("允许预览图片信息 "), this), "check1029PreviewInfo", 456, 295, 85, 8);
+  previewInfoCheck_ = CheckBox(this, tr("允许预览图片信息 "), "check1029PreviewInfo", 456, 295, 85, 8);
 }
 
 void CMainDlg::createListView() {

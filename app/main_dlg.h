@@ -27,7 +27,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -81,6 +80,7 @@ class CMainDlg : public QDialog {
   const ConversionQueue& queue() const { return queue_; }
   bool busy() const { return busy_; }
   bool insertMode() const { return insertMode_; }
+  bool previewInfoEnabled() const { return previewInfoEnabled_; }
   const QString& statusText() const { return statusText_; }
   const DefaultSettings& defaults() const { return defaults_; }
   const RomOptions& romOptions() const { return romOptions_; }

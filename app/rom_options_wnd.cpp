@@ -13,6 +13,14 @@ namespace cartfolio::app {
 
 namespace {
 
+// The core's password messages, marked here so that the dialog's
+// translation holds them; the dialog shows them through tr(). The context
+// is the class's name as the linguist tools write it.
+[[maybe_unused]] constexpr const char* kPasswordMessages[] = {
+    QT_TRANSLATE_NOOP("CRomOptionsWnd", "错误: 密码只能使用 字母[A-Z] 和 数字[0-9]"),
+    QT_TRANSLATE_NOOP("CRomOptionsWnd", "错误: 密码不能超过 12 个字符"),
+};
+
 // Both fields hold at most twelve characters: the title field of the
 // cartridge header and the viewer's password slots are that long.
 constexpr int kFieldLength = 12;

@@ -9,4 +9,6 @@ cmake --build build -j"$(nproc)" --target cartfolio-screenshots viewer_rom
 mkdir -p out/screenshots
 shopt -s nullglob
 pictures=("$PWD"/examples/*.jpg "$PWD"/examples/*.png "$PWD"/examples/*.gif "$PWD"/examples/*.bmp)
-xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/cartfolio-screenshots "$PWD/out/screenshots" "${pictures[@]}"
+for language in zh en; do
+  xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/cartfolio-screenshots "$PWD/out/screenshots" "$language" "${pictures[@]}"
+done

@@ -4,7 +4,9 @@
 // Run it under a real X server (scripts/screenshots.sh starts Xvfb) so
 // that the fonts are drawn as users see them.
 //
-// Usage: cartfolio-screenshots OUT_DIR PICTURE...
+// Usage: cartfolio-screenshots OUT_DIR zh|en PICTURE...
+// (one language a run: the window's words are taken once per program)
+#include <QCheckBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QPixmap>
@@ -12,6 +14,8 @@
 #include <QTreeView>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -55,52 +59,63 @@ void Fill(CMainDlg& window, const std::vector<QString>& pictures, const QString&
   window.setPrompts(prompts);
   window.show();
   window.DropPictures(pictures);
-  WaitFor([&] { return !window.busy() && window.queue().idle(); }, 60000);
+  WaitFor([&] { return !window.busy() && (window.queue().idle() || !window.previewInfoEnabled()); }, 60000);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   cartfolio::app::CMainApp app(argc, argv);
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s OUT_DIR PICTURE...\n", argv[0]);
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s OUT_DIR zh|en PICTURE...\n", argv[0]);
     return 2;
   }
   const QString dir = QString::fromLocal8Bit(argv[1]);
+  const bool english = std::strcmp(argv[2], "en") == 0;
   QDir().mkpath(dir);
   std::vector<QString> pictures;
-  for (int i = 2; i < argc; ++i) pictures.push_back(QString::fromLocal8Bit(argv[i]));
+  for (int i = 3; i < argc; ++i) pictures.push_back(QString::fromLocal8Bit(argv[i]));
   bool ok = true;
 
-  app.installTranslation(QLocale(QLocale::Chinese, QLocale::China));
+  if (!app.installTranslation(english ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                      : QLocale(QLocale::Chinese, QLocale::China))) {
+    std::fprintf(stderr, "the translation could not be loaded\n");
+    return 1;
+  }
+  const auto name = [english](const char* stem) {
+    return std::string(stem) + (english ? "-en.png" : ".png");
+  };
   {
     CMainDlg window;
     Fill(window, pictures, dir);
-    ok &= Save(window, dir, "main-window.png");
+    ok &= Save(window, dir, name("main-window").c_str());
     window.setSelectionMark(1);
-    ok &= Save(window, dir, "main-window-insert.png");
-    // A build of every picture several times over, caught half way.
-    window.BuildRom();
-    WaitFor([&] { return window.statusText().contains(QStringLiteral("%")); }, 20000);
-    ok &= Save(window, dir, "main-window-building.png");
-    WaitFor([&] { return !window.busy(); }, 60000);
+    ok &= Save(window, dir, name("main-window-insert").c_str());
 
     cartfolio::app::COptionsDlg options(window.defaults(), &window);
     options.show();
-    ok &= Save(options, dir, "jpeg-options.png");
+    ok &= Save(options, dir, name("jpeg-options").c_str());
     options.hide();
     cartfolio::app::CRomOptionsWnd romOptions(window.romOptions(), &window);
     romOptions.show();
-    ok &= Save(romOptions, dir, "rom-options.png");
+    ok &= Save(romOptions, dir, name("rom-options").c_str());
     romOptions.hide();
   }
 
-  if (app.installTranslation(QLocale(QLocale::English, QLocale::UnitedKingdom))) {
+  {
+    // A build long enough to be caught half way: every picture many times over.
     CMainDlg window;
-    Fill(window, pictures, dir);
-    ok &= Save(window, dir, "main-window-english.png");
-  } else {
-    std::printf("no English translation: main-window-english.png not written\n");
+    std::vector<QString> many;
+    for (int k = 0; k < 60; ++k) many.insert(many.end(), pictures.begin(), pictures.end());
+    window.findChild<QCheckBox*>(QStringLiteral("check1029PreviewInfo"))->click();
+    Fill(window, many, dir);
+    window.BuildRom();
+    WaitFor([&] { return window.statusText().contains(QStringLiteral("%")); }, 20000);
+    ok &= Save(window, dir, name("main-window-building").c_str());
+    window.StopLongCommand();
+    WaitFor([&] { return !window.busy(); }, 60000);
+    ok &= Save(window, dir, name("main-window-stopped").c_str());
   }
+
   return ok ? 0 : 1;
 }
