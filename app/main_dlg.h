@@ -129,6 +129,12 @@ class CMainDlg : public QDialog {
   void addProbed(const std::string& path, const PictureProbe& probe);
   void addingFinished();
   void UpdateAddButton();
+  // After a batch or a list load: the mark on the last row, new pictures
+  // appended.
+  void markLastRowAndAppend();
+  // A path from a dialog or a drop as the file system names it, and back.
+  static std::string FileSystemPath(const QString& path);
+  static QString DisplayPath(const std::string& path);
   void listClicked();
   // Shows the selected picture's settings in the panel (the previews come
   // with the panel's own work).

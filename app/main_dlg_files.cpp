@@ -14,13 +14,6 @@
 
 namespace cartfolio::app {
 
-namespace {
-
-std::string FileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString DisplayPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
-}  // namespace
-
 bool CMainDlg::mayReplace(const std::string& chosen, const std::string& completed) {
   // The file dialog asked about the name as chosen; the completed name is
   // another file, which must not be replaced without a word.
@@ -122,9 +115,7 @@ void CMainDlg::listOpened(const BackgroundListOpen::Outcome& outcome) {
     model_.replaceAll(outcome.loaded.entries);
     defaults_ = outcome.loaded.defaults;
     romOptions_.title = outcome.loaded.title;
-    if (!model_.list().empty()) setSelectionMark(model_.list().size() - 1);
-    insertMode_ = false;
-    addButton_->setText(QString::fromStdString(WindowWords().addButton));
+    markLastRowAndAppend();
   }
   queue_.wake();
   endLongCommand();

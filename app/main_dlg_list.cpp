@@ -10,11 +10,9 @@
 
 namespace cartfolio::app {
 
-namespace {
+std::string CMainDlg::FileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-std::string FileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-}  // namespace
+QString CMainDlg::DisplayPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 void CMainDlg::AddPictures() {
   if (busy_) return;
@@ -51,10 +49,14 @@ void CMainDlg::addProbed(const std::string& path, const PictureProbe& probe) {
   if (model_.insertEntry(at, NewEntry(path, probe, defaults_))) setSelectionMark(at);
 }
 
-void CMainDlg::addingFinished() {
+void CMainDlg::markLastRowAndAppend() {
   if (!model_.list().empty()) setSelectionMark(model_.list().size() - 1);
   insertMode_ = false;
   addButton_->setText(QString::fromStdString(WindowWords().addButton));
+}
+
+void CMainDlg::addingFinished() {
+  markLastRowAndAppend();
   queue_.wake();
   endLongCommand();
   setStatus(readyText());

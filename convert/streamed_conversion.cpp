@@ -105,24 +105,28 @@ Kind KindOf(const uint8_t* head, size_t size) {
   return Kind::Other;
 }
 
+// The picture's rows into `sink`; false when they did not all come this
+// way (out of memory, mostly, is also left to the ordinary way to report).
+bool StreamRows(Kind kind, const decode::StreamSource& source, decode::RowSink& sink, Picture& resolution) {
+  try {
+    switch (kind) {
+      case Kind::Jpeg: return decode::StreamJpeg(source, sink, resolution);
+      case Kind::Png: return decode::StreamPng(source, sink, resolution);
+      case Kind::Gif: return decode::StreamGif(source, sink);
+      case Kind::Bmp: return source.file == nullptr && decode::StreamBmp(source.data, source.size, sink, resolution);
+      case Kind::Other: return false;
+    }
+  } catch (const std::exception&) {
+  }
+  return false;
+}
+
 std::optional<Picture> Stream(Kind kind, const decode::StreamSource& source, const PictureSettings& settings,
                               bool forceScreenFrame) {
   if (kind == Kind::Other) return std::nullopt;
   ShrinkSink sink(settings, forceScreenFrame);
   Picture resolution = Picture::CreateTrueColor(1, 1);
-  try {
-    bool streamed = false;
-    switch (kind) {
-      case Kind::Jpeg: streamed = decode::StreamJpeg(source, sink, resolution); break;
-      case Kind::Png: streamed = decode::StreamPng(source, sink, resolution); break;
-      case Kind::Gif: streamed = decode::StreamGif(source, sink); break;
-      case Kind::Bmp: streamed = source.file == nullptr && decode::StreamBmp(source.data, source.size, sink, resolution); break;
-      case Kind::Other: break;
-    }
-    if (!streamed) return std::nullopt;
-  } catch (const std::exception&) {
-    return std::nullopt;  // out of memory, mostly: the ordinary way reports it
-  }
+  if (!StreamRows(kind, source, sink, resolution)) return std::nullopt;
   Picture picture = sink.Finish();
   picture.SetDpi(resolution.DpiX(), resolution.DpiY());
   CutToFrame(picture, sink.Frame());
@@ -140,7 +144,8 @@ std::optional<Picture> ConvertStreamed(const uint8_t* data, size_t size, const P
 namespace {
 
 // The file at `path` opened for a streamed decode, and its kind; nothing
-// for what only the ordinary way reads.
+// for what only the ordinary way reads, or refuses saying why (files past
+// the loader's limit).
 std::unique_ptr<std::FILE, FileCloser> OpenForStreaming(const std::string& path, Kind& kind) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
@@ -162,20 +167,9 @@ std::optional<StreamedSize> DecodeStreamedFile(const std::string& path) {
   Kind kind = Kind::Other;
   const std::unique_ptr<std::FILE, FileCloser> file = OpenForStreaming(path, kind);
   if (!file) return std::nullopt;
-  const decode::StreamSource source{nullptr, 0, file.get()};
   CountingSink sink;
   Picture resolution = Picture::CreateTrueColor(1, 1);
-  try {
-    bool streamed = false;
-    switch (kind) {
-      case Kind::Jpeg: streamed = decode::StreamJpeg(source, sink, resolution); break;
-      case Kind::Png: streamed = decode::StreamPng(source, sink, resolution); break;
-      case Kind::Gif: streamed = decode::StreamGif(source, sink); break;
-      case Kind::Bmp:
-      case Kind::Other: break;
-    }
-    if (!streamed || !sink.Complete()) return std::nullopt;
-  } catch (const std::exception&) {
+  if (!StreamRows(kind, decode::StreamSource{nullptr, 0, file.get()}, sink, resolution) || !sink.Complete()) {
     return std::nullopt;
   }
   return sink.Size();
@@ -183,18 +177,9 @@ std::optional<StreamedSize> DecodeStreamedFile(const std::string& path) {
 
 std::optional<Picture> ConvertStreamedFile(const std::string& path, const PictureSettings& settings,
                                            bool forceScreenFrame) {
-  struct stat st {};
-  // The ordinary way refuses files past the loader's limit, and says so.
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<uint64_t>(st.st_size) > kMaxPictureFileBytes) {
-    return std::nullopt;
-  }
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  Kind kind = Kind::Other;
+  const std::unique_ptr<std::FILE, FileCloser> file = OpenForStreaming(path, kind);
   if (!file) return std::nullopt;
-  uint8_t head[8] = {};
-  const size_t got = std::fread(head, 1, sizeof head, file.get());
-  if (std::fseek(file.get(), 0, SEEK_SET) != 0) return std::nullopt;
-  const Kind kind = KindOf(head, got);
   if (kind == Kind::Bmp) {
     // A bitmap's rows sit at offsets its header gives: it is read whole,
     // but never widened into a whole picture.
