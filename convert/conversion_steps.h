@@ -23,7 +23,5 @@ std::optional<TargetSize> ResampleSizeFor(int w, int h, const TargetFrame& frame
 // both sides. Nothing for the other geometries.
 void CutToFrame(Picture& picture, const TargetFrame& frame);
 
-// Sharpen, brightness and contrast, gamma.
-void ApplyFinishingSteps(Picture& picture, const PictureSettings& settings);
 
 }  // namespace cartfolio

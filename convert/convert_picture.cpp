@@ -122,6 +122,12 @@ TargetSize FitSize(int w, int h, int frameW, int frameH) {
 
 void ConvertPicture(Picture& picture, const PictureSettings& settings, bool forceScreenFrame) {
   if (!picture.IsValid()) return;
+  ShapePicture(picture, settings, forceScreenFrame);
+  ApplyFinishingSteps(picture, settings);
+}
+
+void ShapePicture(Picture& picture, const PictureSettings& settings, bool forceScreenFrame) {
+  if (!picture.IsValid()) return;
   picture.IncreaseBpp(24);
   if (settings.manualAdjust()) {
     const CropWindow c = CropWindowFor(picture.Width(), picture.Height(), settings);
@@ -133,7 +139,6 @@ void ConvertPicture(Picture& picture, const PictureSettings& settings, bool forc
     picture.Resample(size->width, size->height, static_cast<int>(settings.samplingMode));
   }
   CutToFrame(picture, frame);
-  ApplyFinishingSteps(picture, settings);
 }
 
 }  // namespace cartfolio

@@ -27,6 +27,12 @@ TargetFrame TargetFrameOf(ResizeMode resizeMode, bool forceScreenFrame);
 // of the resize mode (the 240x160 screen when forceScreenFrame is set),
 // sharpen, brightness and contrast, gamma. The picture must have pixels.
 void ConvertPicture(Picture& picture, const PictureSettings& settings, bool forceScreenFrame);
+// The same in two parts: the picture's shape (24 bits, crop, rotation,
+// resize, cut to the frame), then the finishing steps on the shaped
+// picture. ConvertPicture is exactly the one after the other, so a caller
+// may keep a shaped picture and finish it again for other colour settings.
+void ShapePicture(Picture& picture, const PictureSettings& settings, bool forceScreenFrame);
+void ApplyFinishingSteps(Picture& picture, const PictureSettings& settings);
 
 // The size the fit geometry gives w x h in a frame, each side raised to a
 // multiple of 16 (never 0).
