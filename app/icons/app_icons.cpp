@@ -30,5 +30,6 @@ QIcon IconFromResources(const QString& name) {
 QIcon AppIcon() { return IconFromResources(QStringLiteral("app")); }
 QIcon UpIcon() { return IconFromResources(QStringLiteral("up")); }
 QIcon DownIcon() { return IconFromResources(QStringLiteral("down")); }
+QPixmap AboutPicture() { return QPixmap(QStringLiteral(":/about/about.png")); }
 
 }  // namespace cartfolio::app

@@ -25,27 +25,11 @@
 #include <initializer_list>
 #include <optional>
 
+#include "app/icons/console_colors.h"
+
 namespace {
 
-// The console's colours: an indigo body, a dark screen bezel, and a summer
-// landscape on the screen.
-const QColor kBodyLight(0x74, 0x68, 0xe0);
-const QColor kBody(0x56, 0x48, 0xc8);
-const QColor kBodyDark(0x40, 0x33, 0xa8);
-const QColor kOutline(0x22, 0x1a, 0x5c);
-const QColor kBezel(0x34, 0x33, 0x42);
-const QColor kControls(0x26, 0x24, 0x33);
-const QColor kShoulder(0xb4, 0xb0, 0xc8);
-// Light buttons stand apart from the dark bezel and outline even where a
-// small size leaves no pixel of body between them.
-const QColor kButtons(0xe2, 0xde, 0xf2);
-const QColor kSkyTop(0x5c, 0xb0, 0xf0);
-const QColor kSkyLow(0xc4, 0xe8, 0xff);
-const QColor kSun(0xff, 0xcc, 0x2a);
-const QColor kMountain(0x2f, 0x80, 0x5a);
-const QColor kSnow(0xf4, 0xf8, 0xff);
-const QColor kHill(0x5c, 0xbf, 0x3c);
-const QColor kCloud(0xff, 0xff, 0xff);
+using namespace cartfolio::icons;
 
 // Where the console's parts go on an icon of `size` pixels. Edges fall on
 // whole pixels, so that the body, the bezel and the screen stay sharp at
