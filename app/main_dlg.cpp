@@ -1,5 +1,6 @@
 #include "app/main_dlg.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 
+#include "app/about_dialog.h"
 #include "app/dialog_units.h"
 #include "app/group_frame.h"
 #include "app/icons/app_icons.h"
@@ -118,6 +120,8 @@ CMainDlg::CMainDlg(QWidget* parent)
   setAcceptDrops(true);
   createControls();
   connectControls();
+  connectPanel();
+  addAboutItem();
   push();
   queue_.start();
 }
@@ -162,6 +166,9 @@ void CMainDlg::createControls() {
   Place(new GroupFrame(tr("目标图片"), this), "groupTarget", 175, 167, 172, 122);
   BlackFrame(this, 179, 176, 163, 110);
   targetPreview_ = Place(new QLabel(this), "preview1011Target", 181, 178, 15, 13);
+  targetPreviewArea_ = DluSize(159, 106);
+  targetPreview_->setWordWrap(true);
+  targetPreview_->setAlignment(Qt::AlignCenter);
 
   Place(new GroupFrame(tr("摘要"), this), "groupSummary", 349, 167, 202, 122);
   Place(new QLabel(tr("原始图片", "heading of the source figures"), this), "labelSourceFigures", 393, 174, 35, 8);
@@ -205,6 +212,21 @@ void CMainDlg::createControls() {
   statusLine_->setReadOnly(true);
   statusLine_->setFocusPolicy(Qt::NoFocus);
   previewInfoCheck_ = CheckBox(this, tr("允许预览图片信息 "), "check1029PreviewInfo", 456, 295, 85, 8);
+}
+
+void CMainDlg::addAboutItem() {
+  // Desktops here have no window menu to put it in: the window's context
+  // menu holds it, and F1 opens it too.
+  auto* about = new QAction(tr("关于 Cartfolio (&A)..."), this);
+  about->setObjectName(QStringLiteral("actionAbout"));
+  about->setShortcut(QKeySequence(Qt::Key_F1));
+  about->setShortcutContext(Qt::WindowShortcut);
+  connect(about, &QAction::triggered, this, [this] {
+    CAboutDialog dialog(this);
+    dialog.exec();
+  });
+  addAction(about);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void CMainDlg::createListView() {

@@ -22,6 +22,7 @@
 #include "app/conversion_queue.h"
 #include "app/picture_adder.h"
 #include "app/picture_list_model.h"
+#include "app/preview_maker.h"
 #include "convert/picture_settings.h"
 #include "rom/rom_options.h"
 
@@ -67,6 +68,8 @@ class CMainDlg : public QDialog {
   void MoveDown();
   void EditDefaultSettings();
   void EditRomOptions();
+  // The manual adjust dialog for the selected picture (button 1033).
+  void EditCrop();
   void LoadPictureList();
   // Opens the list file at `path` as the open command does after its dialog.
   void OpenPictureList(const QString& path);
@@ -86,6 +89,11 @@ class CMainDlg : public QDialog {
   const RomOptions& romOptions() const { return romOptions_; }
   std::optional<size_t> selectionMark() const;
   void setSelectionMark(size_t row);
+  // Whether a preview is being made or waits to be.
+  bool previewPending() const { return previews_.busy(); }
+  // The six figures of the summary box: source width, height, colour bits,
+  // then the target's.
+  const std::array<unsigned, 6>& figures() const { return figures_; }
   // The viewer the build writes in front of the pictures; empty: main.bin
   // beside the program.
   void setViewerPath(std::string path) { viewerPath_ = std::move(path); }
@@ -114,6 +122,7 @@ class CMainDlg : public QDialog {
 
   void createControls();
   void createListView();
+  void addAboutItem();
   void connectControls();
   void setBusy(bool busy);
   void beginLongCommand(LongCommand command);
@@ -136,9 +145,24 @@ class CMainDlg : public QDialog {
   static std::string FileSystemPath(const QString& path);
   static QString DisplayPath(const std::string& path);
   void listClicked();
-  // Shows the selected picture's settings in the panel (the previews come
-  // with the panel's own work).
+  // Shows the selected picture: its settings in the panel, its previews
+  // and figures (made on a worker; they land when ready), its target size
+  // in the list.
   void UpdatePreview();
+  void previewReady(const PreviewMaker::Request& request, const Preview& preview);
+
+  // The settings panel's handlers (main_dlg_panel.cpp).
+  void connectPanel();
+  // The row the panel's edits change: the selection mark's, if any.
+  std::optional<size_t> panelRow() const;
+  // Stores a row's changed settings: marks it, holds the queue back and
+  // wakes it, and shows the picture again when its look changed.
+  void storeEdit(size_t row, const PictureSettings& settings, bool redraw);
+  void qualityEdited();
+  void colourEdited(unsigned& panelValue, uint32_t PictureSettings::*field);
+  void switchToggled(int32_t PictureSettings::*field, bool& panelValue);
+  void modeChosen();
+  void manualAdjustToggled();
 
   void startOpening(const QString& path);
   void listOpened(const BackgroundListOpen::Outcome& outcome);
@@ -151,6 +175,7 @@ class CMainDlg : public QDialog {
   PictureListModel model_;
   ConversionQueue queue_;
   PictureAdder adder_;
+  PreviewMaker previews_;
   BackgroundListOpen listOpen_;
   BackgroundBuild build_;
   std::string viewerPath_;
@@ -183,6 +208,7 @@ class CMainDlg : public QDialog {
   QPushButton* buildButton_ = nullptr;
   QLabel* sourcePreview_ = nullptr;
   QLabel* targetPreview_ = nullptr;
+  QSize targetPreviewArea_;  // inside the target preview's frame
   std::array<QLineEdit*, 6> figureEdits_{};
   QLineEdit* qualityEdit_ = nullptr;
   QLineEdit* gammaEdit_ = nullptr;

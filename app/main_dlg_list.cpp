@@ -110,20 +110,5 @@ void CMainDlg::listClicked() {
   if (!busy_) UpdateAddButton();
 }
 
-void CMainDlg::UpdatePreview() {
-  const std::optional<size_t> mark = selectionMark();
-  if (!mark) return;
-  const PictureSettings& s = model_.list().at(*mark).settings;
-  panelRotate_ = s.rotate != 0;
-  panelSharpen_ = s.sharpen != 0;
-  panelQuality_ = static_cast<unsigned>(s.quality);
-  panelGamma_ = static_cast<unsigned>(s.gamma);
-  panelBrightness_ = static_cast<unsigned>(s.brightness);
-  panelContrast_ = static_cast<unsigned>(s.contrast);
-  panelManualAdjust_ = s.manualAdjust();
-  panelResizeMode_ = static_cast<int>(s.resizeMode);
-  panelSamplingMode_ = static_cast<int>(s.samplingMode);
-  setStatus(readyText());
-}
 
 }  // namespace cartfolio::app

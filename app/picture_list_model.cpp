@@ -62,9 +62,9 @@ void PictureListModel::replaceAll(std::vector<PictureEntry> entries) {
   endResetModel();
 }
 
-void PictureListModel::setSettings(size_t index, const PictureSettings& settings) {
+void PictureListModel::setSettings(size_t index, const PictureSettings& settings, PictureList::Remeasure remeasure) {
   if (index >= list_.size()) return;
-  list_.SetSettings(index, settings);
+  list_.SetSettings(index, settings, remeasure);
   rowChanged(index);
 }
 

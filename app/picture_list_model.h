@@ -36,8 +36,9 @@ class PictureListModel : public QAbstractTableModel {
   void moveEntry(size_t from, size_t to);
   void clear();
   void replaceAll(std::vector<PictureEntry> entries);
-  // Stores a row's settings and marks it for measuring.
-  void setSettings(size_t index, const PictureSettings& settings);
+  // Stores a row's settings and marks it for measuring (unless told not to).
+  void setSettings(size_t index, const PictureSettings& settings,
+                   PictureList::Remeasure remeasure = PictureList::Remeasure::Yes);
   void setTarget(size_t index, TargetSize target);
   // A measuring made elsewhere; false when it was dropped (row gone or
   // settings changed since).

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/main_dlg.h"
+#include "app/memory_reuse.h"
 #include "tests/support/test_fixtures.h"
 
 namespace {
@@ -59,6 +60,7 @@ Phase Measure(const char* name, const std::function<bool()>& done) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  cartfolio::app::KeepFreedMemoryForReuse();  // as the program does
   QApplication app(argc, argv);
   if (argc < 2) {
     std::fprintf(stderr, "usage: %s PICTURE...\n", argv[0]);

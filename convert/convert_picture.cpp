@@ -120,6 +120,16 @@ TargetSize FitSize(int w, int h, int frameW, int frameH) {
   return {std::max(kSizeStep, RaiseToStep(static_cast<int>(tw))), std::max(kSizeStep, RaiseToStep(static_cast<int>(th)))};
 }
 
+TargetSize ShownTargetSize(int width, int height, ResizeMode resizeMode) {
+  int64_t w = width, h = height;
+  if (FrameOf(resizeMode) == Frame::Large) {
+    // 432x288 is 1.8 times 240x160: nine fifths in whole numbers.
+    w = w * 9 / 5;
+    h = h * 9 / 5;
+  }
+  return {RaiseToStep(static_cast<int>(w)), RaiseToStep(static_cast<int>(h))};
+}
+
 void ConvertPicture(Picture& picture, const PictureSettings& settings, bool forceScreenFrame) {
   if (!picture.IsValid()) return;
   ShapePicture(picture, settings, forceScreenFrame);

@@ -38,6 +38,11 @@ void ApplyFinishingSteps(Picture& picture, const PictureSettings& settings);
 // multiple of 16 (never 0).
 TargetSize FitSize(int w, int h, int frameWidth, int frameHeight);
 
+// The target size a preview shows for a picture converted in the screen
+// frame to width x height: for the 432x288 modes estimated as 1.8 times
+// that (truncated), then each side raised to a multiple of 16.
+TargetSize ShownTargetSize(int width, int height, ResizeMode resizeMode);
+
 // The size a source of width x height will have after the conversion with
 // these settings, worked out without converting (the crop left aside).
 TargetSize ExpectedTargetSize(int width, int height, const PictureSettings& settings);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "convert/area_resample.h"
 #include "convert/conversion_steps.h"
@@ -136,6 +137,30 @@ std::optional<Picture> Stream(Kind kind, const decode::StreamSource& source, con
 
 }  // namespace
 
+std::optional<Picture> ShapeStreamed(const Picture& source, const PictureSettings& settings, bool forceScreenFrame) {
+  if (!source.IsValid()) return std::nullopt;
+  ShrinkSink sink(settings, forceScreenFrame);
+  if (!sink.Start(source.Width(), source.Height())) return std::nullopt;
+  // Palette rows are widened as IncreaseBpp widens them, one row at a time.
+  std::vector<uint8_t> widened(source.IsTrueColor() ? 0 : static_cast<size_t>(source.Width()) * 3);
+  try {
+    for (int y = 0; y < source.Height(); ++y) {
+      const uint8_t* row = source.RowFromTop(y);
+      if (!source.IsTrueColor()) {
+        decode::WidenIndices(row, source.Width(), source.Palette(), widened.data());
+        row = widened.data();
+      }
+      sink.Row(y, row);
+    }
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  Picture picture = sink.Finish();
+  picture.SetDpi(source.DpiX(), source.DpiY());
+  CutToFrame(picture, sink.Frame());
+  return picture;
+}
+
 std::optional<Picture> ConvertStreamed(const uint8_t* data, size_t size, const PictureSettings& settings,
                                        bool forceScreenFrame) {
   return Stream(KindOf(data, size), decode::StreamSource{data, size, nullptr}, settings, forceScreenFrame);
@@ -189,5 +214,6 @@ std::optional<Picture> ConvertStreamedFile(const std::string& path, const Pictur
   }
   return Stream(kind, decode::StreamSource{nullptr, 0, file.get()}, settings, forceScreenFrame);
 }
+
 
 }  // namespace cartfolio

@@ -25,6 +25,12 @@ std::optional<Picture> ConvertStreamed(const uint8_t* data, size_t size, const P
 std::optional<Picture> ConvertStreamedFile(const std::string& path, const PictureSettings& settings,
                                            bool forceScreenFrame);
 
+// The shape of a picture held in memory (what ShapePicture makes of a copy
+// of it), made row by row the way the streamed conversion shrinks, so that
+// nothing as large as the source is allocated or copied. Nothing when this
+// way does not apply (see above); the caller then shapes a copy.
+std::optional<Picture> ShapeStreamed(const Picture& source, const PictureSettings& settings, bool forceScreenFrame);
+
 // Whether the JPEG, PNG or GIF file at `path` decodes to its last row, read
 // and decoded as the conversion streams it, nothing of the picture kept:
 // its size when it does. Nothing when this way does not apply or the

@@ -59,10 +59,10 @@ void PictureList::Replace(std::vector<PictureEntry> entries) {
   rows_ = std::move(entries);
 }
 
-void PictureList::SetSettings(size_t index, const PictureSettings& settings) {
+void PictureList::SetSettings(size_t index, const PictureSettings& settings, Remeasure remeasure) {
   PictureEntry& e = rows_.at(index);
   e.settings = settings;
-  e.sizeState = SizeState::NotMeasured;
+  if (remeasure == Remeasure::Yes) e.sizeState = SizeState::NotMeasured;
 }
 
 std::optional<size_t> PictureList::NextToMeasure() const {

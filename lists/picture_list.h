@@ -79,8 +79,12 @@ class PictureList {
   // entries past the row limit are left out.
   void Replace(std::vector<PictureEntry> entries);
 
-  // Stores a row's settings and marks it for measuring.
-  void SetSettings(size_t index, const PictureSettings& settings);
+  // Stores a row's settings and marks it for measuring, unless told to
+  // keep its size as it stands (switching manual adjust on stores the crop
+  // frame's full rectangle but leaves the size alone until the crop is
+  // confirmed).
+  enum class Remeasure { Yes, No };
+  void SetSettings(size_t index, const PictureSettings& settings, Remeasure remeasure = Remeasure::Yes);
   void SetTarget(size_t index, TargetSize target) { rows_.at(index).target = target; }
   void MarkForMeasuring(size_t index) { rows_.at(index).sizeState = SizeState::NotMeasured; }
 

@@ -2,6 +2,44 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>cartfolio::app::CAboutDialog</name>
+    <message>
+        <source>关于 Cartfolio</source>
+        <translation>About Cartfolio</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>cartfolio::app::CCropDialog</name>
+    <message>
+        <source>手动调整</source>
+        <translation>Manual adjust</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>原始图片 (未固定横纵比)</source>
+        <translation>Source picture (aspect ratio not fixed)</translation>
+    </message>
+    <message>
+        <source>请使用鼠标拖拉图像边缘以调整大小</source>
+        <translation>Drag the picture&apos;s edges with the mouse to change the size</translation>
+    </message>
+    <message>
+        <source>目标图片 (已固定横纵比)</source>
+        <translation>Target picture (aspect ratio fixed)</translation>
+    </message>
+</context>
+<context>
     <name>cartfolio::app::CMainDlg</name>
     <message>
         <source>Cartfolio V 1.0  - 由 Cartfolio 团队制作</source>
@@ -250,6 +288,24 @@ Do you want to replace it?</translation>
         <source>目标图片</source>
         <comment>heading of the target figures</comment>
         <translation>Target</translation>
+    </message>
+    <message>
+        <source>关于 Cartfolio (&amp;A)...</source>
+        <translation>&amp;About Cartfolio...</translation>
+    </message>
+    <message>
+        <source>无法手动调整这幅图片。</source>
+        <translation>This picture cannot be adjusted by hand.</translation>
+    </message>
+    <message>
+        <source>正在生成预览...</source>
+        <translation>Making the preview...</translation>
+    </message>
+    <message>
+        <source>无法读取这幅图片:
+%1</source>
+        <translation>This picture cannot be read:
+%1</translation>
     </message>
 </context>
 <context>

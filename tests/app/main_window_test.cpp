@@ -4,7 +4,10 @@
 // queue's summary, the option dialogs' results, list files through the
 // window, and builds: the same bytes as the command-line program, and a
 // stopped build leaving the folder as it was.
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -477,6 +480,24 @@ class MainWindowTest : public QObject {
     QVERIFY(f.answers.messages[0].contains(Q(f.dir / "p1.jpg")));
     QVERIFY(!fixtures::FileExists(f.dir / "album.gba"));
     QVERIFY(!f.window.busy());
+  }
+
+  void aboutOpensFromTheWindowsMenuAndF1() {
+    Fixture f;
+    f.window.show();
+    QAction* about = f.window.findChild<QAction*>("actionAbout");
+    QVERIFY(about != nullptr);
+    QVERIFY(f.window.actions().contains(about));  // the window's context menu
+    QCOMPARE(about->shortcut(), QKeySequence(Qt::Key_F1));
+    QString shown;
+    QTimer::singleShot(200, [&shown] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        shown = modal->windowTitle();
+        modal->close();
+      }
+    });
+    about->trigger();
+    QCOMPARE(shown, QStringLiteral("关于 Cartfolio"));
   }
 
   void emptyListCommandsAskNothing() {

@@ -145,5 +145,23 @@ TEST(FitSize, RaisesEachSideToTheStep) {
   EXPECT_EQ(FitSize(480, 320, 240, 160).height, 160);
 }
 
+TEST(ShownTargetSize, LargeModesShowNineFifthsRaisedToTheStep) {
+  struct Case {
+    int width, height;
+    ResizeMode mode;
+    TargetSize shown;
+  };
+  const Case cases[] = {
+      {240, 160, ResizeMode::ScreenFill, {240, 160}},
+      {224, 150, ResizeMode::ScreenFit, {224, 160}},   // 150 is raised, even in the screen frame
+      {240, 160, ResizeMode::LargeStretch, {432, 288}},
+      {224, 160, ResizeMode::LargeFit, {416, 288}},    // 403.2 truncated to 403, raised to 416
+      {240, 90, ResizeMode::LargeFill, {432, 176}},    // 162 raised to 176
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShownTargetSize(c.width, c.height, c.mode), c.shown) << c.width << "x" << c.height;
+  }
+}
+
 }  // namespace
 }  // namespace cartfolio

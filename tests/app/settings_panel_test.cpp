@@ -1,0 +1,303 @@
+// The settings panel and its previews, on the offscreen platform with the
+// window's own texts: what each control stores, whether it marks the
+// picture, holds the queue back, wakes it and draws again; the previews'
+// pictures and figures; and the kept work of the previews giving exactly
+// the pictures that previewing afresh gives.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
+
+#include <functional>
+
+#include "app/main_dlg.h"
+#include "app/preview_cache.h"
+#include "front/status_texts.h"
+#include "front/words.h"
+#include "tests/cli/cli_runner.h"
+#include "tests/support/test_fixtures.h"
+
+namespace cartfolio::app {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A window whose list holds the given pictures, every row sized and the
+// first one shown in the panel.
+struct Panel {
+  fixtures::TempDir dir;
+  std::vector<QString> messages;
+  CMainDlg window;
+
+  explicit Panel(const std::vector<std::pair<int, int>>& sizes) {
+    CMainDlg::Prompts prompts = CMainDlg::DialogPrompts();
+    prompts.message = [this](QWidget*, const QString& text, const QString&) { messages.push_back(text); };
+    window.setPrompts(prompts);
+    std::vector<QString> paths;
+    for (size_t k = 0; k < sizes.size(); ++k) {
+      std::string name = "p";
+      name += std::to_string(k);
+      const std::string path = dir / (name + ".png");
+      fixtures::WritePng(path, sizes[k].first, sizes[k].second);
+      paths.push_back(Q(path));
+    }
+    window.DropPictures(paths);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.busy() && (sizes.empty() || window.queue().idle()), 30000);
+    if (sizes.empty()) return;
+    Show(0);
+    // Showing a picture wakes the queue, which writes its summary again.
+    QTRY_VERIFY_WITH_TIMEOUT(window.queue().idle(), 30000);
+  }
+  template <typename T>
+  T* Find(const char* name) const {
+    return window.findChild<T*>(QString::fromLatin1(name));
+  }
+  void Show(size_t row) {
+    QTreeView* list = Find<QTreeView>("list1006Pictures");
+    window.setSelectionMark(row);
+    const QRect rect = list->visualRect(window.model().index(static_cast<int>(row), 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    WaitForPreview();
+  }
+  void WaitForPreview() { QTRY_VERIFY_WITH_TIMEOUT(!window.previewPending(), 30000); }
+  void Type(const char* edit, const QString& text) {
+    QLineEdit* e = Find<QLineEdit>(edit);
+    e->selectAll();
+    QTest::keyClicks(e, text);
+  }
+  const PictureEntry& Row(size_t i) const { return window.model().list().at(i); }
+  QImage Shown(const char* label) const {
+    const QLabel* l = Find<QLabel>(label);
+    return l->pixmap().isNull() ? QImage() : l->pixmap().toImage().convertToFormat(QImage::Format_RGB888);
+  }
+};
+
+struct HandlerCase {
+  const char* name;
+  std::function<void(Panel&)> act;
+  std::function<bool(const PictureSettings&)> stored;
+  bool marks;
+  bool holdsBack;
+  bool redraws;
+};
+
+}  // namespace
+
+class SettingsPanelTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void eachControlStoresMarksAndRedrawsAsItShould_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < static_cast<int>(Cases().size()); ++i) QTest::newRow(Cases()[static_cast<size_t>(i)].name) << i;
+  }
+  void eachControlStoresMarksAndRedrawsAsItShould() {
+    QFETCH(int, index);
+    const HandlerCase& c = Cases()[static_cast<size_t>(index)];
+    Panel p({{320, 200}, {200, 300}});
+    const PictureSettings other = p.Row(1).settings;
+    c.act(p);
+    QVERIFY2(c.stored(p.Row(0).settings), c.name);
+    QCOMPARE(p.Row(1).settings, other);
+    QCOMPARE(p.Row(0).sizeState == SizeState::NotMeasured, c.marks);
+    QCOMPARE(p.window.queue().interval() == ConversionQueue::kHoldBackMs, c.holdsBack);
+    QCOMPARE(!p.window.queue().idle(), c.marks);
+    QCOMPARE(p.window.previewPending() || p.window.statusText() == QStringLiteral("正在生成预览..."), c.redraws);
+    p.WaitForPreview();
+    QVERIFY(p.messages.empty());
+  }
+
+  void outOfRangeValuesAreStoredWithinTheirRange() {
+    Panel p({{320, 200}});
+    p.Type("edit1028Gamma", QStringLiteral("150"));
+    QCOMPARE(p.Row(0).settings.gamma, 99u);
+    p.WaitForPreview();
+    QCOMPARE(p.Find<QLineEdit>("edit1028Gamma")->text(), QStringLiteral("99"));
+    p.Type("edit1018Quality", QStringLiteral("3"));
+    QCOMPARE(p.Row(0).settings.quality, 5u);
+    p.WaitForPreview();
+    QCOMPARE(p.Find<QLineEdit>("edit1018Quality")->text(), QStringLiteral("3"));
+  }
+
+  void anEditThatHoldsNoNumberIsSaidAndTheSettingStays() {
+    Panel p({{320, 200}});
+    p.Type("edit1031Brightness", QStringLiteral("8"));
+    p.WaitForPreview();
+    p.Type("edit1031Brightness", QStringLiteral("x"));
+    QCOMPARE(p.messages.size(), size_t{1});
+    QCOMPARE(p.Row(0).settings.brightness, 8u);
+    QCOMPARE(p.Row(0).sizeState, SizeState::NotMeasured);
+    p.WaitForPreview();
+    QCOMPARE(p.Find<QLineEdit>("edit1031Brightness")->text(), QStringLiteral("8"));
+  }
+
+  void anEmptyListChangesNothingButThePreviewSwitch() {
+    Panel p({});
+    p.Type("edit1028Gamma", QStringLiteral("5"));
+    p.Find<QComboBox>("combo1014Resize")->setCurrentIndex(3);
+    p.Find<QCheckBox>("check1024Rotate")->click();
+    p.Find<QCheckBox>("check1034ManualAdjust")->click();
+    QVERIFY(!p.window.previewPending());
+    QCOMPARE(p.window.statusText(), Q(ReadyText(SourceWords(), 0)));
+    p.Find<QCheckBox>("check1029PreviewInfo")->click();
+    QVERIFY(!p.window.previewInfoEnabled());
+  }
+
+  void clickingARowShowsItAndMarksNothing() {
+    Panel p({{320, 200}, {100, 80}});
+    p.Find<QComboBox>("combo1014Resize")->setCurrentIndex(4);
+    p.WaitForPreview();
+    QTRY_VERIFY_WITH_TIMEOUT(p.window.queue().idle(), 30000);
+    p.Show(1);
+    QCOMPARE(p.Find<QComboBox>("combo1014Resize")->currentIndex(), 2);
+    p.Show(0);
+    QCOMPARE(p.Find<QComboBox>("combo1014Resize")->currentIndex(), 4);
+    QCOMPARE(p.Row(0).sizeState, SizeState::Measured);
+    QCOMPARE(p.Row(1).sizeState, SizeState::Measured);
+    // The ready text, or the queue's summary, which starts with it.
+    QVERIFY(p.window.statusText().startsWith(Q(ReadyText(SourceWords(), 2))));
+  }
+
+  void previewFiguresAndPictures_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QSize>("sourceShown");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("1024x768 shows its top-left 240x160") << 1024 << 768 << 2 << QSize(240, 160) << "240x160";
+    QTest::newRow("100x80 shows whole") << 100 << 80 << 2 << QSize(100, 80) << "240x160";
+    QTest::newRow("432x288 stretch counts 1.8 times") << 1024 << 768 << 3 << QSize(240, 160) << "432x288";
+    QTest::newRow("432x288 fit raises 403 to 416") << 336 << 240 << 4 << QSize(240, 160) << "416x288";
+  }
+  void previewFiguresAndPictures() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, mode);
+    QFETCH(QSize, sourceShown);
+    QFETCH(QString, target);
+    Panel p({{width, height}});
+    p.Find<QComboBox>("combo1014Resize")->setCurrentIndex(mode);
+    p.WaitForPreview();
+    const std::array<unsigned, 6>& f = p.window.figures();
+    QCOMPARE(f[0], static_cast<unsigned>(width));
+    QCOMPARE(f[1], static_cast<unsigned>(height));
+    QCOMPARE(f[2], 24u);
+    QCOMPARE(QStringLiteral("%1x%2").arg(f[3]).arg(f[4]), target);
+    QCOMPARE(p.window.model().data(p.window.model().index(0, static_cast<int>(Column::Target))).toString(), target);
+    QCOMPARE(p.Shown("preview1010Source").size(), sourceShown);
+    QCOMPARE(p.Find<QLineEdit>("edit1019TargetWidth")->text(), QString::number(f[3]));
+    QVERIFY(p.window.statusText().startsWith(Q(ReadyText(SourceWords(), 1))));
+  }
+
+  void theTargetPreviewIsTheConvertedPictureTheCommandLineWrites() {
+    Panel p({{640, 300}});
+    p.Find<QComboBox>("combo1014Resize")->setCurrentIndex(1);
+    p.Type("edit1028Gamma", QStringLiteral("12"));
+    p.Find<QCheckBox>("check1036Sharpen")->click();
+    p.WaitForPreview();
+    const std::string picture = p.Row(0).path;
+    const fixtures::CliRun cli = fixtures::RunProgram(
+        CARTFOLIO_CLI, p.dir,
+        {"convert", picture, p.dir / "cli.png", "--resize-mode", "1", "--gamma", "12", "--sharpen", "1", "--rotate", "0"});
+    QCOMPARE(cli.code, 0);
+    const QImage written = QImage(Q(p.dir / "cli.png")).convertToFormat(QImage::Format_RGB888);
+    QVERIFY(!written.isNull());
+    QCOMPARE(p.Shown("preview1011Target"), written);
+  }
+
+  void aPictureThatNoLongerLoadsShowsWhyAndZeroFigures() {
+    Panel p({{320, 200}, {300, 200}});
+    std::remove(p.Row(1).path.c_str());
+    p.Show(1);
+    QVERIFY(p.Shown("preview1010Source").isNull());
+    QVERIFY(p.Shown("preview1011Target").isNull());
+    QVERIFY(p.Find<QLabel>("preview1011Target")->text().contains(Q(p.Row(1).path)));
+    for (unsigned figure : p.window.figures()) QCOMPARE(figure, 0u);
+    QVERIFY(p.window.statusText().startsWith(Q(ReadyText(SourceWords(), 2))));
+  }
+
+  // The kept work gives exactly the pictures previewing afresh gives,
+  // whichever setting changes, and a file changed on disk is read again.
+  void keptWorkGivesThePicturesOfAFreshPreview() {
+    fixtures::TempDir dir;
+    const std::string path = dir / "photo.jpg";
+    fixtures::WriteJpeg(path, 900, 500);
+    PictureSettings s;
+    std::vector<std::function<void(PictureSettings&)>> steps = {
+        [](PictureSettings&) {},
+        [](PictureSettings& x) { x.gamma = 30; },
+        [](PictureSettings& x) { x.brightness = 20; x.contrast = 10; },
+        [](PictureSettings& x) { x.sharpen = 1; },
+        [](PictureSettings& x) { x.resizeMode = ResizeMode::LargeFit; },
+        [](PictureSettings& x) { x.samplingMode = SamplingMode::BSpline; },
+        [](PictureSettings& x) { x.rotate = 1; },
+        [](PictureSettings& x) { x.cropRect = {20, 10, 200, 150}; },
+        [](PictureSettings& x) { x.gamma = 0; x.samplingMode = SamplingMode::Nearest; },
+    };
+    PreviewCache cache;
+    for (size_t i = 0; i < steps.size(); ++i) {
+      steps[i](s);
+      const Preview kept = cache.Make(path, s);
+      const Preview fresh = MakePreviewUncached(path, s);
+      QVERIFY(kept.loaded && fresh.loaded);
+      QVERIFY2(kept.target == fresh.target, qPrintable(QString("step %1").arg(i)));
+      QCOMPARE(kept.source, fresh.source);
+      QCOMPARE(kept.targetWidth, fresh.targetWidth);
+      QCOMPARE(kept.targetHeight, fresh.targetHeight);
+    }
+    // A palette picture is widened as the conversion widens it.
+    const std::string palette = std::string(CARTFOLIO_SOURCE_DIR) + "/examples/palette.bmp";  // 320x200, 8 bits
+    for (const ResizeMode mode : {ResizeMode::ScreenFill, ResizeMode::ScreenFit}) {
+      PictureSettings shrunk;
+      shrunk.resizeMode = mode;
+      shrunk.rotate = mode == ResizeMode::ScreenFit;
+      QVERIFY(cache.Make(palette, shrunk).target == MakePreviewUncached(palette, shrunk).target);
+    }
+    QTest::qWait(20);  // a modification time the file system can tell apart
+    fixtures::WriteJpeg(path, 500, 900);
+    const Preview changed = cache.Make(path, s);
+    QCOMPARE(changed.sourceWidth, 500);
+    QVERIFY(changed.target == MakePreviewUncached(path, s).target);
+  }
+
+ private:
+  static const std::vector<HandlerCase>& Cases() {
+    static const std::vector<HandlerCase> kCases = {
+        {"quality typed", [](Panel& p) { p.Type("edit1018Quality", QStringLiteral("40")); },
+         [](const PictureSettings& s) { return s.quality == 40; }, true, true, false},
+        {"gamma typed", [](Panel& p) { p.Type("edit1028Gamma", QStringLiteral("7")); },
+         [](const PictureSettings& s) { return s.gamma == 7; }, true, true, true},
+        {"brightness typed", [](Panel& p) { p.Type("edit1031Brightness", QStringLiteral("9")); },
+         [](const PictureSettings& s) { return s.brightness == 9; }, true, true, true},
+        {"contrast typed", [](Panel& p) { p.Type("edit1032Contrast", QStringLiteral("11")); },
+         [](const PictureSettings& s) { return s.contrast == 11; }, true, true, true},
+        {"rotate clicked", [](Panel& p) { p.Find<QCheckBox>("check1024Rotate")->click(); },
+         [](const PictureSettings& s) { return s.rotate == 1; }, true, true, true},
+        {"sharpen clicked", [](Panel& p) { p.Find<QCheckBox>("check1036Sharpen")->click(); },
+         [](const PictureSettings& s) { return s.sharpen == 1; }, true, true, true},
+        {"resize mode chosen", [](Panel& p) { p.Find<QComboBox>("combo1014Resize")->setCurrentIndex(5); },
+         [](const PictureSettings& s) { return s.resizeMode == ResizeMode::LargeFill; }, true, true, true},
+        {"sampling mode chosen", [](Panel& p) { p.Find<QComboBox>("combo1015Sampling")->setCurrentIndex(2); },
+         [](const PictureSettings& s) { return s.samplingMode == SamplingMode::BSpline; }, true, true, true},
+        {"manual adjust switched on", [](Panel& p) { p.Find<QCheckBox>("check1034ManualAdjust")->click(); },
+         [](const PictureSettings& s) { return s.cropRect == kCropSwitchedOn; }, false, false, false},
+        {"manual adjust switched off",
+         [](Panel& p) {
+           p.Find<QCheckBox>("check1034ManualAdjust")->click();
+           QTRY_VERIFY_WITH_TIMEOUT(p.window.queue().idle(), 30000);
+           p.Find<QCheckBox>("check1034ManualAdjust")->click();
+         },
+         [](const PictureSettings& s) { return s.cropRect == kCropOff; }, true, false, true},
+    };
+    return kCases;
+  }
+};
+
+}  // namespace cartfolio::app
+
+QTEST_MAIN(cartfolio::app::SettingsPanelTest)
+#include "settings_panel_test.moc"
