@@ -1,12 +1,18 @@
 // Takes the program through its windows and writes a screenshot of each:
 // the main window with the example pictures sized, the insert state, a
-// build under way, the option dialogs, and the main window in English.
+// picture's previews in every resize mode, a build under way, the option
+// dialogs, the manual adjust dialog mid-drag and the About box.
 // Run it under a real X server (scripts/screenshots.sh starts Xvfb) so
 // that the fonts are drawn as users see them.
 //
 // Usage: cartfolio-screenshots OUT_DIR zh|en PICTURE...
 // (one language a run: the window's words are taken once per program)
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTest>
 #include <QDir>
 #include <QEventLoop>
 #include <QPixmap>
@@ -19,6 +25,8 @@
 #include <functional>
 #include <vector>
 
+#include "app/about_dialog.h"
+#include "app/crop_dialog.h"
 #include "app/main_app.h"
 #include "app/main_dlg.h"
 #include "app/options_dlg.h"
@@ -91,6 +99,39 @@ int main(int argc, char** argv) {
     ok &= Save(window, dir, name("main-window").c_str());
     window.setSelectionMark(1);
     ok &= Save(window, dir, name("main-window-insert").c_str());
+
+    // The first picture shown in the panel, in every resize mode.
+    auto* list = window.findChild<QTreeView*>(QStringLiteral("list1006Pictures"));
+    window.setSelectionMark(0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(window.model().index(0, 0)).center());
+    WaitFor([&] { return !window.previewPending(); }, 20000);
+    auto* resize = window.findChild<QComboBox*>(QStringLiteral("combo1014Resize"));
+    for (int mode = 0; mode < resize->count(); ++mode) {
+      resize->setCurrentIndex(mode);
+      WaitFor([&] { return !window.previewPending(); }, 20000);
+      const std::string stem = "preview-mode-" + std::to_string(mode);
+      ok &= Save(window, dir, name(stem.c_str()).c_str());
+    }
+
+    // The manual adjust dialog with its left line being dragged.
+    const std::string first = QFile::encodeName(pictures.front()).toStdString();
+    cartfolio::app::CCropDialog crop(first, cartfolio::CropRect{20, 10, 220, 150}, &window);
+    crop.show();
+    Settle();
+    QTest::mousePress(&crop, Qt::LeftButton, {}, QPoint(20, 80));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(60, 80), crop.mapToGlobal(QPointF(60, 80)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&crop, &drag);
+    ok &= Save(crop, dir, name("crop-dialog-dragging").c_str());
+    QTest::mouseRelease(&crop, Qt::LeftButton, {}, QPoint(60, 80));
+    ok &= Save(crop, dir, name("crop-dialog").c_str());
+    crop.hide();
+
+    cartfolio::app::CAboutDialog about(&window);
+    about.show();
+    ok &= Save(about, dir, name("about").c_str());
+    about.hide();
 
     cartfolio::app::COptionsDlg options(window.defaults(), &window);
     options.show();

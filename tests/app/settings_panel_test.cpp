@@ -3,12 +3,15 @@
 // picture, holds the queue back, wakes it and draws again; the previews'
 // pictures and figures; and the kept work of the previews giving exactly
 // the pictures that previewing afresh gives.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <functional>
@@ -109,6 +112,45 @@ class SettingsPanelTest : public QObject {
     QCOMPARE(p.window.previewPending() || p.window.statusText() == QStringLiteral("正在生成预览..."), c.redraws);
     p.WaitForPreview();
     QVERIFY(p.messages.empty());
+  }
+
+  // The manual adjust button opens the crop dialog on the selected picture;
+  // OK stores the dragged rectangle and marks the picture, Cancel keeps it.
+  void manualAdjustStoresTheCropOnlyOnOk_data() {
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel") << false;
+  }
+  void manualAdjustStoresTheCropOnlyOnOk() {
+    QFETCH(bool, ok);
+    Panel p({{480, 320}});
+    p.Find<QPushButton>("button1033ManualAdjust")->click();  // off: nothing opens
+    p.Find<QCheckBox>("check1034ManualAdjust")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(p.window.queue().idle(), 30000);
+    bool opened = false;
+    QTimer::singleShot(100, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (dialog == nullptr) return;
+      opened = true;
+      // The left line, dragged from 0 to 30.
+      QTest::mousePress(dialog, Qt::LeftButton, {}, QPoint(0, 80));
+      QMouseEvent move(QEvent::MouseMove, QPointF(30, 80), dialog->mapToGlobal(QPointF(30, 80)), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(dialog, &move);
+      QTest::mouseRelease(dialog, Qt::LeftButton, {}, QPoint(30, 80));
+      dialog->findChild<QPushButton*>(ok ? "button1Ok" : "button2Cancel")->click();
+    });
+    p.Find<QPushButton>("button1033ManualAdjust")->click();
+    QVERIFY(opened);
+    if (ok) {
+      QCOMPARE(p.Row(0).settings.cropRect, (CropRect{30, 0, 239, 159}));
+      QCOMPARE(p.Row(0).sizeState, SizeState::NotMeasured);
+      QVERIFY(!p.window.queue().idle());
+    } else {
+      QCOMPARE(p.Row(0).settings.cropRect, kCropSwitchedOn);
+      QCOMPARE(p.Row(0).sizeState, SizeState::Measured);
+    }
+    p.WaitForPreview();
   }
 
   void outOfRangeValuesAreStoredWithinTheirRange() {
