@@ -3,11 +3,20 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "cli/fill_text.h"
 #include "cli/usage_error.h"
 #include "lists/list_file.h"
 #include "lists/picture_probe.h"
 
 namespace cartfolio::cli {
+namespace {
+
+// {1}: the first settings flag after the last picture.
+constexpr const char* kSettingsAfterLastPicture =
+    "{1} comes after the last picture and would apply to none: put settings flags before the pictures "
+    "they apply to";
+
+}  // namespace
 
 AlbumArgs ParseAlbumArgs(const std::vector<std::string>& args, const AlbumArgsAccepted& accepted) {
   AlbumArgs parsed;
@@ -31,10 +40,14 @@ AlbumArgs ParseAlbumArgs(const std::vector<std::string>& args, const AlbumArgsAc
   }
   std::optional<CropRect> crop;
   bool onlyPictures = false;
+  // A settings flag changes only the pictures named after it; one that no
+  // picture follows would be dropped without a word.
+  std::optional<std::string> flagAwaitingPicture;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (onlyPictures || a.empty() || a[0] != '-') {
       parsed.pictures.push_back({a, defaults, crop});
+      flagAwaitingPicture.reset();
     } else if (a == "--") {
       onlyPictures = true;
     } else if (a == "--list" && accepted.list) {
@@ -53,8 +66,10 @@ AlbumArgs ParseAlbumArgs(const std::vector<std::string>& args, const AlbumArgsAc
       if (flags.thumbnail || flags.screenFrame) throw UsageError(a + " is an option of convert only");
       flags.ApplyTo(defaults);
       if (flags.crop) crop = flags.crop;
+      if (!flagAwaitingPicture) flagAwaitingPicture = a;
     }
   }
+  if (flagAwaitingPicture) throw UsageError(FillText(kSettingsAfterLastPicture, {*flagAwaitingPicture}));
   parsed.finalDefaults = defaults;
   return parsed;
 }

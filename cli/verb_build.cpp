@@ -15,13 +15,14 @@ namespace cartfolio::cli {
 namespace {
 
 const std::string kUsage = std::string(
-                               "Usage: cartfolio-cli build -o OUT [--list FILE.sld] [PICTURE...] [--title T]\n"
-                               "                           [--password P] [--viewer main.bin] [settings flags]\n\n"
+                               "Usage: cartfolio-cli build -o OUT [--list FILE.sld] [--title T] [--password P]\n"
+                               "                           [--viewer main.bin] [settings flags] PICTURE...\n\n"
                                "Builds a GBA ROM (\".gba\" is appended unless OUT ends in it). The rows of the list\n"
                                "keep their saved settings and its header gives the defaults; a settings flag changes\n"
-                               "the defaults of the PICTUREs named after it. --title replaces the ROM title,\n"
-                               "--password switches the password on. The viewer is main.bin beside this program\n"
-                               "unless --viewer names another. On any failure nothing is written.\n\n") +
+                               "the defaults of the PICTUREs named after it, so settings come before the pictures\n"
+                               "they apply to (with --list, PICTUREs may be left out). --title replaces the ROM\n"
+                               "title, --password switches the password on. The viewer is main.bin beside this\n"
+                               "program unless --viewer names another. On any failure nothing is written.\n\n") +
                            kSettingsFlagsUsage;
 
 // One line redrawn in place on a terminal; plain status lines otherwise.

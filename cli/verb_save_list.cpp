@@ -12,7 +12,7 @@ namespace {
 
 const std::string kUsage =
     std::string(
-        "Usage: cartfolio-cli save-list -o FILE.sld PICTURE... [--title T] [settings flags]\n\n"
+        "Usage: cartfolio-cli save-list -o FILE.sld [--title T] [settings flags] PICTURE...\n\n"
         "Writes a picture list file (\".sld\" is appended unless FILE ends in it). A settings flag\n"
         "changes the defaults of the PICTUREs named after it; the header keeps the last defaults.\n\n") +
     kSettingsFlagsUsage;

@@ -15,11 +15,12 @@ namespace cartfolio::cli {
 namespace {
 
 const std::string kUsage = std::string(
-                               "Usage: cartfolio-cli sizes [--list FILE.sld] [PICTURE...] [settings flags]\n\n"
+                               "Usage: cartfolio-cli sizes [--list FILE.sld] [settings flags] PICTURE...\n\n"
                                "Prints each picture's size in the ROM (picture and thumbnail, as the build\n"
                                "stores them), then the summary: average size and ROM size in bytes and Mbit.\n"
                                "A row of the list whose picture does not load is left out with a word; a\n"
-                               "PICTURE that does not load is an error.\n\n") +
+                               "PICTURE that does not load is an error. A settings flag changes the PICTUREs named\n"
+                               "after it (with --list, PICTUREs may be left out).\n\n") +
                            kSettingsFlagsUsage;
 
 int RunSizes(const std::vector<std::string>& args) {
