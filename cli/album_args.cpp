@@ -15,6 +15,8 @@ namespace {
 constexpr const char* kSettingsAfterLastPicture =
     "{1} comes after the last picture and would apply to none: put settings flags before the pictures "
     "they apply to";
+constexpr const char* kEmptyPassword =
+    "--password needs 1 to 12 characters, A-Z and 0-9 (to build without a password, leave --password out)";
 
 }  // namespace
 
@@ -69,6 +71,7 @@ AlbumArgs ParseAlbumArgs(const std::vector<std::string>& args, const AlbumArgsAc
       if (!flagAwaitingPicture) flagAwaitingPicture = a;
     }
   }
+  if (parsed.password && parsed.password->empty()) throw UsageError(kEmptyPassword);
   if (flagAwaitingPicture) throw UsageError(FillText(kSettingsAfterLastPicture, {*flagAwaitingPicture}));
   parsed.finalDefaults = defaults;
   return parsed;

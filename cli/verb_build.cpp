@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "cli/album_args.h"
+#include "cli/album_title.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
 #include "front/status_texts.h"
@@ -23,7 +24,7 @@ const std::string kUsage = std::string(
                                "they apply to (with --list, PICTUREs may be left out). --title replaces the ROM\n"
                                "title, --password switches the password on. The viewer is main.bin beside this\n"
                                "program unless --viewer names another. On any failure nothing is written.\n\n") +
-                           kSettingsFlagsUsage;
+                           kTitleUsage + kPasswordUsage + kSettingsFlagsUsage;
 
 // One line redrawn in place on a terminal; plain status lines otherwise.
 class ProgressDisplay {
@@ -63,6 +64,9 @@ int RunBuild(const std::vector<std::string>& args) {
   Album album;
   const AlbumArgs parsed = ParseAlbumArgs(args, accepted);
   if (!parsed.output) throw UsageError("-o OUT is required");
+  if (parsed.title) {
+    if (const auto warning = TitleChangeWarning(*parsed.title)) std::cerr << "cartfolio-cli build: " << *warning << "\n";
+  }
   std::vector<std::string> skipped;
   // The build converts every picture and stops at a damaged one, so the
   // headers are enough here: each picture is decoded once.

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "cli/album_title.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
 #include "rom/rom_layout.h"
@@ -13,10 +14,10 @@ namespace {
 
 const char* const kUsage =
     "Usage: cartfolio-cli inspect ROM.gba\n\n"
-    "Prints the ROM's title, whether a password is set, and for each picture its ROM offset,\n"
-    "stream length, large-frame mark, JPEG size and thumbnail bytes in the ROM (its stream\n"
-    "less the 611-byte prefix every thumbnail shares). Exits 1 and says what\n"
-    "is wrong when the tables and the file do not agree.\n";
+    "Prints the ROM's title as the album shows it, whether a password is set, and for\n"
+    "each picture its ROM offset, stream length, large-frame mark, JPEG size and thumbnail\n"
+    "bytes in the ROM (its stream less the 611-byte prefix every thumbnail shares). Exits 1\n"
+    "and says what is wrong when the tables and the file do not agree.\n";
 
 int RunInspect(const std::vector<std::string>& args) {
   if (args.size() != 1) throw UsageError("needs one ROM.gba");
@@ -24,17 +25,9 @@ int RunInspect(const std::vector<std::string>& args) {
   const Result<RomFile> rom = ReadRomFile(path);
   if (!rom) throw std::runtime_error(rom.message());
   const RomContents& contents = rom->contents;
-  std::string title;
-  for (const char c : contents.title) {
-    if (c >= 0x20 && c < 0x7F) {
-      title += c;
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
-      title += hex;
-    }
-  }
-  std::cout << "title:    \"" << title << "\"\n"
+  const std::string_view titleBytes(reinterpret_cast<const char*>(rom->image.data()) + CARTFOLIO_TITLE_ROM_OFFSET,
+                                    CARTFOLIO_TITLE_BYTES);
+  std::cout << "title:    " << ShownTitleText(titleBytes) << "\n"
             << "password: " << (contents.passwordSet ? "set" : "none") << "\n"
             << "pictures: " << contents.pictures.size() << "\n";
   if (!contents.pictures.empty()) std::cout << "     #  rom offset    length  large  jpeg size  thumbnail\n";

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "cli/album_args.h"
+#include "cli/album_title.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
 #include "lists/list_file.h"
@@ -15,7 +16,7 @@ const std::string kUsage =
         "Usage: cartfolio-cli save-list -o FILE.sld [--title T] [settings flags] PICTURE...\n\n"
         "Writes a picture list file (\".sld\" is appended unless FILE ends in it). A settings flag\n"
         "changes the defaults of the PICTUREs named after it; the header keeps the last defaults.\n\n") +
-    kSettingsFlagsUsage;
+    kTitleUsage + kSettingsFlagsUsage;
 
 int RunSaveList(const std::vector<std::string>& args) {
   AlbumArgsAccepted accepted;
@@ -23,6 +24,9 @@ int RunSaveList(const std::vector<std::string>& args) {
   const AlbumArgs parsed = ParseAlbumArgs(args, accepted);
   if (!parsed.output) throw UsageError("-o FILE.sld is required");
   if (parsed.pictures.empty()) throw UsageError("no pictures given");
+  if (parsed.title) {
+    if (const auto warning = TitleChangeWarning(*parsed.title)) std::cerr << "cartfolio-cli save-list: " << *warning << "\n";
+  }
   Album album;
   std::vector<std::string> skipped;
   AssembleAlbum(parsed, album, skipped, ProbeDepth::Decode);

@@ -2,6 +2,7 @@
 // command, its exit code and the words it must print.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct RuleCase {
   std::vector<std::string> out;   // words stdout must hold
   std::vector<std::string> err;   // words stderr must hold
   const char* notWritten = "";    // a file the command must not leave behind
+  std::vector<std::string> errNot = {};  // words stderr must not hold
+  std::vector<std::string> setup = {};   // a command run first, which must succeed
 };
 
 // The pictures and the viewer every row may name.
@@ -31,6 +34,11 @@ class CliRules : public ::testing::TestWithParam<RuleCase> {
     fixtures::WriteStandInViewer(dir / "main.bin");
     fixtures::WritePng(dir / "a.png", 320, 240);
     fixtures::WriteJpeg(dir / "b.jpg", 240, 160);
+    // A viewer whose title bytes are zero, as the real one's are: the title
+    // shows as the build wrote it.
+    std::vector<uint8_t> blankTitle = fixtures::StandInViewer();
+    std::fill(blankTitle.begin() + 0xA0, blankTitle.begin() + 0xAC, uint8_t{0});
+    fixtures::WriteBytes(dir / "blank-title.bin", blankTitle);
   }
   std::string Expand(std::string text) const {
     for (size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at)) {
@@ -43,12 +51,19 @@ class CliRules : public ::testing::TestWithParam<RuleCase> {
 
 TEST_P(CliRules, ExitCodeAndWords) {
   const RuleCase& c = GetParam();
+  if (!c.setup.empty()) {
+    std::vector<std::string> setup;
+    for (const std::string& a : c.setup) setup.push_back(Expand(a));
+    const CliRun first = fixtures::Cli(dir, setup);
+    ASSERT_EQ(first.code, 0) << first.err;
+  }
   std::vector<std::string> args;
   for (const std::string& a : c.args) args.push_back(Expand(a));
   const CliRun run = fixtures::Cli(dir, args);
   EXPECT_EQ(run.code, c.code) << "stdout:\n" << run.out << "stderr:\n" << run.err;
   for (const std::string& w : c.out) EXPECT_NE(run.out.find(Expand(w)), std::string::npos) << w << " in\n" << run.out;
   for (const std::string& w : c.err) EXPECT_NE(run.err.find(Expand(w)), std::string::npos) << w << " in\n" << run.err;
+  for (const std::string& w : c.errNot) EXPECT_EQ(run.err.find(Expand(w)), std::string::npos) << w << " in\n" << run.err;
   if (*c.notWritten) {
     EXPECT_FALSE(fixtures::FileExists(Expand(c.notWritten))) << c.notWritten;
   }
@@ -77,6 +92,41 @@ const RuleCase kSettingsOrder[] = {
      {"build", "--help"}, 0, {"[settings flags] PICTURE..."}, {}},
 };
 INSTANTIATE_TEST_SUITE_P(SettingsOrder, CliRules, ::testing::ValuesIn(kSettingsOrder), fixtures::CaseName());
+
+// The titles and passwords the ROM cannot take as typed.
+const RuleCase kTitleAndPassword[] = {
+    {"a_long_title_says_what_it_will_be",
+     {"build", "-o", "{dir}/album.gba", "--viewer", "{dir}/main.bin", "--title", "Summer holiday 2024 at the sea",
+      "{dir}/a.png"},
+     0, {"{dir}/album.gba"}, {"warning: the title will be \"SUMMER HOLID\""}},
+    {"a_chinese_title_says_it_will_be_blank",
+     {"build", "-o", "{dir}/album.gba", "--viewer", "{dir}/main.bin", "--title", "夏天的海", "{dir}/a.png"},
+     0, {}, {"the title will be blank", "\"Cartfolio\""}},
+    {"a_title_in_small_letters_says_it_will_be_in_capitals",
+     {"save-list", "-o", "{dir}/list.sld", "--title", "my trip", "{dir}/a.png"}, 0, {}, {"\"MY TRIP\""}},
+    {"a_title_within_the_limits_goes_in_without_a_word",
+     {"build", "-o", "{dir}/album.gba", "--viewer", "{dir}/main.bin", "--title", "MY TRIP 2", "{dir}/a.png"},
+     0, {}, {}, "", {"warning"}},
+    {"an_empty_password_is_refused",
+     {"build", "-o", "{dir}/album.gba", "--viewer", "{dir}/main.bin", "--password", "", "{dir}/a.png"},
+     2, {}, {"--password needs 1 to 12 characters"}, "{dir}/album.gba"},
+    {"a_password_in_small_letters_is_taken_in_capitals",
+     {"build", "-o", "{dir}/album.gba", "--viewer", "{dir}/main.bin", "--password", "secret", "{dir}/a.png"},
+     0, {}, {}, "", {"warning"}},
+    {"a_password_of_thirteen_characters_is_refused",
+     {"build", "-o", "{dir}/album.gba", "--viewer", "{dir}/main.bin", "--password", "ABCDEFGHIJKLM", "{dir}/a.png"},
+     2, {}, {"12"}, "{dir}/album.gba"},
+    {"inspect_shows_the_title_with_its_spaces",
+     {"inspect", "{dir}/album.gba"}, 0, {"title:    \"MY TRIP\"", "password: set"}, {}, "", {},
+     {"build", "-o", "{dir}/album.gba", "--viewer", "{dir}/blank-title.bin", "--title", "my trip", "--password",
+      "secret", "{dir}/a.png"}},
+    {"inspect_says_what_shows_over_a_blank_title",
+     {"inspect", "{dir}/album.gba"}, 0, {"title:    none (the album shows \"Cartfolio\")"}, {}, "", {},
+     {"build", "-o", "{dir}/album.gba", "--viewer", "{dir}/blank-title.bin", "--title", "夏天", "{dir}/a.png"}},
+    {"help_states_the_limits_of_title_and_password",
+     {"build", "--help"}, 0, {"12 characters at most, A-Z, 0-9 and space", "1 to 12 characters"}, {}},
+};
+INSTANTIATE_TEST_SUITE_P(TitleAndPassword, CliRules, ::testing::ValuesIn(kTitleAndPassword), fixtures::CaseName());
 
 }  // namespace
 }  // namespace cartfolio

@@ -1,0 +1,50 @@
+#include "cli/album_title.h"
+
+#include "cli/fill_text.h"
+#include "rom/rom_options.h"
+
+namespace cartfolio::cli {
+
+const char* const kTitleUsage =
+    "  --title T          the album's title: 12 characters at most, A-Z, 0-9 and space\n"
+    "                     (letters taken as capitals, any other character becomes a space)\n";
+const char* const kPasswordUsage =
+    "  --password P       ask for this password before the album opens: 1 to 12 characters\n"
+    "                     A-Z and 0-9 (letters taken as capitals)\n";
+
+namespace {
+
+// {1}: the title as it will show.
+constexpr const char* kTitleWillBe =
+    "warning: the title will be \"{1}\" (12 characters at most, A-Z, 0-9 and space)";
+constexpr const char* kTitleWillBeBlank =
+    "warning: the title will be blank and the album shows \"{1}\" instead (a title keeps only A-Z, 0-9 and "
+    "space, 12 characters at most)";
+// {1}: the shown title, or the grid's own name over a blank one.
+constexpr const char* kInspectTitle = "\"{1}\"";
+constexpr const char* kInspectBlankTitle = "none (the album shows \"{1}\")";
+// The viewer's grid shows this over a blank title.
+constexpr const char* kViewerOwnTitle = "Cartfolio";
+
+}  // namespace
+
+std::string ShownTitle(std::string_view titleBytes) {
+  std::string shown;
+  for (const char c : titleBytes) shown.push_back(c >= 0x20 && c < 0x7F ? c : ' ');
+  const size_t first = shown.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return shown.substr(first, shown.find_last_not_of(' ') + 1 - first);
+}
+
+std::string ShownTitleText(std::string_view titleBytes) {
+  const std::string shown = ShownTitle(titleBytes);
+  return shown.empty() ? FillText(kInspectBlankTitle, {kViewerOwnTitle}) : FillText(kInspectTitle, {shown});
+}
+
+std::optional<std::string> TitleChangeWarning(std::string_view typed) {
+  const std::string shown = ShownTitle(CleanTitle(UpperCaseAscii(typed)));
+  if (shown == typed) return std::nullopt;
+  return shown.empty() ? FillText(kTitleWillBeBlank, {kViewerOwnTitle}) : FillText(kTitleWillBe, {shown});
+}
+
+}  // namespace cartfolio::cli
