@@ -6,8 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)"
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x build/bin/cartfolio ]; then
+# Only what is run here is built (the tests and benchmarks are test.sh's).
+targets=(cartfolio-cli viewer_rom)
+display="${DISPLAY:-}${WAYLAND_DISPLAY:-}"
+[ -n "$display" ] && targets+=(cartfolio)
+cmake --build build -j"$(nproc)" --target "${targets[@]}"
+if [ -n "$display" ] && [ -x build/bin/cartfolio ]; then
   exec build/bin/cartfolio
 fi
 mkdir -p out
@@ -16,4 +20,5 @@ pictures=(examples/*.jpg examples/*.png examples/*.gif examples/*.bmp)
 build/bin/cartfolio-cli probe "${pictures[@]}"
 build/bin/cartfolio-cli build -o out/examples.gba --title EXAMPLES "${pictures[@]}"
 build/bin/cartfolio-cli inspect out/examples.gba
-echo "ROM written to out/examples.gba: open it in a GBA emulator (mgba-qt out/examples.gba)."
+echo "ROM written to out/examples.gba: open it in a GBA emulator, for instance mGBA"
+echo "(Debian package mgba-qt): mgba-qt out/examples.gba"
