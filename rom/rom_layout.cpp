@@ -117,6 +117,7 @@ Result<std::vector<uint8_t>> ComposeRomImage(std::span<const uint8_t> viewer, co
 
   std::vector<uint8_t> image(static_cast<size_t>(RomImageBytes(pictures)), 0);
   std::copy(viewer.begin(), viewer.end(), image.begin());
+  if (options.logo) std::copy(options.logo->begin(), options.logo->end(), image.begin() + kLogoRomOffset);
 
   // A space keeps the viewer's own byte; so do the places after the title.
   const size_t titleBytes = std::min<size_t>(options.title.size(), CARTFOLIO_TITLE_BYTES);

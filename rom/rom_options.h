@@ -1,11 +1,13 @@
 // The ROM's internal title and its optional password.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "convert/result.h"
 #include "rom/album_layout.h"
+#include "rom/header_logo.h"
 #include "rom/password_alphabet.h"
 
 namespace cartfolio {
@@ -26,6 +28,9 @@ struct RomOptions {
   std::string title = kStartTitle;
   bool passwordEnabled = false;
   std::string password = DefaultPassword();
+  // A logo area for the header, copied from an image the user owns; none
+  // keeps the viewer's (empty) one.
+  std::optional<HeaderLogo> logo;
 };
 
 // The title as the options dialog stores it: its first 12 bytes, every byte
