@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include "convert/atomic_file.h"
 #include "convert/jpeg_encoder.h"
 #include "convert/ordered_work.h"
 #include "convert/whole_file.h"
@@ -41,6 +42,16 @@ Result<RomPicture> EncodeRow(const AlbumEntry& entry) {
 
 Error Cancelled() { return MakeError("the build was cancelled", ErrorCode::Cancelled); }
 
+// The pictures that cannot be used, each on a line of its own; the error is
+// about the first of them.
+Error Unusable(const std::vector<Error>& pictures) {
+  if (pictures.size() == 1) return pictures.front();
+  std::string message = std::to_string(pictures.size()) + " pictures cannot be used:";
+  for (const Error& e : pictures) message += "\n  " + e.message;
+  Error error = MakeError(std::move(message), pictures.front().code);
+  return AboutFile(std::move(error), pictures.front().file);
+}
+
 Result<BuiltAlbum> RunBuild(const AlbumBuildRequest& request) {
   BuiltAlbum result;
   result.outputPath = RomOutputPath(request.outputPath);
@@ -58,10 +69,22 @@ Result<BuiltAlbum> RunBuild(const AlbumBuildRequest& request) {
     if (Status password = CheckPassword(request.options.password); !password) return password.error();
   }
 
-  // Pictures are made several at a time and taken in list order, so the
-  // build still stops at the first picture at fault in the list.
+  // Where the image will go is tried before any picture is made: a folder
+  // that cannot be written to is said at once, not after a long conversion.
+  {
+    AtomicFileWriter probe;
+    if (const Status writable = probe.Open(result.outputPath); !writable) {
+      return AboutFile(MakeError("cannot write " + result.outputPath + ": " + writable.message(), writable.code()),
+                       result.outputPath);
+    }
+  }
+
+  // Pictures are made several at a time and taken in list order. A picture
+  // that cannot be used does not stop the others: every one at fault is
+  // named at the end, and nothing is written.
   std::vector<RomPicture> pictures(rows);
   uint64_t imageBytes = kRomFixedBytes;
+  std::vector<Error> unusable;
   std::optional<Error> failure;
   bool cancelled = false;
   const auto start = [&](size_t i) {
@@ -78,13 +101,14 @@ Result<BuiltAlbum> RunBuild(const AlbumBuildRequest& request) {
   const auto take = [&](size_t i, Result<RomPicture> made) {
     const std::string& path = request.entries[i].path;
     if (!made) {
-      failure = AboutFile(MakeError(NamePicture(i, path) + ": " + made.message(), made.code()), path);
-      return false;
+      unusable.push_back(AboutFile(MakeError(NamePicture(i, path) + ": " + made.message(), made.code()), path));
+      return true;
     }
     if (const Status fits = CheckRomPicture(*made); !fits) {
-      failure = AboutFile(MakeError(NamePicture(i, path) + ": " + fits.message(), fits.code()), path);
-      return false;
+      unusable.push_back(AboutFile(MakeError(NamePicture(i, path) + ": " + fits.message(), fits.code()), path));
+      return true;
     }
+    if (!unusable.empty()) return true;  // nothing will be written; only the faults are still of use
     const int64_t romSize =
         PictureRomSize(static_cast<int64_t>(made->picture.size()), static_cast<int64_t>(made->thumbnail.size()));
     imageBytes += static_cast<uint64_t>(romSize);
@@ -101,6 +125,7 @@ Result<BuiltAlbum> RunBuild(const AlbumBuildRequest& request) {
   };
   RunInOrder(rows, WorkWidth(), start, make, take);
   if (cancelled) return Cancelled();
+  if (!unusable.empty()) return Unusable(unusable);
   if (failure) return *failure;
 
   if (request.progress) {

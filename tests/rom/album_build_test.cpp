@@ -177,11 +177,33 @@ TEST_F(AlbumBuild, FailureLeavesTheOutputFolderAsItWas) {
   }
 }
 
-TEST_F(AlbumBuild, UnwritableFolderGivesAMessageAndNoFile) {
-  const Result<BuiltAlbum> result = BuildAlbum(Request(dir / "no-such-folder/album"));
+TEST_F(AlbumBuild, UnwritableFolderIsSaidBeforeAnyPictureIsMade) {
+  AlbumBuildRequest request = Request(dir / "no-such-folder/album");
+  int pictures = 0;
+  request.progress = [&pictures](const BuildProgress&) {
+    ++pictures;
+    return true;
+  };
+  const Result<BuiltAlbum> result = BuildAlbum(request);
   ASSERT_FALSE(result.ok());
   EXPECT_NE(result.message().find("no-such-folder"), std::string::npos) << result.message();
+  EXPECT_EQ(pictures, 0);
   EXPECT_FALSE(fixtures::FileExists(dir / "no-such-folder"));
+}
+
+TEST_F(AlbumBuild, EveryPictureThatCannotBeUsedIsNamedWithItsReason) {
+  fixtures::WriteBytes(dir / "text.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+  entries[0].path = dir / "gone.jpg";
+  entries[2].path = dir / "text.png";
+  entries.push_back(AlbumEntry{dir.path(), false, {}});  // a folder
+  const Result<BuiltAlbum> result = BuildAlbum(Request(out + "/album.gba"));
+  ASSERT_FALSE(result.ok());
+  for (const std::string& named : {"picture 1 (" + dir / "gone.jpg", "picture 3 (" + dir / "text.png",
+                                   "picture 4 (" + dir.path() + ")", std::string("3 pictures cannot be used")}) {
+    EXPECT_NE(result.message().find(named), std::string::npos) << named << "\n" << result.message();
+  }
+  EXPECT_EQ(result.error().file, dir / "gone.jpg");
+  EXPECT_TRUE(FileNames(out).empty());
 }
 
 }  // namespace
