@@ -5,6 +5,7 @@
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
 #include "convert/picture_loader.h"
+#include "convert/picture_orientation.h"
 
 namespace cartfolio::cli {
 namespace {
@@ -23,7 +24,12 @@ int RunProbe(const std::vector<std::string>& args) {
       continue;
     }
     std::cout << path << "\t" << FormatName(loaded.format) << "\t" << bytes << " bytes\t"
-              << loaded.picture.Width() << "x" << loaded.picture.Height() << "\tloads\n";
+              << loaded.picture.Width() << "x" << loaded.picture.Height() << "\tloads";
+    // The size above is the picture's turned upright.
+    if (loaded.orientation != 1) {
+      std::cout << "\torientation " << loaded.orientation << " (" << OrientationWords(loaded.orientation) << ")";
+    }
+    std::cout << "\n";
   }
   return failures == 0 ? 0 : 1;
 }

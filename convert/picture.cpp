@@ -122,6 +122,26 @@ bool Picture::RotateRight() {
   return true;
 }
 
+bool Picture::MirrorHorizontal() {
+  if (!IsValid()) return false;
+  const size_t px = bpp_ == 24 ? 3 : 1;
+  for (int y = 0; y < height_; ++y) {
+    uint8_t* row = Row(y);
+    for (size_t l = 0, r = static_cast<size_t>(width_ - 1) * px; l < r; l += px, r -= px) {
+      std::swap_ranges(row + l, row + l + px, row + r);
+    }
+  }
+  return true;
+}
+
+bool Picture::MirrorVertical() {
+  if (!IsValid()) return false;
+  for (int bottom = 0, top = height_ - 1; bottom < top; ++bottom, --top) {
+    std::swap_ranges(Row(bottom), Row(bottom) + RowBytes(), Row(top));
+  }
+  return true;
+}
+
 bool Picture::Filter(const int* kernel, int kernelSize, int divisor, int offset) {
   if (!IsValid() || !IsTrueColor() || kernelSize < 1 || kernelSize % 2 == 0 || divisor == 0) return false;
   const int half = kernelSize / 2;

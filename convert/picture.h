@@ -80,6 +80,9 @@ class Picture {
   bool IncreaseBpp(int bpp);
   bool Crop(int left, int top, int right, int bottom);  // top/bottom from the top row
   bool RotateRight();
+  // Left and right exchanged; top and bottom exchanged.
+  bool MirrorHorizontal();
+  bool MirrorVertical();
   bool Resample(int newWidth, int newHeight, int mode);
   // Square convolution; neighbours outside the picture read as pixel (0, 0).
   bool Filter(const int* kernel, int kernelSize, int divisor, int offset);

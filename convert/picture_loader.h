@@ -22,14 +22,18 @@ struct JpegTraits {
   int lumaH = 1, lumaV = 1;   // sampling factors of the first component
   bool chromaOneByOne = true; // components 2 and 3 sampled 1x1
   bool cmykOrAdobe = false;   // four components, or an Adobe transform of CMYK/YCCK
+  int orientation = 1;        // what the Exif block says (1 without one)
 };
 
 // A loaded picture, or why the file was refused. Not a Result<T>: a refused
 // file still has a format, the one whose decoder refused it.
 struct LoadResult {
-  Picture picture;            // valid when ok()
+  Picture picture;            // valid when ok(); already turned upright
   PictureFormat format = PictureFormat::Unknown;
   JpegTraits jpeg;            // filled for JPEG files
+  // The orientation the file records (JPEG's Exif, TIFF's tag; 1 for the
+  // rest), which the loader has applied to the picture.
+  int orientation = 1;
   Status status;              // the reason a file was refused
 
   // As for a Result: the codes are the file reader's (NotFound, Unreadable,
@@ -45,7 +49,9 @@ struct LoadResult {
 inline constexpr uint64_t kMaxPictureFileBytes = uint64_t{512} << 20;
 
 // Tries the decoders in the order BMP, JPEG, ICO, GIF, PNG, TIFF, TGA, PCX,
-// WBMP, WMF and keeps the first that accepts the content. Never throws; a
+// WBMP, WMF and keeps the first that accepts the content. The picture comes
+// as the camera meant it to be seen: mirrored and turned as the file's
+// orientation asks, before any setting applies to it. Never throws; a
 // truncated, corrupt or oversized file gives an error text. Both may run on
 // any thread, several at once.
 LoadResult LoadPicture(const uint8_t* data, size_t size);
@@ -56,8 +62,9 @@ LoadResult LoadPictureFile(const std::string& path);
 // fail to decode later.
 struct PictureHeader {
   PictureFormat format = PictureFormat::Unknown;
-  int width = 0, height = 0;
+  int width = 0, height = 0;  // of the picture turned upright, as the loader gives it
   JpegTraits jpeg;
+  int orientation = 1;        // as in LoadResult
 };
 // From the headers of a BMP, JPEG, GIF or PNG alone, without decoding the
 // pixels; nothing for other formats or when the headers do not read.

@@ -18,8 +18,10 @@ bool ViewerDecodes(const JpegTraits& j) {
 }
 
 bool StoresUnchanged(PictureFormat format, const JpegTraits& jpeg, uint32_t width, uint32_t height) {
-  return format == PictureFormat::Jpeg && width <= kScreenWidth && height <= kScreenHeight && width % 16 == 0 &&
-         height % 16 == 0 && ViewerDecodes(jpeg);
+  // The viewer shows the stored pixels as they are: a picture that must be
+  // turned upright goes through the conversion, which turns it.
+  return format == PictureFormat::Jpeg && jpeg.orientation == 1 && width <= kScreenWidth &&
+         height <= kScreenHeight && width % 16 == 0 && height % 16 == 0 && ViewerDecodes(jpeg);
 }
 
 namespace {
@@ -39,7 +41,8 @@ Result<PictureHeader> HeaderFromHeaders(const std::string& path) {
 
 Result<PictureHeader> HeaderFromDecoding(const std::string& path) {
   // A JPEG, PNG or GIF is decoded row by row as the conversion streams it,
-  // with nothing of the picture held; the headers then give the rest.
+  // with nothing of the picture held; the headers then give the rest. A
+  // picture to be turned upright does not stream, and is loaded and turned.
   if (const std::optional<StreamedSize> streamed = DecodeStreamedFile(path)) {
     const Result<std::vector<uint8_t>> front = ReadFileFront(path, kHeaderBytes, FileKind::RegularOrStream);
     if (front) {
@@ -49,7 +52,8 @@ Result<PictureHeader> HeaderFromDecoding(const std::string& path) {
   }
   const LoadResult loaded = LoadPictureFile(path);
   if (!loaded.ok()) return loaded.error();
-  return PictureHeader{loaded.format, loaded.picture.Width(), loaded.picture.Height(), loaded.jpeg};
+  return PictureHeader{loaded.format, loaded.picture.Width(), loaded.picture.Height(), loaded.jpeg,
+                       loaded.orientation};
 }
 
 }  // namespace

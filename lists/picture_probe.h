@@ -15,7 +15,8 @@ namespace cartfolio {
 // three components, luma sampled 1x1, 2x1, 1x2 or 2x2 and chroma 1x1.
 bool ViewerDecodes(const JpegTraits& jpeg);
 // Whether a picture goes into the ROM unchanged: a JPEG the viewer decodes,
-// at most 240x160, both sides multiples of 16.
+// upright as stored (no Exif orientation to apply), at most 240x160, both
+// sides multiples of 16.
 bool StoresUnchanged(PictureFormat format, const JpegTraits& jpeg, uint32_t width, uint32_t height);
 
 enum class ProbeDepth {
@@ -23,8 +24,8 @@ enum class ProbeDepth {
   HeaderOnly,  // read JPEG and PNG headers only; the conversion finds damage later
 };
 
-// The file's length, size and format. An error (NotFound, Unreadable,
-// Undecodable) when it is no picture we can add. Header-only probing is for
+// The file's length, size (of the picture turned upright) and format. An
+// error (NotFound, Unreadable, Undecodable) when it is no picture we can add. Header-only probing is for
 // callers that convert every picture anyway (sizing and building from the
 // command line): each picture is then decoded once, not twice.
 Result<PictureProbe> ProbePicture(const std::string& path, ProbeDepth depth = ProbeDepth::Decode);

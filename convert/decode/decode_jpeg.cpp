@@ -41,6 +41,23 @@ struct DecompressGuard {
   ~DecompressGuard() { jpeg_destroy_decompress(cinfo); }
 };
 
+// Reads the headers up to the first scan, keeping the APP1 segments, where
+// cameras write their Exif block.
+void ReadHeaderKeepingExif(jpeg_decompress_struct& cinfo) {
+  jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+  jpeg_read_header(&cinfo, TRUE);
+}
+
+// The orientation of the first Exif block among the kept segments.
+int SavedExifOrientation(const jpeg_decompress_struct& cinfo) {
+  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m != nullptr; m = m->next) {
+    if (m->marker == JPEG_APP0 + 1 && IsExifSegment(m->data, m->data_length)) {
+      return ExifOrientation(m->data, m->data_length);
+    }
+  }
+  return 1;
+}
+
 void FillTraits(const jpeg_decompress_struct& cinfo, JpegTraits& t) {
   t.progressive = cinfo.progressive_mode != 0;
   t.arithmetic = cinfo.arith_code != 0;
@@ -59,6 +76,7 @@ void FillTraits(const jpeg_decompress_struct& cinfo, JpegTraits& t) {
   }
   t.cmykOrAdobe = cinfo.num_components == 4 || cinfo.jpeg_color_space == JCS_CMYK ||
                   cinfo.jpeg_color_space == JCS_YCCK;
+  t.orientation = SavedExifOrientation(cinfo);
 }
 
 // The resolution of a JFIF file, as the picture keeps it for the encoder.
@@ -89,8 +107,9 @@ struct JpegState {
 
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-  jpeg_read_header(&cinfo, TRUE);
+  ReadHeaderKeepingExif(cinfo);
   FillTraits(cinfo, result.jpeg);
+  result.orientation = result.jpeg.orientation;
 
   if (SizeRefused(cinfo.image_width, cinfo.image_height, result.error)) return Verdict::Failed;
   const int w = static_cast<int>(cinfo.image_width), h = static_cast<int>(cinfo.image_height);
@@ -166,7 +185,10 @@ struct JpegState {
   } else {
     jpeg_mem_src(&cinfo, source.data, static_cast<unsigned long>(source.size));
   }
-  jpeg_read_header(&cinfo, TRUE);
+  ReadHeaderKeepingExif(cinfo);
+  // Rows of a picture to be turned arrive in the wrong order and direction
+  // for the shrink: such a picture is loaded whole and turned.
+  if (SavedExifOrientation(cinfo) != 1) return false;
   if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
       !Picture::SizeAllowed(cinfo.image_width, cinfo.image_height)) {
     return false;
@@ -202,7 +224,7 @@ struct JpegState {
   if (setjmp(state.err.jump)) return false;
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-  jpeg_read_header(&cinfo, TRUE);
+  ReadHeaderKeepingExif(cinfo);
   if (!Picture::SizeAllowed(cinfo.image_width, cinfo.image_height)) return false;
   FillTraits(cinfo, traits);
   width = static_cast<int>(cinfo.image_width);

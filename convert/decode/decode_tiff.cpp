@@ -168,38 +168,32 @@ Verdict DecodeTiff(const uint8_t* data, size_t size, Attempt& result) {
   if (!result.picture.IsValid()) return fail("cannot create the picture");
   Picture& picture = result.picture;
 
-  uint16_t orientation = ORIENTATION_TOPLEFT;
-  TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
-  std::vector<uint32_t> raster;
-  if (orientation == ORIENTATION_TOPLEFT) {
-    // Bands of whole strips or tiles, top to bottom, so that a strip is
-    // decoded once and the band buffer stays small.
-    uint32_t band = 0;
-    if (TIFFIsTiled(tif)) {
-      TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
-    } else {
-      TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
-    }
-    const uint32_t maxBandRows = std::max<uint32_t>(1, static_cast<uint32_t>((size_t{64} << 20) / (4 * width)));
-    band = std::clamp<uint32_t>(band, 1, std::min<uint32_t>(height, maxBandRows));
-    raster.resize(static_cast<size_t>(width) * band);
-    image.req_orientation = ORIENTATION_TOPLEFT;
-    for (uint32_t row = 0; row < height; row += band) {
-      const uint32_t rows = std::min(band, height - row);
-      image.row_offset = static_cast<int>(row);
-      image.col_offset = 0;
-      if (!TIFFRGBAImageGet(&image, raster.data(), width, rows)) return fail("corrupt TIFF image data");
-      for (uint32_t r = 0; r < rows; ++r) {
-        CopyRow(raster.data() + static_cast<size_t>(r) * width, picture.RowFromTop(static_cast<int>(row + r)), w);
-      }
-    }
+  // The rows as stored: asking for the file's own orientation makes the
+  // RGBA reader flip nothing. It could flip, but not turn a quarter (for 5
+  // to 8 it only flips); the loader turns the picture upright for every
+  // orientation alike.
+  image.req_orientation = image.orientation;
+  result.orientation = image.orientation;
+
+  // Bands of whole strips or tiles, top to bottom, so that a strip is
+  // decoded once and the band buffer stays small.
+  uint32_t band = 0;
+  if (TIFFIsTiled(tif)) {
+    TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
   } else {
-    // Other orientations: the whole picture at once, bottom row first as
-    // the picture stores it.
-    raster.resize(static_cast<size_t>(width) * height);
-    image.req_orientation = ORIENTATION_BOTLEFT;
-    if (!TIFFRGBAImageGet(&image, raster.data(), width, height)) return fail("corrupt TIFF image data");
-    for (int y = 0; y < h; ++y) CopyRow(raster.data() + static_cast<size_t>(y) * width, picture.Row(y), w);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
+  }
+  const uint32_t maxBandRows = std::max<uint32_t>(1, static_cast<uint32_t>((size_t{64} << 20) / (4 * width)));
+  band = std::clamp<uint32_t>(band, 1, std::min<uint32_t>(height, maxBandRows));
+  std::vector<uint32_t> raster(static_cast<size_t>(width) * band);
+  for (uint32_t row = 0; row < height; row += band) {
+    const uint32_t rows = std::min(band, height - row);
+    image.row_offset = static_cast<int>(row);
+    image.col_offset = 0;
+    if (!TIFFRGBAImageGet(&image, raster.data(), width, rows)) return fail("corrupt TIFF image data");
+    for (uint32_t r = 0; r < rows; ++r) {
+      CopyRow(raster.data() + static_cast<size_t>(r) * width, picture.RowFromTop(static_cast<int>(row + r)), w);
+    }
   }
 
   float resX = 0, resY = 0;

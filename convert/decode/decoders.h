@@ -26,8 +26,11 @@ enum class Verdict { NotThisFormat, Decoded, Failed };
 // What a decoder makes of the content (its `result`). The loader turns it
 // into the LoadResult, the format's name in front of the reason.
 struct Attempt {
-  Picture picture;
+  Picture picture;    // as stored in the file
   JpegTraits jpeg;    // filled by the JPEG decoder
+  // How the stored picture has to be turned to stand upright (EXIF and
+  // TIFF numbering); the loader turns it.
+  int orientation = 1;
   std::string error;  // why the content was refused
 };
 
@@ -73,8 +76,9 @@ void WidenIndices(const uint8_t* indices, int width, const std::vector<Bgr>& pal
 
 // A JPEG's rows into `sink`, and its resolution applied to `resolutionOf`
 // as DecodeJpeg applies it. False when the JPEG does not decode this way
-// (CMYK, refused size, damaged data, a sink that stopped): the caller then
-// takes the loader's way, which says why.
+// (CMYK, refused size, damaged data, a sink that stopped, or an Exif
+// orientation that turns the picture, which rows from the top cannot give):
+// the caller then takes the loader's way, which says why or turns it.
 bool StreamJpeg(const StreamSource& source, RowSink& sink, Picture& resolutionOf);
 // The same for a PNG that is not interlaced, and for a GIF's first frame on
 // its screen when the frame is not interlaced (GIF has no resolution).
@@ -84,14 +88,21 @@ bool StreamGif(const StreamSource& source, RowSink& sink);
 // bottom unless the file stores them from the top.
 bool StreamBmp(const uint8_t* data, size_t size, RowSink& sink, Picture& resolutionOf);
 
-// A JPEG's size and traits from its headers alone; false when they cannot
-// be read or the size is refused (the full decode then says why).
+// A JPEG's size as stored and its traits (its Exif orientation among them)
+// from its headers alone; false when they cannot be read or the size is
+// refused (the full decode then says why).
 bool ReadJpegHeader(const uint8_t* data, size_t size, int& width, int& height, JpegTraits& traits);
 // The size a BMP's, GIF's or PNG's picture has, from the headers before the pixels;
 // false when they cannot be read (the full decode then says why).
 bool ReadBmpSize(const uint8_t* data, size_t size, int& width, int& height);
 bool ReadGifSize(const uint8_t* data, size_t size, int& width, int& height);
 bool ReadPngSize(const uint8_t* data, size_t size, int& width, int& height);
+
+// Whether an APP1 segment's data is an Exif block, and the orientation it
+// gives for the main picture: 1 when it gives none or a value no camera
+// writes.
+bool IsExifSegment(const uint8_t* app1, size_t size);
+int ExifOrientation(const uint8_t* app1, size_t size);
 
 // A BMP's device-independent bitmap (the part after the 14-byte file header,
 // and the image format inside icons). `dib` is the DIB header's start;

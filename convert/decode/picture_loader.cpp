@@ -3,8 +3,10 @@
 
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "convert/decode/decoders.h"
+#include "convert/picture_orientation.h"
 #include "convert/whole_file.h"
 
 namespace cartfolio {
@@ -45,6 +47,8 @@ Verdict RunDecoder(const DecoderEntry& entry, const uint8_t* data, size_t size, 
   Verdict verdict;
   try {
     verdict = entry.decode(data, size, result);
+    // Turned here, inside the guard: the turn needs a second picture's memory.
+    if (verdict == Verdict::Decoded) TurnUpright(result.picture, result.orientation);
   } catch (const std::bad_alloc&) {
     result.error = "not enough memory to decode the picture";
     verdict = Verdict::Failed;
@@ -80,6 +84,7 @@ LoadResult Answer(PictureFormat format, decode::Attempt&& attempt, Verdict verdi
   result.format = format;
   result.picture = std::move(attempt.picture);
   result.jpeg = attempt.jpeg;
+  result.orientation = KnownOrientation(attempt.orientation);
   if (verdict != Verdict::Decoded) result.status = MakeError(std::move(attempt.error), ErrorCode::Undecodable);
   return result;
 }
@@ -121,6 +126,8 @@ std::optional<PictureHeader> ReadHeadersOnly(const uint8_t* data, size_t size) {
     header.format = PictureFormat::Bmp;
   } else if (decode::ReadJpegHeader(data, size, header.width, header.height, header.jpeg)) {
     header.format = PictureFormat::Jpeg;
+    header.orientation = header.jpeg.orientation;
+    if (OrientationSwapsSides(header.orientation)) std::swap(header.width, header.height);
   } else if (decode::ReadGifSize(data, size, header.width, header.height)) {
     header.format = PictureFormat::Gif;
   } else if (decode::ReadPngSize(data, size, header.width, header.height)) {
@@ -140,6 +147,7 @@ Result<PictureHeader> ReadPictureHeader(const uint8_t* data, size_t size) {
   header.width = loaded.picture.Width();
   header.height = loaded.picture.Height();
   header.jpeg = loaded.jpeg;
+  header.orientation = loaded.orientation;
   return header;
 }
 

@@ -70,6 +70,41 @@ TEST(RotateRight, TurnsClockwise) {
   EXPECT_FALSE(Picture().RotateRight());
 }
 
+TEST(Mirror, ExchangesColumnsOrRowsInTrueColourAndPalettePictures) {
+  // Odd sizes: the middle column or row stays where it is.
+  for (const bool palette : {false, true}) {
+    Picture p = MakeCoordinatePicture(5, 3);
+    if (palette) {
+      p = Picture::CreatePalette(5, 3, 8, {});
+      for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) p.Row(y)[x] = static_cast<uint8_t>(10 * y + x);
+      }
+    }
+    auto at = [&](int x, int y) { return palette ? Bgr{} : Bgr{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 7}; };
+    auto indexAt = [](int x, int y) { return static_cast<uint8_t>(10 * y + x); };
+
+    Picture h = p;
+    ASSERT_TRUE(h.MirrorHorizontal());
+    Picture v = p;
+    ASSERT_TRUE(v.MirrorVertical());
+    ASSERT_EQ(h.Width(), 5);
+    ASSERT_EQ(v.Height(), 3);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 5; ++x) {
+        if (palette) {
+          EXPECT_EQ(h.Row(y)[x], indexAt(4 - x, y)) << x << "," << y;
+          EXPECT_EQ(v.Row(y)[x], indexAt(x, 2 - y)) << x << "," << y;
+        } else {
+          EXPECT_EQ(h.PixelColor(x, y), at(4 - x, y)) << x << "," << y;
+          EXPECT_EQ(v.PixelColor(x, y), at(x, 2 - y)) << x << "," << y;
+        }
+      }
+    }
+  }
+  EXPECT_FALSE(Picture().MirrorHorizontal());
+  EXPECT_FALSE(Picture().MirrorVertical());
+}
+
 TEST(Resample, RefusesZeroSizesAndKeepsAnEqualSize) {
   for (int mode : {0, 1, 2}) {
     Picture p = MakeCoordinatePicture(10, 10);

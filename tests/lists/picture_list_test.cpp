@@ -12,6 +12,7 @@
 #include "lists/picture_probe.h"
 #include "lists/size_figures.h"
 
+#include "tests/support/case_names.h"
 #include "tests/support/test_fixtures.h"
 
 namespace cartfolio {
@@ -230,6 +231,55 @@ TEST(PictureListAdd, DecodingProbesRefuseWhatTheLoaderRefuses) {
   }
   EXPECT_GT(damaged, 3);  // the cases do reach refusals
 }
+
+// A photo recorded turned or mirrored is measured upright by both kinds of
+// probe, and never stored unchanged: the viewer would show it as stored.
+struct TurnedPhotoCase {
+  const char* name;
+  int orientation;
+  int storedW, storedH;
+  int uprightW, uprightH;
+  bool storeUnchanged;
+  int rotate;  // the new row's setting under the defaults: portraits are turned
+};
+
+const TurnedPhotoCase kTurnedPhotoCases[] = {
+    {"upright_screen", 1, 240, 160, 240, 160, true, 0},
+    {"mirrored_screen", 2, 240, 160, 240, 160, false, 0},
+    {"turned_180_screen", 3, 240, 160, 240, 160, false, 0},
+    {"mirrored_top_bottom_screen", 4, 240, 160, 240, 160, false, 0},
+    {"transposed_portrait", 5, 160, 240, 240, 160, false, 0},
+    {"turned_clockwise_portrait", 6, 160, 240, 240, 160, false, 0},
+    {"turned_clockwise_screen", 6, 240, 160, 160, 240, false, 1},
+    {"transversed_screen", 7, 240, 160, 160, 240, false, 1},
+    {"turned_anticlockwise_portrait", 8, 160, 240, 240, 160, false, 0},
+};
+
+class ProbeOfATurnedPhoto : public ::testing::TestWithParam<TurnedPhotoCase> {};
+
+TEST_P(ProbeOfATurnedPhoto, GivesTheUprightSizeAndConvertsIt) {
+  const TurnedPhotoCase& c = GetParam();
+  TempDir dir;
+  fixtures::WriteJpeg(dir / "plain.jpg", c.storedW, c.storedH);
+  const std::string path = dir / "photo.jpg";
+  fixtures::WriteBytes(path, fixtures::WithExifOrientation(fixtures::ReadBytes(dir / "plain.jpg"), c.orientation));
+  for (const ProbeDepth depth : {ProbeDepth::Decode, ProbeDepth::HeaderOnly}) {
+    const Result<PictureProbe> probe = ProbePicture(path, depth);
+    ASSERT_TRUE(probe.ok()) << probe.message();
+    EXPECT_EQ(probe->width, c.uprightW);
+    EXPECT_EQ(probe->height, c.uprightH);
+    EXPECT_EQ(probe->storeUnchanged, c.storeUnchanged);
+    EXPECT_EQ(NewEntry(path, *probe, DefaultSettings{}).settings.rotate, c.rotate);
+  }
+  const LoadResult loaded = LoadPictureFile(path);
+  ASSERT_TRUE(loaded.ok()) << loaded.message();
+  EXPECT_EQ(StoresUnchanged(loaded.format, loaded.jpeg, static_cast<uint32_t>(loaded.picture.Width()),
+                            static_cast<uint32_t>(loaded.picture.Height())),
+            c.storeUnchanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, ProbeOfATurnedPhoto, ::testing::ValuesIn(kTurnedPhotoCases),
+                         fixtures::CaseName());
 
 // A list of rows told apart by their quality setting.
 class ListOfFive : public ::testing::Test {

@@ -97,6 +97,56 @@ void WriteJpeg(const std::string& path, int width, int height, const JpegOptions
   std::fclose(f);
 }
 
+std::vector<uint8_t> WithExifOrientation(const std::vector<uint8_t>& jpeg, int orientation, bool bigEndian) {
+  if (jpeg.size() < 2 || jpeg[0] != 0xFF || jpeg[1] != 0xD8) throw std::runtime_error("not a JPEG");
+  std::vector<uint8_t> tiff;
+  auto put16 = [&](unsigned v) {
+    if (bigEndian) tiff.insert(tiff.end(), {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
+    else tiff.insert(tiff.end(), {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)});
+  };
+  auto put32 = [&](uint32_t v) {
+    if (bigEndian) {
+      put16(v >> 16);
+      put16(v & 0xFFFF);
+    } else {
+      put16(v & 0xFFFF);
+      put16(v >> 16);
+    }
+  };
+  tiff.insert(tiff.end(), bigEndian ? std::initializer_list<uint8_t>{'M', 'M'} : std::initializer_list<uint8_t>{'I', 'I'});
+  put16(42);
+  put32(8);       // IFD0 follows the header
+  put16(1);       // one entry:
+  put16(0x0112);  //   Orientation
+  put16(3);       //   SHORT
+  put32(1);       //   one value,
+  put16(static_cast<unsigned>(orientation));
+  put16(0);       //   padded to four bytes
+  put32(0);       // no further IFD
+  const size_t length = 2 + 6 + tiff.size();
+  std::vector<uint8_t> out = {0xFF, 0xD8, 0xFF, 0xE1, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length),
+                              'E', 'x', 'i', 'f', 0, 0};
+  out.insert(out.end(), tiff.begin(), tiff.end());
+  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+  return out;
+}
+
+StoredPixel StoredPosition(int orientation, int x, int yTop, int w, int h) {
+  // Straight from what each value says of the stored rows and columns,
+  // e.g. 6: the stored top row is the picture's right side and the stored
+  // left column its top.
+  switch (orientation) {
+    case 2: return {w - 1 - x, yTop};
+    case 3: return {w - 1 - x, h - 1 - yTop};
+    case 4: return {x, h - 1 - yTop};
+    case 5: return {yTop, x};
+    case 6: return {yTop, w - 1 - x};
+    case 7: return {h - 1 - yTop, w - 1 - x};
+    case 8: return {h - 1 - yTop, x};
+    default: return {x, yTop};
+  }
+}
+
 void WritePng(const std::string& path, int width, int height) {
   Picture p = Picture::CreateTrueColor(width, height);
   for (int y = 0; y < height; ++y) {

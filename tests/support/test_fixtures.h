@@ -42,6 +42,19 @@ struct JpegOptions {
 
 // A textured picture written with libjpeg as asked.
 void WriteJpeg(const std::string& path, int width, int height, const JpegOptions& options = {});
+// The JPEG file's bytes with an Exif block giving `orientation`, put right
+// after the start marker where cameras put it; its numbers big-endian
+// ("MM") or little-endian ("II").
+std::vector<uint8_t> WithExifOrientation(const std::vector<uint8_t>& jpeg, int orientation, bool bigEndian = false);
+
+// Where pixel (x, yTop) of an upright w x h picture, counted from the top
+// left, is stored in a file recording `orientation` (EXIF and TIFF
+// numbering): the stored picture is w x h for 1 to 4 and h x w for 5 to 8.
+struct StoredPixel {
+  int x, yTop;
+};
+StoredPixel StoredPosition(int orientation, int x, int yTop, int w, int h);
+
 // A textured picture as PNG.
 void WritePng(const std::string& path, int width, int height);
 // A stand-in viewer of `size` bytes with a recognisable pattern and a

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "convert/jpeg_error.h"
+#include "tests/support/test_fixtures.h"
 
 namespace cartfolio::fixtures {
 
@@ -558,8 +559,19 @@ Bytes MakeTiff(const TiffLayout& s) {
   TIFF* tif = TIFFClientOpen("fixture", "w", &mem, MemRead, MemWrite, MemSeek, MemClose, MemSize, MemMap, MemUnmap);
   if (tif == nullptr) throw std::runtime_error("TIFFClientOpen failed");
   const int samples = s.palette ? 1 : s.samples;
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(s.width));
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(s.height));
+  // The picture is stored so that, turned upright as the orientation asks,
+  // it shows the pattern at s.width x s.height.
+  const bool sidesSwapped = s.orientation >= 5 && s.orientation <= 8;
+  const int storedW = sidesSwapped ? s.height : s.width, storedH = sidesSwapped ? s.width : s.height;
+  std::vector<StoredPixel> uprightOf(static_cast<size_t>(storedW) * storedH);
+  for (int yTop = 0; yTop < s.height; ++yTop) {
+    for (int x = 0; x < s.width; ++x) {
+      const StoredPixel at = StoredPosition(s.orientation, x, yTop, s.width, s.height);
+      uprightOf[static_cast<size_t>(at.yTop) * storedW + at.x] = {x, yTop};
+    }
+  }
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(storedW));
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(storedH));
   TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
   TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
   TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
@@ -587,13 +599,10 @@ Bytes MakeTiff(const TiffLayout& s) {
     TIFFSetField(tif, TIFFTAG_YRESOLUTION, s.resolution);
     TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, s.resolutionUnit);
   }
-  // Rows in storage order: the top row first, unless the orientation puts
-  // the bottom row first.
-  const bool bottomFirst = s.orientation == ORIENTATION_BOTLEFT || s.orientation == ORIENTATION_BOTRIGHT;
   auto storedRow = [&](int r) {
-    const int yTop = bottomFirst ? s.height - 1 - r : r;
     Bytes row;
-    for (int x = 0; x < s.width; ++x) {
+    for (int storedX = 0; storedX < storedW; ++storedX) {
+      const auto [x, yTop] = uprightOf[static_cast<size_t>(r) * storedW + storedX];
       const Bgr c = PatternColor(x, yTop);
       if (s.palette) row.push_back(PatternIndex(x, yTop, 256));
       else if (samples == 1) row.push_back(c.g);
@@ -608,12 +617,12 @@ Bytes MakeTiff(const TiffLayout& s) {
     TIFFSetField(tif, TIFFTAG_TILELENGTH, th);
     const size_t px = static_cast<size_t>(samples);
     Bytes tile(static_cast<size_t>(tw) * th * px);
-    for (int ty = 0; ty < s.height; ty += th) {
-      for (int tx = 0; tx < s.width; tx += tw) {
+    for (int ty = 0; ty < storedH; ty += th) {
+      for (int tx = 0; tx < storedW; tx += tw) {
         std::fill(tile.begin(), tile.end(), 0);
-        for (int r = 0; r < th && ty + r < s.height; ++r) {
+        for (int r = 0; r < th && ty + r < storedH; ++r) {
           const Bytes row = storedRow(ty + r);
-          for (int c = 0; c < tw && tx + c < s.width; ++c) {
+          for (int c = 0; c < tw && tx + c < storedW; ++c) {
             std::memcpy(&tile[(static_cast<size_t>(r) * tw + c) * px], &row[static_cast<size_t>(tx + c) * px], px);
           }
         }
@@ -622,7 +631,7 @@ Bytes MakeTiff(const TiffLayout& s) {
     }
   } else {
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, s.rowsPerStrip);
-    for (int r = 0; r < s.height; ++r) {
+    for (int r = 0; r < storedH; ++r) {
       Bytes row = storedRow(r);
       TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(r), 0);
     }

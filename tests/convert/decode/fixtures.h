@@ -131,7 +131,7 @@ struct TiffLayout {
   int compression = 1;        // COMPRESSION_*
   int rowsPerStrip = 2;
   bool tiled = false;
-  int orientation = 1;
+  int orientation = 1;        // stored so that the pattern stands upright at width x height
   float resolution = 0;       // 0: no tag
   int resolutionUnit = 2;
 };
