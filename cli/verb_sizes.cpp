@@ -1,15 +1,20 @@
 // cartfolio-cli sizes: each picture's bytes in the ROM and the summary, as
 // the window's conversion queue shows them.
 #include <iostream>
+#include <optional>
+#include <span>
 #include <stdexcept>
 
 #include "cli/album_args.h"
+#include "cli/fill_text.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
 #include "convert/ordered_work.h"
 #include "front/list_columns.h"
 #include "front/status_texts.h"
 #include "lists/size_figures.h"
+#include "rom/album_layout.h"
+#include "rom/rom_layout.h"
 
 namespace cartfolio::cli {
 namespace {
@@ -20,8 +25,24 @@ const std::string kUsage = std::string(
                                "stores them), then the summary: average size and ROM size in bytes and Mbit.\n"
                                "A row of the list whose picture does not load is left out with a word; a\n"
                                "PICTURE that does not load is an error. A settings flag changes the PICTUREs named\n"
-                               "after it (with --list, PICTUREs may be left out).\n\n") +
+                               "after it (with --list, PICTUREs may be left out). Exits 1 and names the first\n"
+                               "picture past the cartridge's limit when the album would not fit.\n\n") +
                            kSettingsFlagsUsage;
+
+// {1}: the picture; {2}: the cartridge's bytes.
+constexpr const char* kPastTheCartridge =
+    "{1}: with this picture the ROM image grows past the {2} bytes of a cartridge; a build would stop here";
+
+// The first row with which the image grows past the cartridge, counted as
+// the build counts it; none when the whole album fits.
+std::optional<size_t> FirstRowPastTheCartridge(std::span<const PictureEntry> rows) {
+  uint64_t imageBytes = kRomFixedBytes;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    imageBytes += static_cast<uint64_t>(rows[i].romSize);
+    if (imageBytes > CARTFOLIO_MAX_ROM_IMAGE_BYTES) return i;
+  }
+  return std::nullopt;
+}
 
 int RunSizes(const std::vector<std::string>& args) {
   AlbumArgsAccepted accepted;
@@ -64,6 +85,13 @@ int RunSizes(const std::vector<std::string>& args) {
     std::cout << ColumnText(row, Column::RomSize, words) << "\t" << row.path << "\n";
   }
   std::cout << SummaryText(words, Summarize(album.list.entries())) << "\n";
+  if (const std::optional<size_t> past = FirstRowPastTheCartridge(album.list.entries())) {
+    std::cerr << "cartfolio-cli sizes: "
+              << FillText(kPastTheCartridge,
+                          {album.list.at(*past).path, std::to_string(CARTFOLIO_MAX_ROM_IMAGE_BYTES)})
+              << "\n";
+    return 1;
+  }
   return 0;
 }
 

@@ -25,7 +25,19 @@ struct RuleCase {
   const char* notWritten = "";    // a file the command must not leave behind
   std::vector<std::string> errNot = {};  // words stderr must not hold
   std::vector<std::string> setup = {};   // a command run first, which must succeed
+  void (*prepare)(const TempDir&) = nullptr;  // files only this row needs
 };
+
+// JPEGs that go into the ROM as they are, each 6 MiB long (the screen-sized
+// picture followed by padding), so that six of them pass the cartridge's
+// 32 MiB without any converting.
+void WriteSixMebibyteJpegs(const TempDir& dir) {
+  fixtures::WriteJpeg(dir / "big-a.jpg", 240, 160);
+  std::vector<uint8_t> bytes = fixtures::ReadBytes(dir / "big-a.jpg");
+  bytes.resize(6u << 20, 0);
+  fixtures::WriteBytes(dir / "big-a.jpg", bytes);
+  fixtures::WriteBytes(dir / "big-b.jpg", bytes);
+}
 
 // The pictures and the viewer every row may name.
 class CliRules : public ::testing::TestWithParam<RuleCase> {
@@ -51,6 +63,7 @@ class CliRules : public ::testing::TestWithParam<RuleCase> {
 
 TEST_P(CliRules, ExitCodeAndWords) {
   const RuleCase& c = GetParam();
+  if (c.prepare) c.prepare(dir);
   if (!c.setup.empty()) {
     std::vector<std::string> setup;
     for (const std::string& a : c.setup) setup.push_back(Expand(a));
@@ -127,6 +140,23 @@ const RuleCase kTitleAndPassword[] = {
      {"build", "--help"}, 0, {"12 characters at most, A-Z, 0-9 and space", "1 to 12 characters"}, {}},
 };
 INSTANTIATE_TEST_SUITE_P(TitleAndPassword, CliRules, ::testing::ValuesIn(kTitleAndPassword), fixtures::CaseName());
+
+// sizes answers what build would: whether the album fits the cartridge.
+const RuleCase kCartridgeLimit[] = {
+    {"sizes_names_the_first_picture_past_the_cartridge",
+     {"sizes", "{dir}/big-a.jpg", "{dir}/big-a.jpg", "{dir}/big-a.jpg", "{dir}/big-a.jpg", "{dir}/big-a.jpg",
+      "{dir}/big-b.jpg", "{dir}/a.png"},
+     1, {"{dir}/big-b.jpg", "Mbit"}, {"{dir}/big-b.jpg: with this picture the ROM image grows past the 33554432 bytes"},
+     "", {"big-a.jpg:", "a.png:"}, {}, WriteSixMebibyteJpegs},
+    {"sizes_of_an_album_that_fits_exit_0",
+     {"sizes", "{dir}/big-a.jpg", "{dir}/big-a.jpg", "{dir}/big-a.jpg", "{dir}/big-a.jpg", "{dir}/big-b.jpg"},
+     0, {"Mbit"}, {}, "", {"cartridge"}, {}, WriteSixMebibyteJpegs},
+    {"build_refuses_the_same_album_at_the_same_picture",
+     {"build", "-o", "{dir}/album.gba", "--viewer", "{dir}/main.bin", "{dir}/big-a.jpg", "{dir}/big-a.jpg",
+      "{dir}/big-a.jpg", "{dir}/big-a.jpg", "{dir}/big-a.jpg", "{dir}/big-b.jpg", "{dir}/a.png"},
+     1, {}, {"picture 6", "big-b.jpg"}, "{dir}/album.gba", {}, {}, WriteSixMebibyteJpegs},
+};
+INSTANTIATE_TEST_SUITE_P(CartridgeLimit, CliRules, ::testing::ValuesIn(kCartridgeLimit), fixtures::CaseName());
 
 }  // namespace
 }  // namespace cartfolio
