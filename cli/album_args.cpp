@@ -15,23 +15,33 @@ namespace {
 constexpr const char* kSettingsAfterLastPicture =
     "{1} comes after the last picture and would apply to none: put settings flags before the pictures "
     "they apply to";
+// {1}: a picture or a list file; {2}: the most rows a list holds.
+constexpr const char* kListFull = "{1}: the list holds {2} pictures already";
+constexpr const char* kListStoppedAtLimit = "{1}: only the first {2} pictures fit in a list";
+// {1}: an option of convert.
+constexpr const char* kConvertOnly = "{1} is an option of convert only";
+constexpr const char* kListOnce = "--list may be given once";
 constexpr const char* kEmptyPassword =
     "--password needs 1 to 12 characters, A-Z and 0-9 (to build without a password, leave --password out)";
 
 }  // namespace
 
 AlbumArgs ParseAlbumArgs(const std::vector<std::string>& args, const AlbumArgsAccepted& accepted) {
+  std::vector<OptionSpec> options = SettingsFlagOptions(true);
+  if (accepted.output) options.push_back({"-o", true});
+  if (accepted.list) options.push_back({"--list", true});
+  if (accepted.title) options.push_back({"--title", true});
+  if (accepted.password) options.push_back({"--password", true});
+  if (accepted.viewer) options.push_back({"--viewer", true});
+  const CommandLine line = ParseCommandLine(args, options);
   AlbumArgs parsed;
-  const auto value = [&args](size_t& i) -> const std::string& {
-    if (i + 1 >= args.size()) throw UsageError(args[i] + " needs a value");
-    return args[++i];
-  };
+  parsed.quiet = line.quiet;
   // The list's header gives the defaults that the flags then change, so it
   // is read before the pictures are walked.
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--list" && accepted.list) {
-      if (parsed.list) throw UsageError("--list may be given once");
-      parsed.list = value(i);
+  for (const CommandLineArg& a : line.args) {
+    if (a.option == "--list") {
+      if (parsed.list) throw UsageError(kListOnce);
+      parsed.list = a.value;
     }
   }
   DefaultSettings defaults;
@@ -41,34 +51,28 @@ AlbumArgs ParseAlbumArgs(const std::vector<std::string>& args, const AlbumArgsAc
     defaults = contents->defaults;
   }
   std::optional<CropRect> crop;
-  bool onlyPictures = false;
   // A settings flag changes only the pictures named after it; one that no
   // picture follows would be dropped without a word.
   std::optional<std::string> flagAwaitingPicture;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (onlyPictures || a.empty() || a[0] != '-') {
-      parsed.pictures.push_back({a, defaults, crop});
+  for (const CommandLineArg& a : line.args) {
+    if (a.IsOperand()) {
+      parsed.pictures.push_back({a.value, defaults, crop});
       flagAwaitingPicture.reset();
-    } else if (a == "--") {
-      onlyPictures = true;
-    } else if (a == "--list" && accepted.list) {
-      ++i;
-    } else if (a == "-o" && accepted.output) {
-      parsed.output = value(i);
-    } else if (a == "--title" && accepted.title) {
-      parsed.title = value(i);
-    } else if (a == "--password" && accepted.password) {
-      parsed.password = value(i);
-    } else if (a == "--viewer" && accepted.viewer) {
-      parsed.viewer = value(i);
-    } else {
+    } else if (a.option == "-o") {
+      parsed.output = a.value;
+    } else if (a.option == "--title") {
+      parsed.title = a.value;
+    } else if (a.option == "--password") {
+      parsed.password = a.value;
+    } else if (a.option == "--viewer") {
+      parsed.viewer = a.value;
+    } else if (a.option != "--list") {
       SettingsFlags flags;
-      if (!TakeSettingsFlag(args, i, flags)) throw UsageError("unknown option " + a);
-      if (flags.thumbnail || flags.screenFrame) throw UsageError(a + " is an option of convert only");
+      TakeSettingsFlag(a, flags);
+      if (flags.thumbnail || flags.screenFrame) throw UsageError(FillText(kConvertOnly, {a.option}));
       flags.ApplyTo(defaults);
       if (flags.crop) crop = flags.crop;
-      if (!flagAwaitingPicture) flagAwaitingPicture = a;
+      if (!flagAwaitingPicture) flagAwaitingPicture = a.option;
     }
   }
   if (parsed.password && parsed.password->empty()) throw UsageError(kEmptyPassword);
@@ -90,8 +94,7 @@ void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>
     album.options.title = loaded->title;
     for (const auto& [path, reason] : loaded->skipped) skippedListRows.push_back(path + ": " + reason);
     if (loaded->stoppedAtLimit) {
-      skippedListRows.push_back(*args.list + ": only the first " + std::to_string(kMaxListRows) +
-                                " pictures fit in a list");
+      skippedListRows.push_back(FillText(kListStoppedAtLimit, {*args.list, std::to_string(kMaxListRows)}));
     }
   }
   for (const auto& picture : args.pictures) {
@@ -101,8 +104,7 @@ void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>
     const std::filesystem::path full = std::filesystem::absolute(picture.path, ec);
     const std::string path = ec ? picture.path : full.lexically_normal().string();
     if (album.list.full()) {
-      throw std::runtime_error(picture.path + ": the list holds " + std::to_string(kMaxListRows) +
-                               " pictures already");
+      throw std::runtime_error(FillText(kListFull, {picture.path, std::to_string(kMaxListRows)}));
     }
     const Result<PictureProbe> probe = ProbePicture(path, depth);
     if (!probe) throw std::runtime_error(picture.path + ": " + probe.message());

@@ -23,6 +23,7 @@ struct AlbumArgs {
   };
   std::vector<PictureArg> pictures;
   DefaultSettings finalDefaults;  // as the last flags left them
+  bool quiet = false;
 };
 
 // Options a verb takes besides the settings flags.

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "cli/command_line.h"
+#include "cli/fill_text.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
 
@@ -13,22 +15,58 @@ std::vector<Verb>& Verbs() {
 }
 
 bool WantsHelp(const std::vector<std::string>& args) {
-  return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "-h" || a == "--help"; });
+  // After "--" a word is a file's name, whatever it looks like.
+  const auto end = std::find(args.begin(), args.end(), "--");
+  return std::any_of(args.begin(), end, [](const std::string& a) { return a == "-h" || a == "--help"; });
 }
 
 }  // namespace cartfolio::cli
 
 namespace {
 
+using cartfolio::cli::FillText;
+
+// {1}: the verb (or nothing for the program's own help); {2}: the message.
+constexpr const char* kUsageErrorLine = "cartfolio-cli {1}: {2}\nsee 'cartfolio-cli {1} --help'\n";
+constexpr const char* kFailureLine = "cartfolio-cli {1}: {2}\n";
+// {1}: the word typed; {2}: the verb meant.
+constexpr const char* kUnknownVerb = "cartfolio-cli: unknown verb '{1}'\nsee 'cartfolio-cli --help'\n";
+constexpr const char* kUnknownVerbNear =
+    "cartfolio-cli: unknown verb '{1}' (did you mean '{2}'?)\nsee 'cartfolio-cli --help'\n";
+constexpr const char* kVersionLine = "cartfolio-cli {1}\n";
+constexpr const char* kProgramHelpHead =
+    "Usage: cartfolio-cli VERB [ARGS...]\n"
+    "       cartfolio-cli --version\n\n"
+    "Packs pictures into a Game Boy Advance ROM with a picture viewer.\n\nVerbs:\n";
+constexpr const char* kProgramHelpTail =
+    "\nEvery verb takes -q/--quiet (print only warnings and errors) and \"--\" (every later\n"
+    "word is a file). An option's value may follow it or be joined with \"=\": --quality=50.\n"
+    "Run 'cartfolio-cli VERB --help' for a verb's options.\n";
+
 void PrintProgramHelp(std::ostream& out) {
   auto verbs = cartfolio::cli::Verbs();
   std::sort(verbs.begin(), verbs.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-  out << "Usage: cartfolio-cli VERB [ARGS...]\n\n"
-         "Packs pictures into a Game Boy Advance ROM with a picture viewer.\n\nVerbs:\n";
+  out << kProgramHelpHead;
   for (const auto& v : verbs) {
     out << "  " << v.name << std::string(v.name.size() < 12 ? 12 - v.name.size() : 1, ' ') << v.summary << "\n";
   }
-  out << "\nRun 'cartfolio-cli VERB --help' for a verb's options.\n";
+  out << kProgramHelpTail;
+}
+
+int RunVerb(const cartfolio::cli::Verb& verb, const std::vector<std::string>& rest) {
+  if (cartfolio::cli::WantsHelp(rest)) {
+    std::cout << verb.usage;
+    return 0;
+  }
+  try {
+    return verb.run(rest);
+  } catch (const cartfolio::cli::UsageError& e) {
+    std::cerr << FillText(kUsageErrorLine, {verb.name, e.what()});
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << FillText(kFailureLine, {verb.name, e.what()});
+    return 1;
+  }
 }
 
 }  // namespace
@@ -43,25 +81,19 @@ int main(int argc, char** argv) {
     PrintProgramHelp(std::cout);
     return 0;
   }
-  for (const auto& verb : cartfolio::cli::Verbs()) {
-    if (verb.name == args[0]) {
-      std::vector<std::string> rest(args.begin() + 1, args.end());
-      if (cartfolio::cli::WantsHelp(rest)) {
-        std::cout << verb.usage;
-        return 0;
-      }
-      try {
-        return verb.run(rest);
-      } catch (const cartfolio::cli::UsageError& e) {
-        std::cerr << "cartfolio-cli " << verb.name << ": " << e.what() << "\n\n" << verb.usage;
-        return 2;
-      } catch (const std::exception& e) {
-        std::cerr << "cartfolio-cli " << verb.name << ": " << e.what() << "\n";
-        return 1;
-      }
-    }
+  if (args[0] == "-V" || args[0] == "--version") {
+    std::cout << FillText(kVersionLine, {CARTFOLIO_VERSION});
+    return 0;
   }
-  std::cerr << "cartfolio-cli: unknown verb '" << args[0] << "'\n";
-  PrintProgramHelp(std::cerr);
+  std::vector<std::string_view> names;
+  for (const auto& verb : cartfolio::cli::Verbs()) {
+    if (verb.name == args[0]) return RunVerb(verb, std::vector<std::string>(args.begin() + 1, args.end()));
+    names.push_back(verb.name);
+  }
+  if (const auto near = cartfolio::cli::NearestName(args[0], names)) {
+    std::cerr << FillText(kUnknownVerbNear, {args[0], *near});
+  } else {
+    std::cerr << FillText(kUnknownVerb, {args[0]});
+  }
   return 2;
 }

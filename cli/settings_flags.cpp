@@ -49,23 +49,41 @@ CropRect ParseCrop(const std::string& text) {
   return r;
 }
 
+
+const std::vector<std::string>& NumericFlagNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const SettingField* field : SettingFields()) n.push_back(std::string("--") + field->name);
+    return n;
+  }();
+  return names;
+}
+
 }  // namespace
 
-bool TakeSettingsFlag(const std::vector<std::string>& args, size_t& i, SettingsFlags& flags) {
-  const std::string& flag = args[i];
-  auto value = [&]() -> const std::string& {
-    if (i + 1 >= args.size()) throw UsageError(flag + " needs a value");
-    return args[++i];
-  };
+std::vector<OptionSpec> SettingsFlagOptions(bool convertFlags) {
+  std::vector<OptionSpec> options;
+  for (const std::string& name : NumericFlagNames()) options.push_back({name, true});
+  options.push_back({"--crop", true});
+  if (convertFlags) {
+    options.push_back({"--thumbnail", false});
+    options.push_back({"--screen-frame", false});
+  }
+  return options;
+}
+
+bool TakeSettingsFlag(const CommandLineArg& arg, SettingsFlags& flags) {
+  const std::string& flag = arg.option;
   // Every numeric setting is a flag of its own name with the editors' range.
-  for (const SettingField* field : SettingFields()) {
-    if (flag == std::string("--") + field->name) {
-      flags.values.emplace_back(field, ParseInt(flag, value(), field->min, field->max));
+  const auto fields = SettingFields();
+  for (size_t k = 0; k < fields.size(); ++k) {
+    if (flag == NumericFlagNames()[k]) {
+      flags.values.emplace_back(fields[k], ParseInt(flag, arg.value, fields[k]->min, fields[k]->max));
       return true;
     }
   }
   if (flag == "--crop") {
-    flags.crop = ParseCrop(value());
+    flags.crop = ParseCrop(arg.value);
     return true;
   }
   if (flag == "--thumbnail") {

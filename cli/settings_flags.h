@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "convert/picture_settings.h"
 
 namespace cartfolio::cli {
@@ -27,8 +28,12 @@ struct SettingsFlags {
 // The usage lines of the settings flags, for --help texts.
 extern const char* const kSettingsFlagsUsage;
 
-// If args[i] is a settings flag, consumes it (and its value), fills `flags`
-// and returns true; throws UsageError with a message for a bad value.
-bool TakeSettingsFlag(const std::vector<std::string>& args, size_t& i, SettingsFlags& flags);
+// The settings flags as options of a command line; with `convertFlags`,
+// also --thumbnail and --screen-frame.
+std::vector<OptionSpec> SettingsFlagOptions(bool convertFlags);
+
+// If `arg` is a settings flag, fills `flags` and returns true; throws
+// UsageError with a message for a bad value.
+bool TakeSettingsFlag(const CommandLineArg& arg, SettingsFlags& flags);
 
 }  // namespace cartfolio::cli

@@ -1,11 +1,12 @@
 // cartfolio-cli build: the album build from a list file and pictures.
-#include <cstdio>
 #include <iostream>
 #include <stdexcept>
 #include <unistd.h>
 
 #include "cli/album_args.h"
 #include "cli/album_title.h"
+#include "cli/fill_text.h"
+#include "cli/progress_line.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
 #include "front/status_texts.h"
@@ -24,27 +25,31 @@ const std::string kUsage = std::string(
                                "they apply to (with --list, PICTUREs may be left out). --title replaces the ROM\n"
                                "title, --password switches the password on. The viewer is main.bin beside this\n"
                                "program unless --viewer names another. On any failure nothing is written.\n\n") +
-                           kTitleUsage + kPasswordUsage + kSettingsFlagsUsage;
+                           kTitleUsage + kPasswordUsage + kSettingsFlagsUsage + kCommonOptionsUsage;
 
-// One line redrawn in place on a terminal; plain status lines otherwise.
+constexpr const char* kOutputRequired = "-o OUT is required";
+constexpr const char* kNoPictures = "no pictures to build";
+constexpr const char* kListRowsMissing = "the list names pictures that cannot be added; nothing was built";
+// {1}: the ROM file; {2}: its pictures; {3}: its bytes.
+constexpr const char* kBuilt = "{1}: {2}, {3} bytes";
+constexpr const char* kOnePicture = "picture";
+constexpr const char* kPictures = "pictures";
+
+// One line redrawn in place on a terminal; plain status lines otherwise;
+// nothing when quiet.
 class ProgressDisplay {
  public:
-  ProgressDisplay() : terminal_(::isatty(STDERR_FILENO) == 1) {}
+  explicit ProgressDisplay(bool quiet) : quiet_(quiet), terminal_(::isatty(STDERR_FILENO) == 1) {}
   ~ProgressDisplay() { Finish(); }
 
   void Show(const BuildProgress& p) {
+    if (quiet_) return;
     if (!terminal_) {
       std::cerr << BuildProgressText(SourceWords(), p) << "\n";
       return;
     }
-    constexpr int kWidth = 30;
-    const int filled = p.percent * kWidth / 100;
-    std::string name = p.writing ? std::string("writing ROM") : p.path.substr(p.path.rfind('/') + 1);
-    if (name.size() > 40) name = "..." + name.substr(name.size() - 37);
-    char head[64];
-    std::snprintf(head, sizeof head, "\r[%s%s] %3d%% ", std::string(static_cast<size_t>(filled), '#').c_str(),
-                  std::string(static_cast<size_t>(kWidth - filled), ' ').c_str(), p.percent);
-    std::cerr << head << name << "\x1b[K" << std::flush;
+    // Asked each time: the terminal may be resized while the build runs.
+    std::cerr << "\r" << ProgressLine(p, TerminalColumns(STDERR_FILENO)) << "\x1b[K" << std::flush;
     drawn_ = true;
   }
 
@@ -54,6 +59,7 @@ class ProgressDisplay {
   }
 
  private:
+  bool quiet_;
   bool terminal_;
   bool drawn_ = false;
 };
@@ -63,7 +69,7 @@ int RunBuild(const std::vector<std::string>& args) {
   accepted.output = accepted.list = accepted.title = accepted.password = accepted.viewer = true;
   Album album;
   const AlbumArgs parsed = ParseAlbumArgs(args, accepted);
-  if (!parsed.output) throw UsageError("-o OUT is required");
+  if (!parsed.output) throw UsageError(kOutputRequired);
   if (parsed.title) {
     if (const auto warning = TitleChangeWarning(*parsed.title)) std::cerr << "cartfolio-cli build: " << *warning << "\n";
   }
@@ -73,17 +79,17 @@ int RunBuild(const std::vector<std::string>& args) {
   AssembleAlbum(parsed, album, skipped, ProbeDepth::HeaderOnly);
   if (!skipped.empty()) {
     for (const auto& s : skipped) std::cerr << "cartfolio-cli build: " << s << "\n";
-    std::cerr << "cartfolio-cli build: the list names pictures that cannot be added; nothing was built\n";
+    std::cerr << "cartfolio-cli build: " << kListRowsMissing << "\n";
     return 1;
   }
-  if (album.list.empty()) throw UsageError("no pictures to build");
+  if (album.list.empty()) throw UsageError(kNoPictures);
 
   AlbumBuildRequest request;
   request.entries = AlbumEntriesOf(album.list.entries());
   request.options = album.options;
   request.outputPath = *parsed.output;
   if (parsed.viewer) request.viewerPath = *parsed.viewer;
-  ProgressDisplay display;
+  ProgressDisplay display(parsed.quiet);
   request.progress = [&display](const BuildProgress& p) {
     display.Show(p);
     return true;
@@ -91,8 +97,10 @@ int RunBuild(const std::vector<std::string>& args) {
   const Result<BuiltAlbum> result = BuildAlbum(request);
   display.Finish();
   if (!result) throw std::runtime_error(result.message());
-  std::cout << result->outputPath << ": " << result->romSizes.size() << " pictures, " << result->imageBytes
-            << " bytes\n"
+  if (parsed.quiet) return 0;
+  std::cout << FillText(kBuilt, {result->outputPath, CountOf(result->romSizes.size(), kOnePicture, kPictures),
+                                 std::to_string(result->imageBytes)})
+            << "\n"
             << SummaryText(SourceWords(), Summarize(result->romSizes)) << "\n";
   return 0;
 }

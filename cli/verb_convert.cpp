@@ -3,6 +3,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "cli/fill_text.h"
 #include "cli/settings_flags.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
@@ -25,19 +26,26 @@ const char kUsage[] =
     "loss, before encoding.\n\n"
     "Settings (defaults: those given to a newly added picture):\n";
 
+constexpr const char* kNeedsInAndOut = "needs IN and OUT";
+// {1}: the output path.
+constexpr const char* kOutputKind = "OUT must end in .jpg or .png: {1}";
+
 int RunConvert(const std::vector<std::string>& args) {
+  const CommandLine line = ParseCommandLine(args, SettingsFlagOptions(true));
   std::vector<std::string> paths;
   SettingsFlags flags;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (TakeSettingsFlag(args, i, flags)) continue;
-    if (args[i].starts_with("--")) throw UsageError("unknown option " + args[i]);
-    paths.push_back(args[i]);
+  for (const CommandLineArg& a : line.args) {
+    if (a.IsOperand()) {
+      paths.push_back(a.value);
+    } else {
+      TakeSettingsFlag(a, flags);
+    }
   }
-  if (paths.size() != 2) throw UsageError("needs IN and OUT (see --help)");
+  if (paths.size() != 2) throw UsageError(kNeedsInAndOut);
   const std::string& in = paths[0];
   const std::string& out = paths[1];
   const bool toJpeg = out.ends_with(".jpg");
-  if (!toJpeg && !out.ends_with(".png")) throw UsageError("OUT must end in .jpg or .png: " + out);
+  if (!toJpeg && !out.ends_with(".png")) throw UsageError(FillText(kOutputKind, {out}));
 
   // Read once: an "OK!" JPEG goes out as these very bytes.
   Result<std::vector<uint8_t>> read = ReadWholeFile(in, kMaxPictureFileBytes, FileKind::RegularOrStream);
@@ -73,6 +81,7 @@ int RunConvert(const std::vector<std::string>& args) {
   const Status written = toJpeg ? ReplaceFileAtomically(out, stream) : SavePng(picture, out);
   if (!written) throw std::runtime_error(written.message());
 
+  if (line.quiet) return 0;
   std::cout << "source: " << FormatName(loaded.format) << " " << sourceW << "x" << sourceH << "\n"
             << "target: " << picture.Width() << "x" << picture.Height() << "\n"
             << "stream: " << stream.size() << " bytes" << (storedUnchanged ? " (OK!: the file as it is)" : "")
@@ -83,7 +92,8 @@ int RunConvert(const std::vector<std::string>& args) {
 const RegisterVerb kConvert({"convert", "convert one picture as the ROM build does",
                              std::string(kUsage) + kSettingsFlagsUsage +
                                  "  --thumbnail        make the 64x40 thumbnail instead\n"
-                                 "  --screen-frame     use the 240x160 frame for modes 3 to 5 too\n",
+                                 "  --screen-frame     use the 240x160 frame for modes 3 to 5 too\n" +
+                                 kCommonOptionsUsage,
                              RunConvert});
 
 }  // namespace

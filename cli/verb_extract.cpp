@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "cli/command_line.h"
+#include "cli/fill_text.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
 #include "rom/rom_layout.h"
@@ -19,7 +21,7 @@ const char* const kUsage =
     "Usage: cartfolio-cli extract ROM.gba DIR\n\n"
     "Writes every picture stream as DIR/picture_NNN.jpg and every thumbnail, with the prefix\n"
     "the ROM leaves out put back, as DIR/thumbnail_NNN.jpg. DIR is created when missing;\n"
-    "existing files are never overwritten.\n";
+    "existing files are never overwritten.\n\n";
 
 // Creates the file only when no file of that name exists.
 Status WriteNewFile(const std::string& path, const uint8_t* a, size_t aBytes, const uint8_t* b, size_t bBytes) {
@@ -53,17 +55,27 @@ std::string Numbered(const std::string& dir, const char* stem, size_t i) {
   return dir + "/" + name;
 }
 
+constexpr const char* kNeedsRomAndDir = "needs ROM.gba and DIR";
+constexpr const char* kNoPrefix = "cannot make the thumbnail prefix";
+// {1}: a folder; {2}: why it cannot be made.
+constexpr const char* kCannotCreate = "cannot create {1}: {2}";
+// {1}: the folder; {2}: the pictures written.
+constexpr const char* kExtracted = "{1}: {2} and their thumbnails";
+constexpr const char* kOnePicture = "picture";
+constexpr const char* kPictures = "pictures";
+
 int RunExtract(const std::vector<std::string>& args) {
-  if (args.size() != 2) throw UsageError("needs ROM.gba and DIR");
-  const std::string& path = args[0];
-  const std::string& dir = args[1];
+  const CommandLine line = ParseCommandLine(args, {});
+  if (line.args.size() != 2) throw UsageError(kNeedsRomAndDir);
+  const std::string& path = line.args[0].value;
+  const std::string& dir = line.args[1].value;
   const Result<RomFile> rom = ReadRomFile(path);
   if (!rom) throw std::runtime_error(rom.message());
   const RomContents& contents = rom->contents;
   const std::vector<uint8_t> prefix = ThumbnailPrefix();
-  if (prefix.empty()) throw std::runtime_error("cannot make the thumbnail prefix");
+  if (prefix.empty()) throw std::runtime_error(kNoPrefix);
   if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
-    throw std::runtime_error("cannot create " + dir + ": " + std::strerror(errno));
+    throw std::runtime_error(FillText(kCannotCreate, {dir, std::strerror(errno)}));
   }
   const uint8_t* data = rom->image.data() + CARTFOLIO_PICTURE_TABLE_ROM_OFFSET;
   for (size_t i = 0; i < contents.pictures.size(); ++i) {
@@ -75,12 +87,14 @@ int RunExtract(const std::vector<std::string>& args) {
     }
     if (!written) throw std::runtime_error(written.message());
   }
-  std::cout << dir << ": " << contents.pictures.size() << " pictures and their thumbnails\n";
+  if (!line.quiet) {
+    std::cout << FillText(kExtracted, {dir, CountOf(contents.pictures.size(), kOnePicture, kPictures)}) << "\n";
+  }
   return 0;
 }
 
-const RegisterVerb kRegister({"extract", "write the pictures and thumbnails of a ROM as JPEG files", kUsage,
-                             RunExtract});
+const RegisterVerb kRegister({"extract", "write the pictures and thumbnails of a ROM as JPEG files",
+                              std::string(kUsage) + kCommonOptionsUsage, RunExtract});
 
 }  // namespace
 }  // namespace cartfolio::cli

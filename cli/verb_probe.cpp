@@ -1,7 +1,9 @@
 // cartfolio-cli probe: what the loader makes of picture files.
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 
+#include "cli/command_line.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
 #include "convert/picture_loader.h"
@@ -10,26 +12,33 @@
 namespace cartfolio::cli {
 namespace {
 
+constexpr const char* kNeedsFiles = "needs at least one FILE";
+
 int RunProbe(const std::vector<std::string>& args) {
-  if (args.empty()) throw UsageError("needs at least one FILE (see --help)");
+  const CommandLine line = ParseCommandLine(args, {});
+  if (line.args.empty()) throw UsageError(kNeedsFiles);
+  // Quiet, only the files that do not load are named, on stderr.
+  std::ostringstream discarded;
+  std::ostream& out = line.quiet ? discarded : std::cout;
   int failures = 0;
-  for (const std::string& path : args) {
+  for (const CommandLineArg& file : line.args) {
+    const std::string& path = file.value;
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(path, ec);
     LoadResult loaded = LoadPictureFile(path);
     if (!loaded.ok()) {
       ++failures;
-      std::cout << path << "\t" << FormatName(loaded.format) << "\t" << (ec ? 0 : bytes) << " bytes\t-\tdoes not load\n";
+      out << path << "\t" << FormatName(loaded.format) << "\t" << (ec ? 0 : bytes) << " bytes\t-\tdoes not load\n";
       std::cerr << "cartfolio-cli probe: " << path << ": " << loaded.message() << "\n";
       continue;
     }
-    std::cout << path << "\t" << FormatName(loaded.format) << "\t" << bytes << " bytes\t"
+    out << path << "\t" << FormatName(loaded.format) << "\t" << bytes << " bytes\t"
               << loaded.picture.Width() << "x" << loaded.picture.Height() << "\tloads";
     // The size above is the picture's turned upright.
     if (loaded.orientation != 1) {
-      std::cout << "\torientation " << loaded.orientation << " (" << OrientationWords(loaded.orientation) << ")";
+      out << "\torientation " << loaded.orientation << " (" << OrientationWords(loaded.orientation) << ")";
     }
-    std::cout << "\n";
+    out << "\n";
   }
   return failures == 0 ? 0 : 1;
 }
@@ -37,7 +46,8 @@ int RunProbe(const std::vector<std::string>& args) {
 const RegisterVerb kProbe({"probe", "show format, size and dimensions of picture files",
                            "Usage: cartfolio-cli probe FILE...\n\n"
                            "Prints for each file its format name, its size in bytes, its width x height\n"
-                           "and whether it loads. Exits non-zero when any file does not load.\n",
+                           "and whether it loads. Exits non-zero when any file does not load.\n\n" +
+                               std::string(kCommonOptionsUsage),
                            RunProbe});
 
 }  // namespace

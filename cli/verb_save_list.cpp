@@ -4,6 +4,7 @@
 
 #include "cli/album_args.h"
 #include "cli/album_title.h"
+#include "cli/fill_text.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
 #include "lists/list_file.h"
@@ -16,14 +17,21 @@ const std::string kUsage =
         "Usage: cartfolio-cli save-list -o FILE.sld [--title T] [settings flags] PICTURE...\n\n"
         "Writes a picture list file (\".sld\" is appended unless FILE ends in it). A settings flag\n"
         "changes the defaults of the PICTUREs named after it; the header keeps the last defaults.\n\n") +
-    kTitleUsage + kSettingsFlagsUsage;
+    kTitleUsage + kSettingsFlagsUsage + kCommonOptionsUsage;
+
+constexpr const char* kOutputRequired = "-o FILE.sld is required";
+constexpr const char* kNoPictures = "no pictures given";
+// {1}: the list file; {2}: its pictures.
+constexpr const char* kSaved = "{1}: {2}";
+constexpr const char* kOnePicture = "picture";
+constexpr const char* kPictures = "pictures";
 
 int RunSaveList(const std::vector<std::string>& args) {
   AlbumArgsAccepted accepted;
   accepted.output = accepted.title = true;
   const AlbumArgs parsed = ParseAlbumArgs(args, accepted);
-  if (!parsed.output) throw UsageError("-o FILE.sld is required");
-  if (parsed.pictures.empty()) throw UsageError("no pictures given");
+  if (!parsed.output) throw UsageError(kOutputRequired);
+  if (parsed.pictures.empty()) throw UsageError(kNoPictures);
   if (parsed.title) {
     if (const auto warning = TitleChangeWarning(*parsed.title)) std::cerr << "cartfolio-cli save-list: " << *warning << "\n";
   }
@@ -35,7 +43,7 @@ int RunSaveList(const std::vector<std::string>& args) {
   const std::string path = ListFilePath(*parsed.output);
   const Status saved = SavePictureList(path, album.list.entries(), album.defaults, album.options.title);
   if (!saved) throw std::runtime_error(saved.message());
-  std::cout << path << ": " << album.list.size() << " pictures\n";
+  if (!parsed.quiet) std::cout << FillText(kSaved, {path, CountOf(album.list.size(), kOnePicture, kPictures)}) << "\n";
   return 0;
 }
 

@@ -27,7 +27,11 @@ const std::string kUsage = std::string(
                                "PICTURE that does not load is an error. A settings flag changes the PICTUREs named\n"
                                "after it (with --list, PICTUREs may be left out). Exits 1 and names the first\n"
                                "picture past the cartridge's limit when the album would not fit.\n\n") +
-                           kSettingsFlagsUsage;
+                           kSettingsFlagsUsage + kCommonOptionsUsage;
+
+constexpr const char* kNoPictures = "no pictures to size";
+// {1}: a list row left out, with the reason.
+constexpr const char* kSkipped = "skipped {1}";
 
 // {1}: the picture; {2}: the cartridge's bytes.
 constexpr const char* kPastTheCartridge =
@@ -54,8 +58,8 @@ int RunSizes(const std::vector<std::string>& args) {
   // picture that does not decode is found by its measuring.
   AssembleAlbum(parsed, album, skipped, ProbeDepth::HeaderOnly);
   if (album.list.empty()) {
-    for (const auto& s : skipped) std::cerr << "cartfolio-cli sizes: skipped " << s << "\n";
-    throw UsageError("no pictures to size");
+    for (const auto& s : skipped) std::cerr << "cartfolio-cli sizes: " << FillText(kSkipped, {s}) << "\n";
+    throw UsageError(kNoPictures);
   }
 
   // Several pictures at once, taken in list order. A picture named on the
@@ -77,14 +81,16 @@ int RunSizes(const std::vector<std::string>& args) {
   for (size_t i = album.list.size(); i-- > 0;) {
     if (album.list.at(i).sizeState != SizeState::Measured) album.list.Remove(i);
   }
-  for (const auto& s : skipped) std::cerr << "cartfolio-cli sizes: skipped " << s << "\n";
-  if (album.list.empty()) throw UsageError("no pictures to size");
+  for (const auto& s : skipped) std::cerr << "cartfolio-cli sizes: " << FillText(kSkipped, {s}) << "\n";
+  if (album.list.empty()) throw UsageError(kNoPictures);
 
   const Words& words = SourceWords();
-  for (const PictureEntry& row : album.list.entries()) {
-    std::cout << ColumnText(row, Column::RomSize, words) << "\t" << row.path << "\n";
+  if (!parsed.quiet) {
+    for (const PictureEntry& row : album.list.entries()) {
+      std::cout << ColumnText(row, Column::RomSize, words) << "\t" << row.path << "\n";
+    }
+    std::cout << SummaryText(words, Summarize(album.list.entries())) << "\n";
   }
-  std::cout << SummaryText(words, Summarize(album.list.entries())) << "\n";
   if (const std::optional<size_t> past = FirstRowPastTheCartridge(album.list.entries())) {
     std::cerr << "cartfolio-cli sizes: "
               << FillText(kPastTheCartridge,

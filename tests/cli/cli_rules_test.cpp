@@ -20,12 +20,14 @@ struct RuleCase {
   const char* name;
   std::vector<std::string> args;  // {dir} stands for the case's folder
   int code;
-  std::vector<std::string> out;   // words stdout must hold
-  std::vector<std::string> err;   // words stderr must hold
+  std::vector<std::string> out = {};  // words stdout must hold
+  std::vector<std::string> err = {};  // words stderr must hold
   const char* notWritten = "";    // a file the command must not leave behind
   std::vector<std::string> errNot = {};  // words stderr must not hold
   std::vector<std::string> setup = {};   // a command run first, which must succeed
   void (*prepare)(const TempDir&) = nullptr;  // files only this row needs
+  std::vector<std::string> outNot = {};  // words stdout must not hold
+  bool outEmpty = false;                 // nothing at all on stdout
 };
 
 // JPEGs that go into the ROM as they are, each 6 MiB long (the screen-sized
@@ -76,6 +78,10 @@ TEST_P(CliRules, ExitCodeAndWords) {
   EXPECT_EQ(run.code, c.code) << "stdout:\n" << run.out << "stderr:\n" << run.err;
   for (const std::string& w : c.out) EXPECT_NE(run.out.find(Expand(w)), std::string::npos) << w << " in\n" << run.out;
   for (const std::string& w : c.err) EXPECT_NE(run.err.find(Expand(w)), std::string::npos) << w << " in\n" << run.err;
+  for (const std::string& w : c.outNot) EXPECT_EQ(run.out.find(Expand(w)), std::string::npos) << w << " in\n" << run.out;
+  if (c.outEmpty) {
+    EXPECT_EQ(run.out, "");
+  }
   for (const std::string& w : c.errNot) EXPECT_EQ(run.err.find(Expand(w)), std::string::npos) << w << " in\n" << run.err;
   if (*c.notWritten) {
     EXPECT_FALSE(fixtures::FileExists(Expand(c.notWritten))) << c.notWritten;
@@ -157,6 +163,77 @@ const RuleCase kCartridgeLimit[] = {
      1, {}, {"picture 6", "big-b.jpg"}, "{dir}/album.gba", {}, {}, WriteSixMebibyteJpegs},
 };
 INSTANTIATE_TEST_SUITE_P(CartridgeLimit, CliRules, ::testing::ValuesIn(kCartridgeLimit), fixtures::CaseName());
+
+// The conventions every verb keeps.
+const RuleCase kConventions[] = {
+    {.name = "version", .args = {"--version"}, .code = 0, .out = {"cartfolio-cli 0."}},
+    {.name = "version_short", .args = {"-V"}, .code = 0, .out = {"cartfolio-cli 0."}},
+    {.name = "option_joined_with_equals",
+     .args = {"build", "-o", "{dir}/album.gba", "--viewer={dir}/main.bin", "--title=TRIP", "--quality=20",
+              "{dir}/a.png"},
+     .code = 0, .out = {"{dir}/album.gba"}},
+    {.name = "convert_option_joined_with_equals",
+     .args = {"convert", "{dir}/a.png", "{dir}/out.jpg", "--resize-mode=4"}, .code = 0, .out = {"target: 384x288"}},
+    {.name = "a_flag_without_value_refuses_one_joined",
+     .args = {"convert", "{dir}/a.png", "{dir}/out.jpg", "--thumbnail=1"}, .code = 2,
+     .err = {"--thumbnail takes no value"}},
+    {.name = "a_misspelt_verb_gets_a_suggestion", .args = {"biuld"}, .code = 2,
+     .err = {"unknown verb 'biuld' (did you mean 'build'?)", "see 'cartfolio-cli --help'"}},
+    {.name = "a_misspelt_option_gets_a_suggestion", .args = {"sizes", "--qualty", "20", "{dir}/a.png"}, .code = 2,
+     .err = {"unknown option --qualty (did you mean --quality?)"}},
+    {.name = "a_shortened_option_gets_a_suggestion", .args = {"build", "-o", "{dir}/x", "--pass", "K9"}, .code = 2,
+     .err = {"(did you mean --password?)"}},
+    {.name = "a_word_far_from_every_option_gets_none", .args = {"inspect", "--frobnicate", "{dir}/x.gba"},
+     .code = 2, .err = {"unknown option --frobnicate\n"}, .errNot = {"did you mean"}},
+    {.name = "a_usage_error_prints_one_line_and_where_to_look",
+     .args = {"sizes", "--quality", "100", "{dir}/a.png"}, .code = 2,
+     .err = {"cartfolio-cli sizes: --quality needs a whole number from 5 to 99, not '100'\n"
+             "see 'cartfolio-cli sizes --help'\n"},
+     .errNot = {"Usage:", "--resize-mode"}},
+    {.name = "double_dash_ends_the_options_of_probe", .args = {"probe", "--", "-missing.png"}, .code = 1,
+     .out = {"-missing.png"}, .errNot = {"unknown option"}},
+    {.name = "double_dash_ends_the_options_of_inspect", .args = {"inspect", "--", "-missing.gba"}, .code = 1,
+     .err = {"-missing.gba"}, .errNot = {"unknown option"}},
+    {.name = "double_dash_ends_the_options_of_extract", .args = {"extract", "--", "-missing.gba", "{dir}/x"},
+     .code = 1, .err = {"-missing.gba"}, .errNot = {"unknown option"}},
+    {.name = "double_dash_ends_the_options_of_convert",
+     .args = {"convert", "--quality", "20", "--", "-missing.png", "{dir}/out.jpg"}, .code = 1,
+     .err = {"-missing.png"}, .errNot = {"unknown option"}},
+    {.name = "double_dash_ends_the_options_of_sizes", .args = {"sizes", "--", "-missing.png"}, .code = 1,
+     .err = {"-missing.png"}, .errNot = {"unknown option"}},
+    {.name = "double_dash_hides_help_among_the_files", .args = {"probe", "--", "--help"}, .code = 1,
+     .out = {"--help\t"}, .outNot = {"Usage:"}},
+    {.name = "quiet_build_prints_nothing",
+     .args = {"build", "-q", "-o", "{dir}/album.gba", "--viewer", "{dir}/main.bin", "{dir}/a.png"}, .code = 0,
+     .errNot = {"Rom"}, .outEmpty = true},
+    {.name = "quiet_keeps_the_warnings",
+     .args = {"save-list", "--quiet", "-o", "{dir}/list.sld", "--title", "my trip", "{dir}/a.png"}, .code = 0,
+     .err = {"warning: the title will be \"MY TRIP\""}, .outEmpty = true},
+    {.name = "quiet_sizes_still_fails_past_the_cartridge",
+     .args = {"sizes", "-q", "{dir}/big-a.jpg", "{dir}/big-a.jpg", "{dir}/big-a.jpg", "{dir}/big-a.jpg",
+              "{dir}/big-a.jpg", "{dir}/big-b.jpg"},
+     .code = 1, .err = {"big-b.jpg"}, .prepare = WriteSixMebibyteJpegs, .outEmpty = true},
+    {.name = "quiet_probe_names_only_what_does_not_load", .args = {"probe", "-q", "{dir}/a.png", "{dir}/none.png"},
+     .code = 1, .err = {"none.png"}, .errNot = {"a.png"}, .outEmpty = true},
+    {.name = "quiet_convert_and_extract_print_nothing",
+     .args = {"extract", "-q", "{dir}/album.gba", "{dir}/x"}, .code = 0,
+     .setup = {"build", "-q", "-o", "{dir}/album.gba", "--viewer", "{dir}/main.bin", "{dir}/a.png"},
+     .outEmpty = true},
+    {.name = "one_picture_is_one_picture_in_build",
+     .args = {"build", "-o", "{dir}/album.gba", "--viewer", "{dir}/main.bin", "{dir}/a.png"}, .code = 0,
+     .out = {"album.gba: 1 picture, "}},
+    {.name = "one_picture_is_one_picture_in_save_list", .args = {"save-list", "-o", "{dir}/list", "{dir}/a.png"},
+     .code = 0, .out = {"list.sld: 1 picture\n"}},
+    {.name = "one_picture_is_one_picture_in_extract", .args = {"extract", "{dir}/album.gba", "{dir}/x"}, .code = 0,
+     .out = {"x: 1 picture and"},
+     .setup = {"build", "-q", "-o", "{dir}/album.gba", "--viewer", "{dir}/main.bin", "{dir}/a.png"}},
+    {.name = "two_pictures_are_pictures",
+     .args = {"build", "-o", "{dir}/album.gba", "--viewer", "{dir}/main.bin", "{dir}/a.png", "{dir}/b.jpg"},
+     .code = 0, .out = {"album.gba: 2 pictures, "}},
+    {.name = "every_verb_help_names_quiet_and_double_dash", .args = {"probe", "--help"}, .code = 0,
+     .out = {"-q, --quiet", "  --  "}},
+};
+INSTANTIATE_TEST_SUITE_P(Conventions, CliRules, ::testing::ValuesIn(kConventions), fixtures::CaseName());
 
 }  // namespace
 }  // namespace cartfolio
