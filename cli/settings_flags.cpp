@@ -15,7 +15,8 @@ const char* const kSettingsFlagsUsage =
     "  --brightness N     0 to 99\n"
     "  --contrast N       0 to 99\n"
     "  --sharpen 0|1      sharpen after resizing\n"
-    "  --crop L,T,R,B     use only this part, in a 240x160 grid over the picture\n";
+    "  --crop L,T,R,B     use only this part, in a 240x160 grid over the picture:\n"
+    "                     L and R from 0 to 242, T and B from 0 to 162, L < R and T < B\n";
 
 namespace {
 

@@ -235,5 +235,19 @@ const RuleCase kConventions[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Conventions, CliRules, ::testing::ValuesIn(kConventions), fixtures::CaseName());
 
+// What --help says of the crop is what the parser takes.
+const RuleCase kCropRange[] = {
+    {.name = "help_states_the_crop_range", .args = {"sizes", "--help"}, .code = 0,
+     .out = {"L and R from 0 to 242, T and B from 0 to 162"}},
+    {.name = "the_largest_crop_is_taken",
+     .args = {"convert", "{dir}/a.png", "{dir}/out.jpg", "--crop", "0,0,242,162"}, .code = 0, .out = {"stream:"}},
+    {.name = "a_crop_past_242_is_refused",
+     .args = {"convert", "{dir}/a.png", "{dir}/out.jpg", "--crop", "0,0,243,162"}, .code = 2, .err = {"--crop"}},
+    {.name = "a_crop_past_162_is_refused",
+     .args = {"convert", "{dir}/a.png", "{dir}/out.jpg", "--crop", "0,0,242,163"}, .code = 2,
+     .err = {"0 <= T < B <= 162"}},
+};
+INSTANTIATE_TEST_SUITE_P(CropRange, CliRules, ::testing::ValuesIn(kCropRange), fixtures::CaseName());
+
 }  // namespace
 }  // namespace cartfolio
