@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <stdexcept>
 #include <vector>
 
@@ -99,21 +100,25 @@ void WriteJpeg(const std::string& path, int width, int height, const JpegOptions
 
 std::vector<uint8_t> WithExifOrientation(const std::vector<uint8_t>& jpeg, int orientation, bool bigEndian) {
   if (jpeg.size() < 2 || jpeg[0] != 0xFF || jpeg[1] != 0xD8) throw std::runtime_error("not a JPEG");
-  std::vector<uint8_t> tiff;
+  // Byte by byte: GCC 12 warns wrongly about inserting short lists.
+  std::vector<uint8_t> out;
+  out.reserve(jpeg.size() + 64);
+  auto put = [&out](std::initializer_list<unsigned> bytes) {
+    for (const unsigned b : bytes) out.push_back(static_cast<uint8_t>(b));
+  };
   auto put16 = [&](unsigned v) {
-    if (bigEndian) tiff.insert(tiff.end(), {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
-    else tiff.insert(tiff.end(), {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)});
+    if (bigEndian) put({v >> 8, v & 0xFF});
+    else put({v & 0xFF, v >> 8});
   };
   auto put32 = [&](uint32_t v) {
-    if (bigEndian) {
-      put16(v >> 16);
-      put16(v & 0xFFFF);
-    } else {
-      put16(v & 0xFFFF);
-      put16(v >> 16);
-    }
+    put16(bigEndian ? v >> 16 : v & 0xFFFF);
+    put16(bigEndian ? v & 0xFFFF : v >> 16);
   };
-  tiff.insert(tiff.end(), bigEndian ? std::initializer_list<uint8_t>{'M', 'M'} : std::initializer_list<uint8_t>{'I', 'I'});
+  // Segment length: itself, "Exif\0\0", the TIFF header and IFD0 with one entry.
+  constexpr unsigned kLength = 2 + 6 + 8 + 2 + 12 + 4;
+  put({0xFF, 0xD8, 0xFF, 0xE1, kLength >> 8, kLength & 0xFF, 'E', 'x', 'i', 'f', 0, 0});
+  if (bigEndian) put({'M', 'M'});
+  else put({'I', 'I'});
   put16(42);
   put32(8);       // IFD0 follows the header
   put16(1);       // one entry:
@@ -123,11 +128,7 @@ std::vector<uint8_t> WithExifOrientation(const std::vector<uint8_t>& jpeg, int o
   put16(static_cast<unsigned>(orientation));
   put16(0);       //   padded to four bytes
   put32(0);       // no further IFD
-  const size_t length = 2 + 6 + tiff.size();
-  std::vector<uint8_t> out = {0xFF, 0xD8, 0xFF, 0xE1, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length),
-                              'E', 'x', 'i', 'f', 0, 0};
-  out.insert(out.end(), tiff.begin(), tiff.end());
-  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+  for (size_t i = 2; i < jpeg.size(); ++i) out.push_back(jpeg[i]);
   return out;
 }
 
