@@ -14,10 +14,14 @@ namespace {
 
 const std::string kUsage =
     std::string(
-        "Usage: cartfolio-cli save-list -o FILE.sld [--title T] [settings flags] PICTURE...\n\n"
+        "Usage: cartfolio-cli save-list -o FILE.sld [--title T] [--utf8] [settings flags] PICTURE...\n\n"
         "Writes a picture list file (\".sld\" is appended unless FILE ends in it). A settings flag\n"
         "changes the defaults of the PICTUREs named after it; the header keeps the last defaults.\n\n") +
-    kTitleUsage + kSettingsFlagsUsage + kCommonOptionsUsage;
+    kTitleUsage + kSettingsFlagsUsage +
+    "  --utf8             write the file as UTF-8, without a byte order mark, for\n"
+    "                     editing by hand; without it the file is GB18030, which\n"
+    "                     older programs read\n" +
+    kCommonOptionsUsage;
 
 constexpr const char* kOutputRequired = "-o FILE.sld is required";
 constexpr const char* kNoPictures = "no pictures given";
@@ -26,7 +30,24 @@ constexpr const char* kSaved = "{1}: {2}";
 constexpr const char* kOnePicture = "picture";
 constexpr const char* kPictures = "pictures";
 
-int RunSaveList(const std::vector<std::string>& args) {
+// Takes the --utf8 flags out of the arguments (up to a lone "--", after which
+// everything is a picture) and says whether there was one.
+bool TakeUtf8Flag(std::vector<std::string>& args) {
+  bool utf8 = false;
+  for (auto a = args.begin(); a != args.end() && *a != "--";) {
+    if (*a == "--utf8") {
+      utf8 = true;
+      a = args.erase(a);
+    } else {
+      ++a;
+    }
+  }
+  return utf8;
+}
+
+int RunSaveList(const std::vector<std::string>& given) {
+  std::vector<std::string> args = given;
+  const ListEncoding encoding = TakeUtf8Flag(args) ? ListEncoding::Utf8 : ListEncoding::Gb18030;
   AlbumArgsAccepted accepted;
   accepted.output = accepted.title = true;
   const AlbumArgs parsed = ParseAlbumArgs(args, accepted);
@@ -41,7 +62,7 @@ int RunSaveList(const std::vector<std::string>& args) {
   // The header carries the defaults as the last flags left them.
   album.defaults = parsed.finalDefaults;
   const std::string path = ListFilePath(*parsed.output);
-  const Status saved = SavePictureList(path, album.list.entries(), album.defaults, album.options.title);
+  const Status saved = SavePictureList(path, album.list.entries(), album.defaults, album.options.title, encoding);
   if (!saved) throw std::runtime_error(saved.message());
   if (!parsed.quiet) std::cout << FillText(kSaved, {path, CountOf(album.list.size(), kOnePicture, kPictures)}) << "\n";
   return 0;

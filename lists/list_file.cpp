@@ -8,6 +8,7 @@
 #include "convert/atomic_file.h"
 #include "convert/whole_file.h"
 #include "lists/gb18030.h"
+#include "lists/list_encoding.h"
 #include "lists/picture_probe.h"
 #include "rom/rom_options.h"
 
@@ -64,18 +65,19 @@ std::optional<TargetSize> ParseSizeText(std::string_view text) {
 std::string SizeText(TargetSize size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
 
 // Fields missing from a short line keep what the entry holds.
-void ReadRowFields(std::string_view rest, PictureEntry& entry) {
+void ReadRowFields(std::string_view rest, ListEncoding encoding, PictureEntry& entry) {
   PictureSettings& s = entry.settings;
-  const auto next = [&rest](const SettingField& field, PictureSettings& into) {
-    if (!rest.empty()) field.set(into, ReadNumber(TakeToken(rest, '|')));
+  const auto take = [&rest, encoding] { return TakeToken(rest, '|', encoding); };
+  const auto next = [&rest, &take](const SettingField& field, PictureSettings& into) {
+    if (!rest.empty()) field.set(into, ReadNumber(take()));
   };
   for (const SettingField* field : kRowFieldsBeforeCrop) next(*field, s);
   for (int32_t CropRect::*value : kRowCropFields) {
-    if (!rest.empty()) s.cropRect.*value = ReadNumber(TakeToken(rest, '|'));
+    if (!rest.empty()) s.cropRect.*value = ReadNumber(take());
   }
   if (rest.empty()) return;
   std::string target;
-  if (Gb18030ToUtf8(TakeToken(rest, '|'), target)) {
+  if (DecodeListText(take(), encoding, target)) {
     if (const std::optional<TargetSize> size = ParseSizeText(target)) entry.target = *size;
   }
   // What is left of the line, "|" or not, is read field by field; the last
@@ -89,7 +91,7 @@ std::string ListFilePath(const std::string& chosen) {
   return chosen.ends_with(".sld") ? chosen : chosen + ".sld";
 }
 
-std::string_view TakeToken(std::string_view& text, char separator) {
+std::string_view TakeToken(std::string_view& text, char separator, ListEncoding encoding) {
   size_t i = 0;
   while (i < text.size()) {
     if (text[i] == separator) {
@@ -97,7 +99,7 @@ std::string_view TakeToken(std::string_view& text, char separator) {
       text.remove_prefix(i + 1);
       return token;
     }
-    i += IsGbLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+    i += encoding == ListEncoding::Gb18030 && IsGbLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
   }
   const std::string_view token = text;
   text = {};
@@ -119,7 +121,10 @@ int32_t ReadNumber(std::string_view field) {
                                                   std::numeric_limits<int32_t>::max()));
 }
 
-Result<ListFileContents> ParsePictureListText(std::string_view text) {
+Result<ListFileContents> ParsePictureListText(std::string_view bytes) {
+  const RecognizedListText recognized = RecognizeListEncoding(bytes);
+  const ListEncoding encoding = recognized.encoding;
+  const std::string_view text = recognized.text;
   size_t lineEnds = 0;
   for (char c : text) lineEnds += c == '\n';
   // A file of another kind must not replace the list: it needs the ten
@@ -129,16 +134,19 @@ Result<ListFileContents> ParsePictureListText(std::string_view text) {
                      ErrorCode::Undecodable);
   }
   ListFileContents c;
-  c.announcedRows = ReadNumber(TakeToken(text, '\n'));
-  for (const SettingField* field : kHeaderFieldsBeforeTitle) field->set(c.defaults, ReadNumber(TakeToken(text, '\n')));
-  c.title = TitleFromLine(TakeToken(text, '\n'));
-  for (const SettingField* field : kHeaderFieldsAfterTitle) field->set(c.defaults, ReadNumber(TakeToken(text, '\n')));
+  c.encoding = encoding;
+  std::string_view rest = text;
+  const auto takeLine = [&rest, encoding] { return TakeToken(rest, '\n', encoding); };
+  c.announcedRows = ReadNumber(takeLine());
+  for (const SettingField* field : kHeaderFieldsBeforeTitle) field->set(c.defaults, ReadNumber(takeLine()));
+  c.title = TitleFromLine(takeLine());
+  for (const SettingField* field : kHeaderFieldsAfterTitle) field->set(c.defaults, ReadNumber(takeLine()));
 
-  for (int32_t k = 0; k < c.announcedRows && !text.empty(); ++k) {
-    std::string_view line = TakeToken(text, '\n');
+  for (int32_t k = 0; k < c.announcedRows && !rest.empty(); ++k) {
+    std::string_view line = takeLine();
     ListFileContents::Line entry;
-    const std::string_view rawPath = TakeToken(line, '|');
-    entry.pathDecoded = Gb18030ToUtf8(rawPath, entry.path);
+    const std::string_view rawPath = TakeToken(line, '|', encoding);
+    entry.pathDecoded = DecodeListText(rawPath, encoding, entry.path);
     if (!entry.pathDecoded) entry.path.assign(rawPath);
     entry.fields.assign(line);
     c.lines.push_back(std::move(entry));
@@ -171,7 +179,9 @@ Result<LoadedList> ProbeListFile(const ListFileContents& contents, const ListPro
     }
     if (progress && !progress(i, total)) return MakeError("the list was not opened", ErrorCode::Cancelled);
     if (!line.pathDecoded) {
-      loaded.skipped.emplace_back(line.path, "the path is not GB18030 text");
+      loaded.skipped.emplace_back(line.path, contents.encoding == ListEncoding::Utf8
+                                                 ? "the path is not UTF-8 text"
+                                                 : "the path is not GB18030 text, nor is the list UTF-8 throughout");
       continue;
     }
     Result<PictureProbe> probe = ProbePicture(line.path, depth);
@@ -180,16 +190,16 @@ Result<LoadedList> ProbeListFile(const ListFileContents& contents, const ListPro
       continue;
     }
     PictureEntry entry = NewEntry(line.path, *probe, loaded.defaults);
-    ReadRowFields(line.fields, entry);
+    ReadRowFields(line.fields, contents.encoding, entry);
     loaded.entries.push_back(std::move(entry));
   }
   return loaded;
 }
 
 Result<std::string> FormatPictureListFile(std::span<const PictureEntry> rows, const DefaultSettings& d,
-                                          const std::string& title) {
+                                          const std::string& title, ListEncoding encoding) {
   std::string titleBytes;
-  if (title.find('\n') != std::string::npos || !Utf8ToGb18030(title, titleBytes)) {
+  if (title.find('\n') != std::string::npos || !EncodeListText(title, encoding, titleBytes)) {
     return MakeError("the ROM title cannot be written into a list file", ErrorCode::InvalidInput);
   }
   std::string out;
@@ -212,7 +222,7 @@ Result<std::string> FormatPictureListFile(std::span<const PictureEntry> rows, co
                        ErrorCode::InvalidInput);
     }
     std::string l;
-    if (!Utf8ToGb18030(path, l)) {
+    if (!EncodeListText(path, encoding, l)) {
       return MakeError("picture " + std::to_string(r + 1) + " (" + path + "): the path is not valid UTF-8 text",
                        ErrorCode::InvalidInput);
     }
@@ -231,8 +241,8 @@ Result<std::string> FormatPictureListFile(std::span<const PictureEntry> rows, co
 }
 
 Status SavePictureList(const std::string& path, std::span<const PictureEntry> rows, const DefaultSettings& defaults,
-                       const std::string& title) {
-  Result<std::string> bytes = FormatPictureListFile(rows, defaults, title);
+                       const std::string& title, ListEncoding encoding) {
+  Result<std::string> bytes = FormatPictureListFile(rows, defaults, title, encoding);
   if (!bytes) return bytes.error();
   const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
   return ReplaceFileAtomically(path, std::span<const uint8_t>(data, bytes->size()));

@@ -1,6 +1,7 @@
 // Picture list files (".sld"): ten header lines with the default settings
 // and the ROM title, then one line of fourteen "|"-separated fields per
-// picture. Text is GB18030, lines end in LF.
+// picture. Lines end in LF. The text is GB18030, which older programs read,
+// or UTF-8, as text editors save it; reading tells them apart.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,7 @@
 
 #include "convert/picture_settings.h"
 #include "convert/result.h"
+#include "lists/list_encoding.h"
 #include "lists/picture_list.h"
 #include "lists/picture_probe.h"
 
@@ -25,10 +27,12 @@ inline constexpr size_t kListFileReadLimit = 256000;
 std::string ListFilePath(const std::string& chosen);
 
 // Takes the text before the first `separator` off the front of `text` (and
-// the separator with it). The byte after a GB18030 lead byte is never taken
-// for the separator, so "|" as the second byte of a character does not
-// split it. Without a separator the whole text is the token.
-std::string_view TakeToken(std::string_view& text, char separator);
+// the separator with it). In GB18030 the byte after a lead byte is never
+// taken for the separator, so "|" as the second byte of a character does not
+// split it; in UTF-8 every byte of a multi-byte character is 0x80 or more,
+// so the separator is found byte by byte. Without a separator the whole text
+// is the token.
+std::string_view TakeToken(std::string_view& text, char separator, ListEncoding encoding);
 
 // A field read as a leading decimal integer: white space skipped, an
 // optional sign, digits up to the first other character; no digits read 0.
@@ -37,22 +41,23 @@ int32_t ReadNumber(std::string_view field);
 
 // A list file as read, before anything of the current list is touched.
 struct ListFileContents {
+  ListEncoding encoding = ListEncoding::Gb18030;  // as the text was read
   int32_t announcedRows = 0;
   DefaultSettings defaults;
   std::string title;
   struct Line {
     std::string path;        // UTF-8
-    bool pathDecoded = true; // false when the bytes are not GB18030
+    bool pathDecoded = true; // false when the bytes are not text in `encoding`
     std::string fields;      // the rest of the line after the path, as in the file
   };
   std::vector<Line> lines;   // at most announcedRows of them
 };
 
 // Reads the first 256000 bytes of the file (up to a NUL byte) and parses
-// them. An error when the file cannot be read or does not start with the
-// ten header lines of a list file.
+// them in the encoding RecognizeListEncoding finds. An error when the file
+// cannot be read or does not start with the ten header lines of a list file.
 Result<ListFileContents> ReadPictureListFile(const std::string& path);
-Result<ListFileContents> ParsePictureListText(std::string_view text);
+Result<ListFileContents> ParsePictureListText(std::string_view bytes);
 
 // A list file with its pictures probed, ready to replace the current list
 // in one step.
@@ -77,12 +82,14 @@ Result<LoadedList> ProbeListFile(const ListFileContents& contents, const ListPro
                                  ProbeDepth depth = ProbeDepth::Decode);
 
 // The file's bytes; an error when a path or the title cannot be written
-// into a list file and read back the same.
+// into a list file and read back the same. GB18030 unless asked otherwise,
+// so that older programs can read the file; UTF-8 is written without a byte
+// order mark.
 Result<std::string> FormatPictureListFile(std::span<const PictureEntry> rows, const DefaultSettings& defaults,
-                                          const std::string& title);
+                                          const std::string& title, ListEncoding encoding = ListEncoding::Gb18030);
 // Writes the file at exactly `path` (see ListFilePath); an existing file is
 // replaced only once the new one is complete.
 Status SavePictureList(const std::string& path, std::span<const PictureEntry> rows, const DefaultSettings& defaults,
-                       const std::string& title);
+                       const std::string& title, ListEncoding encoding = ListEncoding::Gb18030);
 
 }  // namespace cartfolio

@@ -22,22 +22,31 @@ void WriteText(const std::string& path, const std::string& text) {
 }
 
 TEST(TakeToken, SplitsAtTheFirstSeparatorThatIsNotASecondByte) {
+  constexpr ListEncoding gb = ListEncoding::Gb18030, utf8 = ListEncoding::Utf8;
   const struct {
     std::string text;
     char separator;
+    ListEncoding encoding;
     std::string token, rest;
   } cases[] = {
-      {"a|b|c", '|', "a", "b|c"},
-      {"abc", '|', "abc", ""},
-      {"", '|', "", ""},
-      {"|x", '|', "", "x"},
-      {"\x83\x7C|x", '|', "\x83\x7C", "x"},  // GBK character with the trail byte 0x7C
-      {"\x83\x7C\n", '\n', "\x83\x7C", ""},
-      {"12\r\nrest", '\n', "12\r", "rest"},
+      {"a|b|c", '|', gb, "a", "b|c"},
+      {"abc", '|', gb, "abc", ""},
+      {"", '|', gb, "", ""},
+      {"|x", '|', gb, "", "x"},
+      {"\x83\x7C|x", '|', gb, "\x83\x7C", "x"},  // GBK character with the trail byte 0x7C
+      {"\x83\x7C\n", '\n', gb, "\x83\x7C", ""},
+      {"12\r\nrest", '\n', gb, "12\r", "rest"},
+      {"a|b|c", '|', utf8, "a", "b|c"},
+      {"12\r\nrest", '\n', utf8, "12\r", "rest"},
+      // "中" in UTF-8 is three bytes: read in pairs, its last byte would take
+      // the separator with it.
+      {"\xE4\xB8\xAD|x", '|', utf8, "\xE4\xB8\xAD", "x"},
+      {"\xE4\xB8\xAD\n2", '\n', utf8, "\xE4\xB8\xAD", "2"},
+      {"\xE4\xB8\xAD|x|y", '|', gb, "\xE4\xB8\xAD|x", "y"},
   };
   for (const auto& c : cases) {
     std::string_view text = c.text;
-    EXPECT_EQ(TakeToken(text, c.separator), c.token) << c.text;
+    EXPECT_EQ(TakeToken(text, c.separator, c.encoding), c.token) << c.text;
     EXPECT_EQ(text, c.rest) << c.text;
   }
 }
