@@ -7,6 +7,7 @@
 #include "cli/usage_error.h"
 #include "lists/list_file.h"
 #include "lists/picture_probe.h"
+#include "rom/header_logo.h"
 
 namespace cartfolio::cli {
 namespace {
@@ -17,6 +18,7 @@ constexpr const char* kSettingsAfterLastPicture =
     "they apply to";
 // {1}: a picture or a list file; {2}: the most rows a list holds.
 constexpr const char* kListFull = "{1}: the list holds {2} pictures already";
+constexpr const char* kPicturesUnusable = "{1} pictures cannot be used:";
 constexpr const char* kListStoppedAtLimit = "{1}: only the first {2} pictures fit in a list";
 // {1}: an option of convert.
 constexpr const char* kConvertOnly = "{1} is an option of convert only";
@@ -33,6 +35,7 @@ AlbumArgs ParseAlbumArgs(const std::vector<std::string>& args, const AlbumArgsAc
   if (accepted.title) options.push_back({"--title", true});
   if (accepted.password) options.push_back({"--password", true});
   if (accepted.viewer) options.push_back({"--viewer", true});
+  if (accepted.logoFrom) options.push_back({"--logo-from", true});
   const CommandLine line = ParseCommandLine(args, options);
   AlbumArgs parsed;
   parsed.quiet = line.quiet;
@@ -66,6 +69,8 @@ AlbumArgs ParseAlbumArgs(const std::vector<std::string>& args, const AlbumArgsAc
       parsed.password = a.value;
     } else if (a.option == "--viewer") {
       parsed.viewer = a.value;
+    } else if (a.option == "--logo-from") {
+      parsed.logoFrom = a.value;
     } else if (a.option != "--list") {
       SettingsFlags flags;
       TakeSettingsFlag(a, flags);
@@ -97,6 +102,8 @@ void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>
       skippedListRows.push_back(FillText(kListStoppedAtLimit, {*args.list, std::to_string(kMaxListRows)}));
     }
   }
+  // Every picture that does not load is named, not only the first.
+  std::vector<std::string> unusable;
   for (const auto& picture : args.pictures) {
     // The list keeps full paths, as the window's file dialog gives them, so
     // that a saved list does not depend on the folder it is used from.
@@ -107,13 +114,27 @@ void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>
       throw std::runtime_error(FillText(kListFull, {picture.path, std::to_string(kMaxListRows)}));
     }
     const Result<PictureProbe> probe = ProbePicture(path, depth);
-    if (!probe) throw std::runtime_error(picture.path + ": " + probe.message());
+    if (!probe) {
+      unusable.push_back(picture.path + ": " + probe.message());
+      continue;
+    }
     PictureEntry entry = NewEntry(path, *probe, picture.defaults);
     if (picture.crop) entry.settings.cropRect = *picture.crop;
     album.list.Append(std::move(entry));
     album.typedPaths.push_back(picture.path);
   }
+  if (unusable.size() == 1) throw std::runtime_error(unusable.front());
+  if (!unusable.empty()) {
+    std::string message = FillText(kPicturesUnusable, {std::to_string(unusable.size())});
+    for (const std::string& line : unusable) message += "\n  " + line;
+    throw std::runtime_error(message);
+  }
   if (args.title) album.options.title = CleanTitle(UpperCaseAscii(*args.title));
+  if (args.logoFrom) {
+    Result<HeaderLogo> logo = ReadHeaderLogo(*args.logoFrom);
+    if (!logo) throw std::runtime_error(logo.message());
+    album.options.logo = *logo;
+  }
   if (args.password) {
     const std::string password = UpperCaseAscii(*args.password);
     if (const Status checked = CheckPassword(password); !checked) throw UsageError(checked.message());

@@ -15,7 +15,7 @@
 namespace cartfolio::cli {
 
 struct AlbumArgs {
-  std::optional<std::string> output, list, title, password, viewer;
+  std::optional<std::string> output, list, title, password, viewer, logoFrom;
   struct PictureArg {
     std::string path;
     DefaultSettings defaults;
@@ -28,7 +28,7 @@ struct AlbumArgs {
 
 // Options a verb takes besides the settings flags.
 struct AlbumArgsAccepted {
-  bool output = false, list = false, title = false, password = false, viewer = false;
+  bool output = false, list = false, title = false, password = false, viewer = false, logoFrom = false;
 };
 
 // Reads the list file's header first (its defaults are what the flags

@@ -18,13 +18,17 @@ namespace {
 
 const std::string kUsage = std::string(
                                "Usage: cartfolio-cli build -o OUT [--list FILE.sld] [--title T] [--password P]\n"
-                               "                           [--viewer main.bin] [settings flags] PICTURE...\n\n"
+                               "                           [--viewer main.bin] [--logo-from IMAGE.gba]\n"
+                               "                           [settings flags] PICTURE...\n\n"
                                "Builds a GBA ROM (\".gba\" is appended unless OUT ends in it). The rows of the list\n"
                                "keep their saved settings and its header gives the defaults; a settings flag changes\n"
                                "the defaults of the PICTUREs named after it, so settings come before the pictures\n"
                                "they apply to (with --list, PICTUREs may be left out). --title replaces the ROM\n"
                                "title, --password switches the password on. The viewer is main.bin beside this\n"
-                               "program unless --viewer names another. On any failure nothing is written.\n\n") +
+                               "program unless --viewer names another. On any failure nothing is written.\n"
+                               "--logo-from copies the header's logo area from a ROM image you own that starts on\n"
+                               "a console (its header must check); the album's own is empty, which emulators\n"
+                               "accept and consoles do not.\n\n") +
                            kTitleUsage + kPasswordUsage + kSettingsFlagsUsage + kCommonOptionsUsage;
 
 constexpr const char* kOutputRequired = "-o OUT is required";
@@ -66,7 +70,7 @@ class ProgressDisplay {
 
 int RunBuild(const std::vector<std::string>& args) {
   AlbumArgsAccepted accepted;
-  accepted.output = accepted.list = accepted.title = accepted.password = accepted.viewer = true;
+  accepted.output = accepted.list = accepted.title = accepted.password = accepted.viewer = accepted.logoFrom = true;
   Album album;
   const AlbumArgs parsed = ParseAlbumArgs(args, accepted);
   if (!parsed.output) throw UsageError(kOutputRequired);

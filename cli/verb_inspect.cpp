@@ -8,6 +8,7 @@
 #include "cli/fill_text.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
+#include "rom/header_logo.h"
 #include "rom/rom_layout.h"
 #include "rom/rom_reader.h"
 
@@ -24,6 +25,8 @@ const char* const kUsage =
 constexpr const char* kNeedsOneRom = "needs one ROM.gba";
 // {1}: what is odd about the ROM.
 constexpr const char* kWarning = "warning: {1}";
+constexpr const char* kLogoFilled = "filled";
+constexpr const char* kLogoEmpty = "empty (emulators start the image; a console needs build --logo-from)";
 
 int RunInspect(const std::vector<std::string>& args) {
   const CommandLine line = ParseCommandLine(args, {});
@@ -40,6 +43,7 @@ int RunInspect(const std::vector<std::string>& args) {
   }
   std::cout << "title:    " << ShownTitleText(titleBytes) << "\n"
             << "password: " << (contents.passwordSet ? "set" : "none") << "\n"
+            << "logo:     " << (LogoAreaFilled(rom->image.data()) ? kLogoFilled : kLogoEmpty) << "\n"
             << "pictures: " << contents.pictures.size() << "\n";
   if (!contents.pictures.empty()) std::cout << "     #  rom offset    length  large  jpeg size  thumbnail\n";
   for (size_t i = 0; i < contents.pictures.size(); ++i) {

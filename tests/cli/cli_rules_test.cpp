@@ -2,6 +2,8 @@
 // command, its exit code and the words it must print.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -248,6 +250,66 @@ const RuleCase kCropRange[] = {
      .err = {"0 <= T < B <= 162"}},
 };
 INSTANTIATE_TEST_SUITE_P(CropRange, CliRules, ::testing::ValuesIn(kCropRange), fixtures::CaseName());
+
+void WriteUnusablePictures(const TempDir& dir) {
+  fixtures::WriteBytes(dir / "text.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+  std::filesystem::create_directories(dir / "folder");
+}
+
+// Every picture that cannot be used is named with its own reason, and
+// nothing is written.
+const RuleCase kUnusablePictures[] = {
+    {.name = "build_names_every_picture_that_does_not_load",
+     .args = {"build", "-o", "{dir}/album.gba", "--viewer", "{dir}/main.bin", "{dir}/a.png", "{dir}/gone.jpg",
+              "{dir}/text.png", "{dir}/folder"},
+     .code = 1,
+     .err = {"3 pictures cannot be used", "{dir}/gone.jpg: No such file or directory", "{dir}/text.png: ",
+             "{dir}/folder: is a folder"},
+     .notWritten = "{dir}/album.gba",
+     .prepare = WriteUnusablePictures},
+    {.name = "sizes_names_every_picture_that_does_not_load",
+     .args = {"sizes", "{dir}/gone.jpg", "{dir}/a.png", "{dir}/folder"}, .code = 1,
+     .err = {"2 pictures cannot be used", "{dir}/gone.jpg", "{dir}/folder"}, .prepare = WriteUnusablePictures},
+};
+INSTANTIATE_TEST_SUITE_P(UnusablePictures, CliRules, ::testing::ValuesIn(kUnusablePictures), fixtures::CaseName());
+
+// An image whose header a console accepts: a logo area of our own pattern
+// and a right complement byte; and one whose complement byte is wrong.
+void WriteOwnedImages(const TempDir& dir) {
+  std::vector<uint8_t> image(0x200, 0);
+  for (size_t i = 0; i < 156; ++i) image[4 + i] = static_cast<uint8_t>(0x30 + i);
+  image[0xB2] = 0x96;
+  unsigned sum = 0;
+  for (size_t a = 0xA0; a <= 0xBC; ++a) sum += image[a];
+  image[0xBD] = static_cast<uint8_t>(0u - (sum + 0x19u));
+  fixtures::WriteBytes(dir / "owned.gba", image);
+  image[0xBD] ^= 1;
+  fixtures::WriteBytes(dir / "broken.gba", image);
+}
+
+// A viewer whose logo area is empty, as ours is.
+void WriteViewerWithoutLogo(const TempDir& dir) {
+  std::vector<uint8_t> viewer = fixtures::StandInViewer();
+  std::fill(viewer.begin() + 4, viewer.begin() + 4 + 156, uint8_t{0});
+  fixtures::WriteBytes(dir / "no-logo.bin", viewer);
+}
+
+const RuleCase kHeaderLogo[] = {
+    {.name = "a_logo_from_an_owned_image_fills_the_header",
+     .args = {"inspect", "{dir}/album.gba"}, .code = 0, .out = {"logo:     filled"},
+     .setup = {"build", "-o", "{dir}/album.gba", "--viewer", "{dir}/main.bin", "--logo-from", "{dir}/owned.gba",
+               "{dir}/a.png"},
+     .prepare = WriteOwnedImages},
+    {.name = "an_image_whose_header_does_not_check_gives_no_logo",
+     .args = {"build", "-o", "{dir}/album.gba", "--viewer", "{dir}/main.bin", "--logo-from", "{dir}/broken.gba",
+              "{dir}/a.png"},
+     .code = 1, .err = {"complement byte"}, .notWritten = "{dir}/album.gba", .prepare = WriteOwnedImages},
+    {.name = "inspect_says_when_the_logo_area_is_empty",
+     .args = {"inspect", "{dir}/album.gba"}, .code = 0, .out = {"logo:     empty", "--logo-from"},
+     .setup = {"build", "-o", "{dir}/album.gba", "--viewer", "{dir}/no-logo.bin", "{dir}/a.png"},
+     .prepare = WriteViewerWithoutLogo},
+};
+INSTANTIATE_TEST_SUITE_P(HeaderLogo, CliRules, ::testing::ValuesIn(kHeaderLogo), fixtures::CaseName());
 
 }  // namespace
 }  // namespace cartfolio
