@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bare_jpeg_decode.h"
 #include "bench/photo_like.h"
 #include "bench/png_stream.h"
 #include "convert/atomic_file.h"
@@ -39,32 +40,6 @@ double BestMs(int runs, const std::function<void()>& work) {
     best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
   return best;
-}
-
-// What any program pays at least: libjpeg-turbo decoding the file to BGR
-// row by row into one reused row buffer, as djpeg does. Nothing holds the
-// whole picture, so a loader that keeps one shows what that costs instead of
-// hiding it in the baseline.
-void BareJpegDecode(const std::vector<uint8_t>& file) {
-  jpeg_decompress_struct cinfo{};
-  cartfolio::JpegErrorManager err;
-  cinfo.err = cartfolio::UseJpegErrorManager(err);
-  std::vector<uint8_t> row;  // before setjmp, which a failure returns to
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&cinfo);
-    std::printf("libjpeg refuses the benchmark's own file: %s\n", err.message);
-    return;
-  }
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, file.data(), file.size());
-  jpeg_read_header(&cinfo, TRUE);
-  cinfo.out_color_space = JCS_EXT_BGR;
-  jpeg_start_decompress(&cinfo);
-  row.resize(static_cast<size_t>(cinfo.output_width) * 3);
-  JSAMPROW rowPointer = row.data();
-  while (cinfo.output_scanline < cinfo.output_height) jpeg_read_scanlines(&cinfo, &rowPointer, 1);
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
 }
 
 // The same for PNG: libpng row by row into one buffer.
@@ -107,7 +82,7 @@ int main() {
   cartfolio::PictureSettings settings;  // start defaults: fill 240x160, bilinear, quality 85
 
   const std::vector<uint8_t> jpegFile = ReadAll(jpegPath);
-  const double decodeMs = BestMs(runs, [&] { BareJpegDecode(jpegFile); });
+  const double decodeMs = BestMs(runs, [&] { cartfolio::bench::BareJpegDecode(jpegFile); });
   const double loadMs = BestMs(runs, [&] { cartfolio::LoadPictureFile(jpegPath); });
   const double pairMs = BestMs(runs, [&] { note(cartfolio::MakePictureAndThumbnailJpeg(jpegPath, settings)); });
   const double twiceMs = BestMs(runs, [&] {

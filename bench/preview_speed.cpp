@@ -16,11 +16,9 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "app/memory_reuse.h"
+#include "bench/bare_jpeg_decode.h"
 #include "app/preview_cache.h"
-#include "convert/jpeg_error.h"
 #include "tests/support/test_fixtures.h"
 
 namespace {
@@ -39,29 +37,6 @@ double BestMs(int runs, const std::function<void()>& work) {
   return best;
 }
 
-// libjpeg-turbo decoding the file row by row into one reused row, as djpeg does.
-void BareDecode(const std::vector<uint8_t>& file) {
-  jpeg_decompress_struct cinfo{};
-  cartfolio::JpegErrorManager err;
-  cinfo.err = cartfolio::UseJpegErrorManager(err);
-  std::vector<uint8_t> row;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&cinfo);
-    std::printf("libjpeg refuses the file: %s\n", err.message);
-    return;
-  }
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, file.data(), file.size());
-  jpeg_read_header(&cinfo, TRUE);
-  cinfo.out_color_space = JCS_EXT_BGR;
-  jpeg_start_decompress(&cinfo);
-  row.resize(static_cast<size_t>(cinfo.output_width) * 3);
-  JSAMPROW rowPointer = row.data();
-  while (cinfo.output_scanline < cinfo.output_height) jpeg_read_scanlines(&cinfo, &rowPointer, 1);
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,7 +49,7 @@ int main(int argc, char** argv) {
   const std::string path = argv[1];
   const std::vector<uint8_t> file = cartfolio::fixtures::ReadBytes(path);
   const int runs = 5;
-  const double decode = BestMs(runs, [&] { BareDecode(file); });
+  const double decode = BestMs(runs, [&] { cartfolio::bench::BareJpegDecode(file); });
 
   PreviewCache cache;
   PictureSettings settings;
