@@ -18,10 +18,32 @@ std::string DefaultViewerPath() {
   return (slash == std::string::npos ? std::string() : exe.substr(0, slash + 1)) + kViewerFileName;
 }
 
+namespace {
+
+// The fixed byte every cartridge header holds.
+constexpr size_t kFixedHeaderByteOffset = 0xB2;
+constexpr uint8_t kFixedHeaderByte = 0x96;
+
+// A console program starts with a cartridge header whose fixed byte and
+// check byte are right; any other file would give an image that boots to
+// a blank screen.
+Status CheckViewerHeader(const std::string& path, const std::vector<uint8_t>& bytes) {
+  if (bytes.size() <= kHeaderComplementRomOffset || bytes[kFixedHeaderByteOffset] != kFixedHeaderByte ||
+      bytes[kHeaderComplementRomOffset] != HeaderComplement(bytes.data())) {
+    return MakeError(path + " is not a GBA program: its cartridge header does not check", ErrorCode::InvalidInput);
+  }
+  return {};
+}
+
+}  // namespace
+
 Result<std::vector<uint8_t>> LoadViewerRom(const std::string& path) {
   // The limit refuses a wrong file chosen as viewer before it is read: it may be huge.
   Result<std::vector<uint8_t>> file = ReadWholeFile(path, CARTFOLIO_PICTURE_TABLE_ROM_OFFSET);
-  if (file) return file;
+  if (file) {
+    if (Status header = CheckViewerHeader(path, *file); !header) return header.error();
+    return file;
+  }
   // Only the message wants the size of a file refused as too large.
   std::error_code gone;
   const uintmax_t size = file.code() == ErrorCode::TooLarge ? std::filesystem::file_size(path, gone) : 0;

@@ -54,6 +54,7 @@ class CliRules : public ::testing::TestWithParam<RuleCase> {
     // shows as the build wrote it.
     std::vector<uint8_t> blankTitle = fixtures::StandInViewer();
     std::fill(blankTitle.begin() + 0xA0, blankTitle.begin() + 0xAC, uint8_t{0});
+    fixtures::FixHeaderComplement(blankTitle);
     fixtures::WriteBytes(dir / "blank-title.bin", blankTitle);
   }
   std::string Expand(std::string text) const {
@@ -294,7 +295,16 @@ void WriteViewerWithoutLogo(const TempDir& dir) {
   fixtures::WriteBytes(dir / "no-logo.bin", viewer);
 }
 
+void WriteNotAViewer(const TempDir& dir) {
+  std::vector<uint8_t> bytes(5000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 13 + 5);
+  fixtures::WriteBytes(dir / "random.bin", bytes);
+}
+
 const RuleCase kHeaderLogo[] = {
+    {.name = "a_viewer_whose_header_does_not_check_is_refused",
+     .args = {"build", "-o", "{dir}/album.gba", "--viewer", "{dir}/random.bin", "{dir}/a.png"},
+     .code = 1, .err = {"is not a GBA program"}, .notWritten = "{dir}/album.gba", .prepare = WriteNotAViewer},
     {.name = "a_logo_from_an_owned_image_fills_the_header",
      .args = {"inspect", "{dir}/album.gba"}, .code = 0, .out = {"logo:     filled"},
      .setup = {"build", "-o", "{dir}/album.gba", "--viewer", "{dir}/main.bin", "--logo-from", "{dir}/owned.gba",

@@ -159,11 +159,22 @@ void WritePng(const std::string& path, int width, int height) {
   if (const Status saved = SavePng(p, path); !saved) throw std::runtime_error(saved.message());
 }
 
+void FixHeaderComplement(std::vector<uint8_t>& rom) {
+  unsigned sum = 0;
+  for (size_t a = 0xA0; a <= 0xBC; ++a) sum += rom.at(a);
+  rom.at(0xBD) = static_cast<uint8_t>(0u - (sum + 0x19u));
+}
+
 std::vector<uint8_t> StandInViewer(size_t size) {
   std::vector<uint8_t> viewer(size);
   for (size_t i = 0; i < size; ++i) viewer[i] = static_cast<uint8_t>(i * 7 + 1);
   const std::string title = "VIEWERTITLE_";
   for (size_t k = 0; k < title.size() && 0xA0 + k < size; ++k) viewer[0xA0 + k] = static_cast<uint8_t>(title[k]);
+  // A cartridge header that checks, as a viewer's must.
+  if (size > 0xBD) {
+    viewer[0xB2] = 0x96;
+    FixHeaderComplement(viewer);
+  }
   return viewer;
 }
 

@@ -57,9 +57,11 @@ StoredPixel StoredPosition(int orientation, int x, int yTop, int w, int h);
 
 // A textured picture as PNG.
 void WritePng(const std::string& path, int width, int height);
-// A stand-in viewer of `size` bytes with a recognisable pattern and a
-// cartridge title field of "VIEWERTITLE_".
+// A stand-in viewer of `size` bytes with a recognisable pattern, a
+// cartridge title field of "VIEWERTITLE_" and a header that checks.
 std::vector<uint8_t> StandInViewer(size_t size = 4096);
+// Makes a ROM image's header complement byte (0xBD) right for its header.
+void FixHeaderComplement(std::vector<uint8_t>& rom);
 void WriteStandInViewer(const std::string& path, size_t size = 4096);
 
 }  // namespace cartfolio::fixtures
