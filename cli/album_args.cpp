@@ -29,7 +29,7 @@ constexpr const char* kEmptyPassword =
 }  // namespace
 
 AlbumArgs ParseAlbumArgs(const std::vector<std::string>& args, const AlbumArgsAccepted& accepted) {
-  std::vector<OptionSpec> options = SettingsFlagOptions(true);
+  std::vector<KnownOption> options = SettingsFlagOptions(true);
   if (accepted.output) options.push_back({"-o", true});
   if (accepted.list) options.push_back({"--list", true});
   if (accepted.title) options.push_back({"--title", true});

@@ -19,7 +19,7 @@ constexpr const char* kUnknownOptionNear = "unknown option {1} (did you mean {2}
 constexpr const char* kNeedsValue = "{1} needs a value";
 constexpr const char* kTakesNoValue = "{1} takes no value";
 
-constexpr OptionSpec kQuietOptions[] = {{"-q"}, {"--quiet"}};
+constexpr KnownOption kQuietOptions[] = {{"-q"}, {"--quiet"}};
 
 // Slips between two words: a character left out, added, changed, or two
 // neighbours swapped ("biuld").
@@ -36,20 +36,20 @@ size_t EditDistance(std::string_view a, std::string_view b) {
   return d[a.size()][b.size()];
 }
 
-const OptionSpec* FindOption(std::string_view name, std::span<const OptionSpec> options) {
-  for (const OptionSpec& o : options) {
+const KnownOption* FindOption(std::string_view name, std::span<const KnownOption> options) {
+  for (const KnownOption& o : options) {
     if (o.name == name) return &o;
   }
-  for (const OptionSpec& o : kQuietOptions) {
+  for (const KnownOption& o : kQuietOptions) {
     if (o.name == name) return &o;
   }
   return nullptr;
 }
 
-[[noreturn]] void RefuseUnknown(const std::string& typed, std::span<const OptionSpec> options) {
+[[noreturn]] void RefuseUnknown(const std::string& typed, std::span<const KnownOption> options) {
   std::vector<std::string_view> names;
-  for (const OptionSpec& o : options) names.push_back(o.name);
-  for (const OptionSpec& o : kQuietOptions) names.push_back(o.name);
+  for (const KnownOption& o : options) names.push_back(o.name);
+  for (const KnownOption& o : kQuietOptions) names.push_back(o.name);
   names.push_back("--help");
   if (const auto near = NearestName(typed, names)) throw UsageError(FillText(kUnknownOptionNear, {typed, *near}));
   throw UsageError(FillText(kUnknownOption, {typed}));
@@ -75,7 +75,7 @@ std::optional<std::string> NearestName(std::string_view typed, std::span<const s
   return best;
 }
 
-CommandLine ParseCommandLine(const std::vector<std::string>& words, std::span<const OptionSpec> options) {
+CommandLine ParseCommandLine(const std::vector<std::string>& words, std::span<const KnownOption> options) {
   CommandLine line;
   bool onlyOperands = false;
   for (size_t i = 0; i < words.size(); ++i) {
@@ -90,18 +90,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words, std::span<co
     }
     const size_t equals = w.starts_with("--") ? w.find('=') : std::string::npos;
     const std::string name = w.substr(0, equals);
-    const OptionSpec* spec = FindOption(name, options);
-    if (!spec) RefuseUnknown(name, options);
-    if (spec->name == "-q" || spec->name == "--quiet") {
+    const KnownOption* known = FindOption(name, options);
+    if (!known) RefuseUnknown(name, options);
+    if (known->name == "-q" || known->name == "--quiet") {
       if (equals != std::string::npos) throw UsageError(FillText(kTakesNoValue, {name}));
       line.quiet = true;
       continue;
     }
     CommandLineArg arg{name, {}};
     if (equals != std::string::npos) {
-      if (!spec->takesValue) throw UsageError(FillText(kTakesNoValue, {name}));
+      if (!known->takesValue) throw UsageError(FillText(kTakesNoValue, {name}));
       arg.value = w.substr(equals + 1);
-    } else if (spec->takesValue) {
+    } else if (known->takesValue) {
       if (i + 1 >= words.size()) throw UsageError(FillText(kNeedsValue, {name}));
       arg.value = words[++i];
     }

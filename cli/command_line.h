@@ -11,7 +11,7 @@
 
 namespace cartfolio::cli {
 
-struct OptionSpec {
+struct KnownOption {
   std::string_view name;  // "-o", "--title"
   bool takesValue = false;
 };
@@ -35,7 +35,7 @@ extern const char* const kCommonOptionsUsage;
 // makes every later word an operand; "-" alone is an operand. Throws
 // UsageError for an unknown option (suggesting the nearest known one), a
 // missing value, or a value given to an option that takes none.
-CommandLine ParseCommandLine(const std::vector<std::string>& words, std::span<const OptionSpec> options);
+CommandLine ParseCommandLine(const std::vector<std::string>& words, std::span<const KnownOption> options);
 
 // The known name nearest to a misspelt one, when one is near enough to be
 // what was meant.

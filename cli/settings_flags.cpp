@@ -62,8 +62,8 @@ const std::vector<std::string>& NumericFlagNames() {
 
 }  // namespace
 
-std::vector<OptionSpec> SettingsFlagOptions(bool convertFlags) {
-  std::vector<OptionSpec> options;
+std::vector<KnownOption> SettingsFlagOptions(bool convertFlags) {
+  std::vector<KnownOption> options;
   for (const std::string& name : NumericFlagNames()) options.push_back({name, true});
   options.push_back({"--crop", true});
   if (convertFlags) {

@@ -30,7 +30,7 @@ extern const char* const kSettingsFlagsUsage;
 
 // The settings flags as options of a command line; with `convertFlags`,
 // also --thumbnail and --screen-frame.
-std::vector<OptionSpec> SettingsFlagOptions(bool convertFlags);
+std::vector<KnownOption> SettingsFlagOptions(bool convertFlags);
 
 // If `arg` is a settings flag, fills `flags` and returns true; throws
 // UsageError with a message for a bad value.
