@@ -88,9 +88,7 @@ void CMainDlg::EditRomOptions() {
   if (busy_) return;
   RomOptions options = romOptions_;
   if (!prompts_.editRomOptions(this, options)) return;
-  romOptions_.passwordEnabled = options.passwordEnabled;
-  romOptions_.password = options.password;
-  romOptions_.title = CleanTitle(options.title);
+  romOptions_ = CRomOptionsWnd::StoredOptions(options);
 }
 
 }  // namespace cartfolio::app

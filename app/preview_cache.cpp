@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 #include "app/picture_image.h"
 #include "convert/convert_picture.h"
 #include "convert/picture_loader.h"
@@ -34,12 +36,20 @@ bool SameShape(const PictureSettings& a, const PictureSettings& b) {
          a.cropRect == b.cropRect;
 }
 
-void Finish(Preview& preview, Picture picture, const PictureSettings& settings) {
-  ApplyFinishingSteps(picture, settings);
-  preview.target = ToImage(picture, kPreviewWidth, kPreviewHeight);
-  preview.targetWidth = picture.Width();
-  preview.targetHeight = picture.Height();
-  preview.targetBits = picture.Bpp();
+// The source's figures; its image is made by the caller, who may keep it.
+void DescribeSource(Preview& preview, const Picture& source, QImage view) {
+  preview.loaded = true;
+  preview.source = std::move(view);
+  preview.sourceWidth = source.Width();
+  preview.sourceHeight = source.Height();
+  preview.sourceBits = source.Bpp();
+}
+
+void DescribeTarget(Preview& preview, const Picture& converted) {
+  preview.target = ToImage(converted, kPreviewWidth, kPreviewHeight);
+  preview.targetWidth = converted.Width();
+  preview.targetHeight = converted.Height();
+  preview.targetBits = converted.Bpp();
 }
 
 }  // namespace
@@ -87,11 +97,7 @@ Preview PreviewCache::Make(const std::string& path, const PictureSettings& setti
     return preview;
   }
   const Picture& picture = source->loaded.picture;
-  preview.loaded = true;
-  preview.source = source->view;
-  preview.sourceWidth = picture.Width();
-  preview.sourceHeight = picture.Height();
-  preview.sourceBits = picture.Bpp();
+  DescribeSource(preview, picture, source->view);
 
   if (!shaped_ || shaped_->path != path || !SameShape(shaped_->settings, settings)) {
     auto shaped = std::make_unique<Shaped>();
@@ -107,7 +113,9 @@ Preview PreviewCache::Make(const std::string& path, const PictureSettings& setti
     }
     shaped_ = std::move(shaped);
   }
-  Finish(preview, shaped_->picture, settings);
+  Picture finished = shaped_->picture;
+  ApplyFinishingSteps(finished, settings);
+  DescribeTarget(preview, finished);
   return preview;
 }
 
@@ -118,16 +126,9 @@ Preview MakePreviewUncached(const std::string& path, const PictureSettings& sett
     preview.error = loaded.error().message;
     return preview;
   }
-  preview.loaded = true;
-  preview.source = ToImage(loaded.picture, kPreviewWidth, kPreviewHeight);
-  preview.sourceWidth = loaded.picture.Width();
-  preview.sourceHeight = loaded.picture.Height();
-  preview.sourceBits = loaded.picture.Bpp();
+  DescribeSource(preview, loaded.picture, ToImage(loaded.picture, kPreviewWidth, kPreviewHeight));
   ConvertPicture(loaded.picture, settings, true);
-  preview.target = ToImage(loaded.picture, kPreviewWidth, kPreviewHeight);
-  preview.targetWidth = loaded.picture.Width();
-  preview.targetHeight = loaded.picture.Height();
-  preview.targetBits = loaded.picture.Bpp();
+  DescribeTarget(preview, loaded.picture);
   return preview;
 }
 
