@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "cli/fill_text.h"
+#include "cli/language.h"
 #include "cli/usage_error.h"
 #include "lists/list_file.h"
 #include "lists/picture_probe.h"
@@ -13,18 +13,25 @@ namespace cartfolio::cli {
 namespace {
 
 // {1}: the first settings flag after the last picture.
-constexpr const char* kSettingsAfterLastPicture =
+constexpr Message kSettingsAfterLastPicture{
     "{1} comes after the last picture and would apply to none: put settings flags before the pictures "
-    "they apply to";
+    "they apply to",
+    "{1} 在最后一幅图片之后, 不会用于任何图片: 请把设置选项放在它们所要用于的图片前面"};
 // {1}: a picture or a list file; {2}: the most rows a list holds.
-constexpr const char* kListFull = "{1}: the list holds {2} pictures already";
-constexpr const char* kPicturesUnusable = "{1} pictures cannot be used:";
-constexpr const char* kListStoppedAtLimit = "{1}: only the first {2} pictures fit in a list";
+constexpr Message kListFull{"{1}: the list holds {2} pictures already", "{1}: 列表中已经有 {2} 幅图片"};
+constexpr Message kPicturesUnusable{"{1} pictures cannot be used:", "{1} 幅图片无法使用:"};
+constexpr Message kListStoppedAtLimit{"{1}: only the first {2} pictures fit in a list",
+                                      "{1}: 列表中只能放前 {2} 幅图片"};
 // {1}: an option of convert.
-constexpr const char* kConvertOnly = "{1} is an option of convert only";
-constexpr const char* kListOnce = "--list may be given once";
-constexpr const char* kEmptyPassword =
-    "--password needs 1 to 12 characters, A-Z and 0-9 (to build without a password, leave --password out)";
+constexpr Message kConvertOnly{"{1} is an option of convert only", "{1} 只是 convert 的选项"};
+constexpr Message kListOnce{"--list may be given once", "--list 只能给一次"};
+constexpr Message kEmptyPassword{
+    "--password needs 1 to 12 characters, A-Z and 0-9 (to build without a password, leave --password out)",
+    "--password 需要 1 到 12 个字符, A-Z 和 0-9 (不要密码时, 请不要写 --password)"};
+// The window's own words for these two in Chinese.
+constexpr Message kPasswordCharacters{"--password may hold only letters A-Z and digits 0-9",
+                                      "错误: 密码只能使用 字母[A-Z] 和 数字[0-9]"};
+constexpr Message kPasswordLength{"--password may hold 12 characters at most", "错误: 密码不能超过 12 个字符"};
 
 }  // namespace
 
@@ -43,7 +50,7 @@ AlbumArgs ParseAlbumArgs(const std::vector<std::string>& args, const AlbumArgsAc
   // is read before the pictures are walked.
   for (const CommandLineArg& a : line.args) {
     if (a.option == "--list") {
-      if (parsed.list) throw UsageError(kListOnce);
+      if (parsed.list) throw UsageError(std::string(Say(kListOnce)));
       parsed.list = a.value;
     }
   }
@@ -74,14 +81,14 @@ AlbumArgs ParseAlbumArgs(const std::vector<std::string>& args, const AlbumArgsAc
     } else if (a.option != "--list") {
       SettingsFlags flags;
       TakeSettingsFlag(a, flags);
-      if (flags.thumbnail || flags.screenFrame) throw UsageError(FillText(kConvertOnly, {a.option}));
+      if (flags.thumbnail || flags.screenFrame) throw UsageError(Say(kConvertOnly, {a.option}));
       flags.ApplyTo(defaults);
       if (flags.crop) crop = flags.crop;
       if (!flagAwaitingPicture) flagAwaitingPicture = a.option;
     }
   }
-  if (parsed.password && parsed.password->empty()) throw UsageError(kEmptyPassword);
-  if (flagAwaitingPicture) throw UsageError(FillText(kSettingsAfterLastPicture, {*flagAwaitingPicture}));
+  if (parsed.password && parsed.password->empty()) throw UsageError(std::string(Say(kEmptyPassword)));
+  if (flagAwaitingPicture) throw UsageError(Say(kSettingsAfterLastPicture, {*flagAwaitingPicture}));
   parsed.finalDefaults = defaults;
   return parsed;
 }
@@ -99,7 +106,7 @@ void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>
     album.options.title = loaded->title;
     for (const auto& [path, reason] : loaded->skipped) skippedListRows.push_back(path + ": " + reason);
     if (loaded->stoppedAtLimit) {
-      skippedListRows.push_back(FillText(kListStoppedAtLimit, {*args.list, std::to_string(kMaxListRows)}));
+      skippedListRows.push_back(Say(kListStoppedAtLimit, {*args.list, std::to_string(kMaxListRows)}));
     }
   }
   // Every picture that does not load is named, not only the first.
@@ -111,7 +118,7 @@ void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>
     const std::filesystem::path full = std::filesystem::absolute(picture.path, ec);
     const std::string path = ec ? picture.path : full.lexically_normal().string();
     if (album.list.full()) {
-      throw std::runtime_error(FillText(kListFull, {picture.path, std::to_string(kMaxListRows)}));
+      throw std::runtime_error(Say(kListFull, {picture.path, std::to_string(kMaxListRows)}));
     }
     const Result<PictureProbe> probe = ProbePicture(path, depth);
     if (!probe) {
@@ -125,7 +132,7 @@ void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>
   }
   if (unusable.size() == 1) throw std::runtime_error(unusable.front());
   if (!unusable.empty()) {
-    std::string message = FillText(kPicturesUnusable, {std::to_string(unusable.size())});
+    std::string message = Say(kPicturesUnusable, {std::to_string(unusable.size())});
     for (const std::string& line : unusable) message += "\n  " + line;
     throw std::runtime_error(message);
   }
@@ -137,7 +144,10 @@ void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>
   }
   if (args.password) {
     const std::string password = UpperCaseAscii(*args.password);
-    if (const Status checked = CheckPassword(password); !checked) throw UsageError(checked.message());
+    if (const Status checked = CheckPassword(password); !checked) {
+      const bool tooLong = checked.message() == kPasswordLengthMessage;
+      throw UsageError(std::string(Say(tooLong ? kPasswordLength : kPasswordCharacters)));
+    }
     album.options.password = password;
     album.options.passwordEnabled = true;
   }

@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "cli/language.h"
+
 namespace cartfolio::cli {
 
 // The limits of a title and of a password, for --help texts.
-extern const char* const kTitleUsage;
-extern const char* const kPasswordUsage;
+extern const Message kTitleUsage;
+extern const Message kPasswordUsage;
 
 // What the grid shows of the header's title bytes: bytes outside printable
 // ASCII as spaces (the build leaves a blank position as the viewer had it),

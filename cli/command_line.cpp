@@ -2,22 +2,23 @@
 
 #include <algorithm>
 
-#include "cli/fill_text.h"
 #include "cli/usage_error.h"
 
 namespace cartfolio::cli {
 
-const char* const kCommonOptionsUsage =
+const Message kCommonOptionsUsage{
     "  -q, --quiet        print only warnings and errors\n"
-    "  --                 every later word is a file, even one that begins with -\n";
+    "  --                 every later word is a file, even one that begins with -\n",
+    "  -q, --quiet        只显示警告和错误\n"
+    "  --                 其后的每个词都是文件, 即使以 - 开头\n"};
 
 namespace {
 
 // {1}: an option; {2}: the option meant.
-constexpr const char* kUnknownOption = "unknown option {1}";
-constexpr const char* kUnknownOptionNear = "unknown option {1} (did you mean {2}?)";
-constexpr const char* kNeedsValue = "{1} needs a value";
-constexpr const char* kTakesNoValue = "{1} takes no value";
+constexpr Message kUnknownOption{"unknown option {1}", "未知的选项 {1}"};
+constexpr Message kUnknownOptionNear{"unknown option {1} (did you mean {2}?)", "未知的选项 {1} (您是想输入 {2} 吗?)"};
+constexpr Message kNeedsValue{"{1} needs a value", "{1} 需要一个值"};
+constexpr Message kTakesNoValue{"{1} takes no value", "{1} 不带值"};
 
 constexpr KnownOption kQuietOptions[] = {{"-q"}, {"--quiet"}};
 
@@ -51,8 +52,8 @@ const KnownOption* FindOption(std::string_view name, std::span<const KnownOption
   for (const KnownOption& o : options) names.push_back(o.name);
   for (const KnownOption& o : kQuietOptions) names.push_back(o.name);
   names.push_back("--help");
-  if (const auto near = NearestName(typed, names)) throw UsageError(FillText(kUnknownOptionNear, {typed, *near}));
-  throw UsageError(FillText(kUnknownOption, {typed}));
+  if (const auto near = NearestName(typed, names)) throw UsageError(Say(kUnknownOptionNear, {typed, *near}));
+  throw UsageError(Say(kUnknownOption, {typed}));
 }
 
 }  // namespace
@@ -93,16 +94,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words, std::span<co
     const KnownOption* known = FindOption(name, options);
     if (!known) RefuseUnknown(name, options);
     if (known->name == "-q" || known->name == "--quiet") {
-      if (equals != std::string::npos) throw UsageError(FillText(kTakesNoValue, {name}));
+      if (equals != std::string::npos) throw UsageError(Say(kTakesNoValue, {name}));
       line.quiet = true;
       continue;
     }
     CommandLineArg arg{name, {}};
     if (equals != std::string::npos) {
-      if (!known->takesValue) throw UsageError(FillText(kTakesNoValue, {name}));
+      if (!known->takesValue) throw UsageError(Say(kTakesNoValue, {name}));
       arg.value = w.substr(equals + 1);
     } else if (known->takesValue) {
-      if (i + 1 >= words.size()) throw UsageError(FillText(kNeedsValue, {name}));
+      if (i + 1 >= words.size()) throw UsageError(Say(kNeedsValue, {name}));
       arg.value = words[++i];
     }
     line.args.push_back(std::move(arg));

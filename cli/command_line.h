@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/language.h"
+
 namespace cartfolio::cli {
 
 struct KnownOption {
@@ -28,7 +30,7 @@ struct CommandLine {
 };
 
 // The lines of -q/--quiet and "--" for every verb's --help text.
-extern const char* const kCommonOptionsUsage;
+extern const Message kCommonOptionsUsage;
 
 // Every verb takes -q/--quiet besides its own options. An option's value
 // follows it ("--quality 50") or is joined with "=" ("--quality=50"); "--"

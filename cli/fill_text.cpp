@@ -20,8 +20,4 @@ std::string FillText(std::string_view text, std::initializer_list<std::string_vi
   return out;
 }
 
-std::string CountOf(size_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
 }  // namespace cartfolio::cli

@@ -13,7 +13,4 @@ namespace cartfolio::cli {
 // place without a value is left as it is.
 std::string FillText(std::string_view text, std::initializer_list<std::string_view> values);
 
-// "1 picture", "2 pictures": the count with the word that fits it.
-std::string CountOf(size_t count, std::string_view one, std::string_view many);
-
 }  // namespace cartfolio::cli

@@ -4,6 +4,7 @@
 
 #include "cli/command_line.h"
 #include "cli/fill_text.h"
+#include "cli/language.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
 
@@ -26,42 +27,57 @@ namespace {
 
 using cartfolio::cli::FillText;
 
+using cartfolio::cli::Message;
+using cartfolio::cli::Say;
+
 // {1}: the verb (or nothing for the program's own help); {2}: the message.
-constexpr const char* kUsageErrorLine = "cartfolio-cli {1}: {2}\nsee 'cartfolio-cli {1} --help'\n";
+constexpr Message kUsageErrorLine{"cartfolio-cli {1}: {2}\nsee 'cartfolio-cli {1} --help'\n",
+                                  "cartfolio-cli {1}: {2}\n请参阅 'cartfolio-cli {1} --help'\n"};
 constexpr const char* kFailureLine = "cartfolio-cli {1}: {2}\n";
 // {1}: the word typed; {2}: the verb meant.
-constexpr const char* kUnknownVerb = "cartfolio-cli: unknown verb '{1}'\nsee 'cartfolio-cli --help'\n";
-constexpr const char* kUnknownVerbNear =
-    "cartfolio-cli: unknown verb '{1}' (did you mean '{2}'?)\nsee 'cartfolio-cli --help'\n";
+constexpr Message kUnknownVerb{"cartfolio-cli: unknown verb '{1}'\nsee 'cartfolio-cli --help'\n",
+                               "cartfolio-cli: 未知的命令 '{1}'\n请参阅 'cartfolio-cli --help'\n"};
+constexpr Message kUnknownVerbNear{
+    "cartfolio-cli: unknown verb '{1}' (did you mean '{2}'?)\nsee 'cartfolio-cli --help'\n",
+    "cartfolio-cli: 未知的命令 '{1}' (您是想输入 '{2}' 吗?)\n请参阅 'cartfolio-cli --help'\n"};
 constexpr const char* kVersionLine = "cartfolio-cli {1}\n";
-constexpr const char* kProgramHelpHead =
+constexpr Message kProgramHelpHead{
     "Usage: cartfolio-cli VERB [ARGS...]\n"
     "       cartfolio-cli --version\n\n"
-    "Packs pictures into a Game Boy Advance ROM with a picture viewer.\n\nVerbs:\n";
-constexpr const char* kProgramHelpTail =
+    "Packs pictures into a Game Boy Advance ROM with a picture viewer.\n\nVerbs:\n",
+    "用法: cartfolio-cli VERB [ARGS...]\n"
+    "      cartfolio-cli --version\n\n"
+    "把图片和图片浏览程序一起做成 Game Boy Advance ROM。\n\n命令:\n"};
+constexpr Message kProgramHelpTail{
     "\nEvery verb takes -q/--quiet (print only warnings and errors) and \"--\" (every later\n"
     "word is a file). An option's value may follow it or be joined with \"=\": --quality=50.\n"
-    "Run 'cartfolio-cli VERB --help' for a verb's options.\n";
+    "Messages are in Chinese under a zh_* locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).\n"
+    "Run 'cartfolio-cli VERB --help' for a verb's options.\n",
+    "\n每个命令都接受 -q/--quiet (只显示警告和错误) 和 \"--\" (其后的每个词都是文件)。\n"
+    "选项的值可以跟在选项后面, 也可以用 \"=\" 连接: --quality=50。\n"
+    "在非 zh_* 的语言环境下 (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) 显示英文信息。\n"
+    "运行 'cartfolio-cli VERB --help' 查看某个命令的选项。\n"};
 
 void PrintProgramHelp(std::ostream& out) {
   auto verbs = cartfolio::cli::Verbs();
   std::sort(verbs.begin(), verbs.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-  out << kProgramHelpHead;
+  out << Say(kProgramHelpHead);
   for (const auto& v : verbs) {
-    out << "  " << v.name << std::string(v.name.size() < 12 ? 12 - v.name.size() : 1, ' ') << v.summary << "\n";
+    out << "  " << v.name << std::string(v.name.size() < 12 ? 12 - v.name.size() : 1, ' ') << Say(v.summary)
+        << "\n";
   }
-  out << kProgramHelpTail;
+  out << Say(kProgramHelpTail);
 }
 
 int RunVerb(const cartfolio::cli::Verb& verb, const std::vector<std::string>& rest) {
   if (cartfolio::cli::WantsHelp(rest)) {
-    std::cout << verb.usage;
+    std::cout << verb.usage();
     return 0;
   }
   try {
     return verb.run(rest);
   } catch (const cartfolio::cli::UsageError& e) {
-    std::cerr << FillText(kUsageErrorLine, {verb.name, e.what()});
+    std::cerr << Say(kUsageErrorLine, {verb.name, e.what()});
     return 2;
   } catch (const std::exception& e) {
     std::cerr << FillText(kFailureLine, {verb.name, e.what()});
@@ -91,9 +107,9 @@ int main(int argc, char** argv) {
     names.push_back(verb.name);
   }
   if (const auto near = cartfolio::cli::NearestName(args[0], names)) {
-    std::cerr << FillText(kUnknownVerbNear, {args[0], *near});
+    std::cerr << Say(kUnknownVerbNear, {args[0], *near});
   } else {
-    std::cerr << FillText(kUnknownVerb, {args[0]});
+    std::cerr << Say(kUnknownVerb, {args[0]});
   }
   return 2;
 }

@@ -9,7 +9,6 @@
 namespace cartfolio::cli {
 namespace {
 
-constexpr const char* kWritingRom = "writing ROM";
 constexpr std::string_view kCut = "...";
 constexpr size_t kWidestBar = 30;
 
@@ -60,7 +59,7 @@ size_t DisplayWidth(std::string_view text) {
   return width;
 }
 
-std::string ProgressLine(const BuildProgress& progress, size_t columns) {
+std::string ProgressLine(const BuildProgress& progress, size_t columns, std::string_view writingLabel) {
   const size_t room = columns > 1 ? columns - 1 : 0;
   char percent[8];
   std::snprintf(percent, sizeof percent, "%3d%%", std::clamp(progress.percent, 0, 100));
@@ -76,7 +75,7 @@ std::string ProgressLine(const BuildProgress& progress, size_t columns) {
   line += percent;
   if (line.size() >= room) return line.substr(0, room);
   const std::string_view path = progress.path;
-  const std::string_view name = progress.writing ? std::string_view(kWritingRom) : path.substr(path.rfind('/') + 1);
+  const std::string_view name = progress.writing ? writingLabel : path.substr(path.rfind('/') + 1);
   const size_t nameRoom = room - line.size() - 1;
   line.push_back(' ');
   return line.append(Shortened(name, nameRoom));

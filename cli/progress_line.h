@@ -13,8 +13,9 @@ namespace cartfolio::cli {
 
 // The line for this progress, at most columns - 1 wide (the last column
 // would make some terminals wrap): "[####    ]  40% name", the bar and then
-// the name shortened from the front as the width asks.
-std::string ProgressLine(const BuildProgress& progress, size_t columns);
+// the name shortened from the front as the width asks; `writingLabel` in
+// place of the name once the ROM is being written.
+std::string ProgressLine(const BuildProgress& progress, size_t columns, std::string_view writingLabel);
 
 // Columns of the text on a terminal: two for East Asian wide characters,
 // one for every other character of UTF-8.

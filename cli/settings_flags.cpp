@@ -6,7 +6,7 @@
 
 namespace cartfolio::cli {
 
-const char* const kSettingsFlagsUsage =
+const Message kSettingsFlagsUsage{
     "  --resize-mode N    0 stretch, 1 fit, 2 fill to 240x160; 3, 4, 5 the same to 432x288\n"
     "  --sampling-mode N  0 bilinear (area averaging when shrinking), 1 nearest, 2 B-spline\n"
     "  --quality N        JPEG quality, 5 to 99\n"
@@ -16,17 +16,36 @@ const char* const kSettingsFlagsUsage =
     "  --contrast N       0 to 99\n"
     "  --sharpen 0|1      sharpen after resizing\n"
     "  --crop L,T,R,B     use only this part, in a 240x160 grid over the picture:\n"
-    "                     L and R from 0 to 242, T and B from 0 to 162, L < R and T < B\n";
+    "                     L and R from 0 to 242, T and B from 0 to 162, L < R and T < B\n",
+    "  --resize-mode N    0 调整大小至240x160, 1 保持横纵比适合 240x160, 2 保持横纵比填满\n"
+    "                     240x160 (多余部分裁掉); 3, 4, 5 同上, 但为 432x288\n"
+    "  --sampling-mode N  0 双线性 (缩小时按面积平均), 1 点阵, 2 插值 (B 样条)\n"
+    "  --quality N        Jpeg 质量, 5 到 99\n"
+    "  --rotate 0|1       旋转: 把图片顺时针转 90 度\n"
+    "  --gamma N          灰度, 0 到 99 (0 为关闭)\n"
+    "  --brightness N     亮度, 0 到 99\n"
+    "  --contrast N       对比度, 0 到 99\n"
+    "  --sharpen 0|1      缩放后锐化\n"
+    "  --crop L,T,R,B     只用图片的这一部分, 以覆盖图片的 240x160 网格计:\n"
+    "                     L 和 R 为 0 到 242, T 和 B 为 0 到 162, L < R 且 T < B\n"};
 
 namespace {
+
+// {1}: the flag; {2}, {3}: its range; {4}: what was typed.
+constexpr Message kWholeNumber{"{1} needs a whole number from {2} to {3}, not '{4}'",
+                               "{1} 需要 {2} 到 {3} 之间的整数, 而不是 '{4}'"};
+// {1}: what was typed.
+constexpr Message kCropFourNumbers{"--crop needs four numbers L,T,R,B, not '{1}'",
+                                   "--crop 需要四个数 L,T,R,B, 而不是 '{1}'"};
+constexpr Message kCropOrder{"--crop needs 0 <= L < R <= 242 and 0 <= T < B <= 162, not '{1}'",
+                             "--crop 需要 0 <= L < R <= 242 且 0 <= T < B <= 162, 而不是 '{1}'"};
 
 int ParseInt(const std::string& flag, const std::string& text, int lo, int hi) {
   int value = 0;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || value < lo || value > hi) {
-    throw UsageError(flag + " needs a whole number from " + std::to_string(lo) + " to " +
-                                std::to_string(hi) + ", not '" + text + "'");
+    throw UsageError(Say(kWholeNumber, {flag, std::to_string(lo), std::to_string(hi), text}));
   }
   return value;
 }
@@ -38,18 +57,17 @@ CropRect ParseCrop(const std::string& text) {
   for (int k = 0; k < 4; ++k) {
     size_t comma = text.find(',', start);
     if ((k < 3) != (comma != std::string::npos)) {
-      throw UsageError("--crop needs four numbers L,T,R,B, not '" + text + "'");
+      throw UsageError(Say(kCropFourNumbers, {text}));
     }
     std::string part = text.substr(start, k < 3 ? comma - start : std::string::npos);
     *fields[k] = ParseInt("--crop", part, 0, 242);
     start = comma + 1;
   }
   if (r.left >= r.right || r.top >= r.bottom || r.bottom > 162) {
-    throw UsageError("--crop needs 0 <= L < R <= 242 and 0 <= T < B <= 162, not '" + text + "'");
+    throw UsageError(Say(kCropOrder, {text}));
   }
   return r;
 }
-
 
 const std::vector<std::string>& NumericFlagNames() {
   static const std::vector<std::string> names = [] {

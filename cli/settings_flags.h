@@ -26,7 +26,7 @@ struct SettingsFlags {
 };
 
 // The usage lines of the settings flags, for --help texts.
-extern const char* const kSettingsFlagsUsage;
+extern const Message kSettingsFlagsUsage;
 
 // The settings flags as options of a command line; with `convertFlags`,
 // also --thumbnail and --screen-frame.

@@ -5,39 +5,51 @@
 
 #include "cli/album_args.h"
 #include "cli/album_title.h"
-#include "cli/fill_text.h"
+#include "cli/language.h"
 #include "cli/progress_line.h"
+#include "cli/summary_line.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
-#include "front/status_texts.h"
 #include "lists/album_source.h"
-#include "lists/size_figures.h"
 
 namespace cartfolio::cli {
 namespace {
 
-const std::string kUsage = std::string(
-                               "Usage: cartfolio-cli build -o OUT [--list FILE.sld] [--title T] [--password P]\n"
-                               "                           [--viewer main.bin] [--logo-from IMAGE.gba]\n"
-                               "                           [settings flags] PICTURE...\n\n"
-                               "Builds a GBA ROM (\".gba\" is appended unless OUT ends in it). The rows of the list\n"
-                               "keep their saved settings and its header gives the defaults; a settings flag changes\n"
-                               "the defaults of the PICTUREs named after it, so settings come before the pictures\n"
-                               "they apply to (with --list, PICTUREs may be left out). --title replaces the ROM\n"
-                               "title, --password switches the password on. The viewer is main.bin beside this\n"
-                               "program unless --viewer names another. On any failure nothing is written.\n"
-                               "--logo-from copies the header's logo area from a ROM image you own that starts on\n"
-                               "a console (its header must check); the album's own is empty, which emulators\n"
-                               "accept and consoles do not.\n\n") +
-                           kTitleUsage + kPasswordUsage + kSettingsFlagsUsage + kCommonOptionsUsage;
+constexpr Message kUsage{
+    "Usage: cartfolio-cli build -o OUT [--list FILE.sld] [--title T] [--password P]\n"
+    "                           [--viewer main.bin] [--logo-from IMAGE.gba]\n"
+    "                           [settings flags] PICTURE...\n\n"
+    "Builds a GBA ROM (\".gba\" is appended unless OUT ends in it). The rows of the list\n"
+    "keep their saved settings and its header gives the defaults; a settings flag changes\n"
+    "the defaults of the PICTUREs named after it, so settings come before the pictures\n"
+    "they apply to (with --list, PICTUREs may be left out). --title replaces the ROM\n"
+    "title, --password switches the password on. The viewer is main.bin beside this\n"
+    "program unless --viewer names another. On any failure nothing is written.\n"
+    "--logo-from copies the header's logo area from a ROM image you own that starts on\n"
+    "a console (its header must check); the album's own is empty, which emulators\n"
+    "accept and consoles do not. Progress and the summary go to stderr.\n\n",
+    "用法: cartfolio-cli build -o OUT [--list FILE.sld] [--title T] [--password P]\n"
+    "                          [--viewer main.bin] [--logo-from IMAGE.gba]\n"
+    "                          [settings flags] PICTURE...\n\n"
+    "创建 GBA rom (OUT 不以 \".gba\" 结尾时加上 \".gba\")。列表中的图片保留各自保存的设置,\n"
+    "列表的开头给出默认设置; 设置选项改变在它后面给出的图片 (PICTURE) 的默认设置,\n"
+    "所以设置要写在它所用于的图片前面 (有 --list 时可以不给图片)。--title 替换 ROM 的\n"
+    "标题, --password 打开密码。浏览程序是本程序旁边的 main.bin, 除非 --viewer 指定\n"
+    "另一个。任何失败都不会写入文件。\n"
+    "--logo-from 从一个您自己的、能在主机上启动的 ROM 映像复制文件头的标志区 (它的文件头\n"
+    "必须正确); 相册自己的标志区是空的, 模拟器接受, 主机不接受。进度和摘要输出到 stderr。\n\n"};
 
-constexpr const char* kOutputRequired = "-o OUT is required";
-constexpr const char* kNoPictures = "no pictures to build";
-constexpr const char* kListRowsMissing = "the list names pictures that cannot be added; nothing was built";
-// {1}: the ROM file; {2}: its pictures; {3}: its bytes.
-constexpr const char* kBuilt = "{1}: {2}, {3} bytes";
-constexpr const char* kOnePicture = "picture";
-constexpr const char* kPictures = "pictures";
+constexpr Message kOutputRequired{"-o OUT is required", "必须给出 -o OUT"};
+constexpr Message kNoPictures{"no pictures to build", "没有可以做成 rom 的图片"};
+constexpr Message kListRowsMissing{"the list names pictures that cannot be added; nothing was built",
+                                   "列表中有无法加入的图片; 没有创建 rom"};
+// {1}: the ROM file; {2}: the summary line.
+constexpr Message kBuilt{"built {1}: {2}", "已做好 {1}: {2}"};
+// The window's status texts, as lines. {1}: percent; {2}: the picture.
+constexpr Message kConverting{"Creating the GBA ROM [{1}%].  Converting: {2}", "创建 GBA Rom中 [{1}%].  正在转换: {2}"};
+constexpr Message kWritingRom{"Writing the ROM...", "写入 Rom..."};
+// The same on the terminal's one line.
+constexpr Message kWritingRomShort{"writing ROM", "写入 Rom"};
 
 // One line redrawn in place on a terminal; plain status lines otherwise;
 // nothing when quiet.
@@ -49,11 +61,12 @@ class ProgressDisplay {
   void Show(const BuildProgress& p) {
     if (quiet_) return;
     if (!terminal_) {
-      std::cerr << BuildProgressText(SourceWords(), p) << "\n";
+      std::cerr << (p.writing ? std::string(Say(kWritingRom)) : Say(kConverting, {std::to_string(p.percent), p.path}))
+                << "\n";
       return;
     }
     // Asked each time: the terminal may be resized while the build runs.
-    std::cerr << "\r" << ProgressLine(p, TerminalColumns(STDERR_FILENO)) << "\x1b[K" << std::flush;
+    std::cerr << "\r" << ProgressLine(p, TerminalColumns(STDERR_FILENO), Say(kWritingRomShort)) << "\x1b[K" << std::flush;
     drawn_ = true;
   }
 
@@ -73,7 +86,7 @@ int RunBuild(const std::vector<std::string>& args) {
   accepted.output = accepted.list = accepted.title = accepted.password = accepted.viewer = accepted.logoFrom = true;
   Album album;
   const AlbumArgs parsed = ParseAlbumArgs(args, accepted);
-  if (!parsed.output) throw UsageError(kOutputRequired);
+  if (!parsed.output) throw UsageError(std::string(Say(kOutputRequired)));
   if (parsed.title) {
     if (const auto warning = TitleChangeWarning(*parsed.title)) std::cerr << "cartfolio-cli build: " << *warning << "\n";
   }
@@ -83,10 +96,10 @@ int RunBuild(const std::vector<std::string>& args) {
   AssembleAlbum(parsed, album, skipped, ProbeDepth::HeaderOnly);
   if (!skipped.empty()) {
     for (const auto& s : skipped) std::cerr << "cartfolio-cli build: " << s << "\n";
-    std::cerr << "cartfolio-cli build: " << kListRowsMissing << "\n";
+    std::cerr << "cartfolio-cli build: " << Say(kListRowsMissing) << "\n";
     return 1;
   }
-  if (album.list.empty()) throw UsageError(kNoPictures);
+  if (album.list.empty()) throw UsageError(std::string(Say(kNoPictures)));
 
   AlbumBuildRequest request;
   request.entries = AlbumEntriesOf(album.list.entries());
@@ -102,14 +115,16 @@ int RunBuild(const std::vector<std::string>& args) {
   display.Finish();
   if (!result) throw std::runtime_error(result.message());
   if (parsed.quiet) return 0;
-  std::cout << FillText(kBuilt, {result->outputPath, CountOf(result->romSizes.size(), kOnePicture, kPictures),
-                                 std::to_string(result->imageBytes)})
-            << "\n"
-            << SummaryText(SourceWords(), Summarize(result->romSizes)) << "\n";
+  std::cerr << Say(kBuilt, {result->outputPath, SummaryLine(album.list.entries(), result->romSizes)}) << "\n";
   return 0;
 }
 
-const RegisterVerb kRegister({"build", "build a GBA ROM from a picture list and pictures", kUsage, RunBuild});
+const RegisterVerb kRegister({"build",
+                              {"build a GBA ROM from a picture list and pictures", "用图片列表和图片创建 GBA rom"},
+                              [] {
+                                return SayAll({kUsage, kTitleUsage, kPasswordUsage, kSettingsFlagsUsage, kCommonOptionsUsage});
+                              },
+                              RunBuild});
 
 }  // namespace
 }  // namespace cartfolio::cli

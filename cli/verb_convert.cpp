@@ -3,7 +3,7 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "cli/fill_text.h"
+#include "cli/language.h"
 #include "cli/settings_flags.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
@@ -18,17 +18,26 @@
 namespace cartfolio::cli {
 namespace {
 
-const char kUsage[] =
+constexpr Message kUsage{
     "Usage: cartfolio-cli convert IN OUT [settings flags] [--thumbnail] [--screen-frame]\n\n"
     "Converts one picture as the ROM build does. OUT ending in .jpg gets the JPEG\n"
     "stream the ROM would hold (a JPEG that already fits the screen, status OK!,\n"
     "is held unchanged); OUT ending in .png gets the converted picture without\n"
     "loss, before encoding.\n\n"
-    "Settings (defaults: those given to a newly added picture):\n";
+    "Settings (defaults: those given to a newly added picture):\n",
+    "用法: cartfolio-cli convert IN OUT [settings flags] [--thumbnail] [--screen-frame]\n\n"
+    "像创建 rom 时一样转换一幅图片。OUT 以 .jpg 结尾时得到 ROM 中会存放的 JPEG 流 (已经适合\n"
+    "屏幕的 JPEG, 状态 OK!, 原样保留); OUT 以 .png 结尾时得到编码前的转换结果, 没有损失。\n\n"
+    "设置 (默认值: 新加入图片时的设置):\n"};
+constexpr Message kConvertFlagsUsage{
+    "  --thumbnail        make the 64x40 thumbnail instead\n"
+    "  --screen-frame     use the 240x160 frame for modes 3 to 5 too\n",
+    "  --thumbnail        改为生成 64x40 的缩略图\n"
+    "  --screen-frame     模式 3 到 5 也用 240x160 的画面\n"};
 
-constexpr const char* kNeedsInAndOut = "needs IN and OUT";
+constexpr Message kNeedsInAndOut{"needs IN and OUT", "需要 IN 和 OUT"};
 // {1}: the output path.
-constexpr const char* kOutputKind = "OUT must end in .jpg or .png: {1}";
+constexpr Message kOutputKind{"OUT must end in .jpg or .png: {1}", "OUT 必须以 .jpg 或 .png 结尾: {1}"};
 
 int RunConvert(const std::vector<std::string>& args) {
   const CommandLine line = ParseCommandLine(args, SettingsFlagOptions(true));
@@ -41,11 +50,11 @@ int RunConvert(const std::vector<std::string>& args) {
       TakeSettingsFlag(a, flags);
     }
   }
-  if (paths.size() != 2) throw UsageError(kNeedsInAndOut);
+  if (paths.size() != 2) throw UsageError(std::string(Say(kNeedsInAndOut)));
   const std::string& in = paths[0];
   const std::string& out = paths[1];
   const bool toJpeg = out.ends_with(".jpg");
-  if (!toJpeg && !out.ends_with(".png")) throw UsageError(FillText(kOutputKind, {out}));
+  if (!toJpeg && !out.ends_with(".png")) throw UsageError(Say(kOutputKind, {out}));
 
   // Read once: an "OK!" JPEG goes out as these very bytes.
   Result<std::vector<uint8_t>> read = ReadWholeFile(in, kMaxPictureFileBytes, FileKind::RegularOrStream);
@@ -89,11 +98,11 @@ int RunConvert(const std::vector<std::string>& args) {
   return 0;
 }
 
-const RegisterVerb kConvert({"convert", "convert one picture as the ROM build does",
-                             std::string(kUsage) + kSettingsFlagsUsage +
-                                 "  --thumbnail        make the 64x40 thumbnail instead\n"
-                                 "  --screen-frame     use the 240x160 frame for modes 3 to 5 too\n" +
-                                 kCommonOptionsUsage,
+const RegisterVerb kConvert({"convert",
+                             {"convert one picture as the ROM build does", "像创建 rom 时一样转换一幅图片"},
+                             [] {
+                               return SayAll({kUsage, kSettingsFlagsUsage, kConvertFlagsUsage, kCommonOptionsUsage});
+                             },
                              RunConvert});
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "cli/command_line.h"
-#include "cli/fill_text.h"
+#include "cli/language.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
 #include "rom/rom_layout.h"
@@ -17,23 +17,34 @@
 namespace cartfolio::cli {
 namespace {
 
-const char* const kUsage =
+constexpr Message kUsage{
     "Usage: cartfolio-cli extract ROM.gba DIR\n\n"
     "Writes every picture stream as DIR/picture_NNN.jpg and every thumbnail, with the prefix\n"
     "the ROM leaves out put back, as DIR/thumbnail_NNN.jpg. DIR is created when missing;\n"
-    "existing files are never overwritten.\n\n";
+    "existing files are never overwritten.\n\n",
+    "用法: cartfolio-cli extract ROM.gba DIR\n\n"
+    "把每幅图片写成 DIR/picture_NNN.jpg, 把每个缩略图 (补回 ROM 省去的开头部分) 写成\n"
+    "DIR/thumbnail_NNN.jpg。DIR 不存在时会被创建; 已有的文件决不会被覆盖。\n\n"};
+
+constexpr Message kNeedsRomAndDir{"needs ROM.gba and DIR", "需要 ROM.gba 和 DIR"};
+constexpr Message kNoPrefix{"cannot make the thumbnail prefix", "无法生成缩略图的开头部分"};
+// {1}: a folder or file; {2}: why it cannot be made.
+constexpr Message kCannotCreate{"cannot create {1}: {2}", "无法创建 {1}: {2}"};
+constexpr Message kCannotWrite{"cannot write {1}: {2}", "无法写入 {1}: {2}"};
+// {1}: the folder; {2}: the pictures written.
+constexpr Message kExtracted{"{1}: {2} and their thumbnails", "{1}: {2}及其缩略图"};
 
 // Creates the file only when no file of that name exists.
 Status WriteNewFile(const std::string& path, const uint8_t* a, size_t aBytes, const uint8_t* b, size_t bBytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return MakeError("cannot create " + path + ": " + std::strerror(errno));
+  if (fd < 0) return MakeError(Say(kCannotCreate, {path, std::strerror(errno)}));
   for (const auto& [data, bytes] : {std::pair{a, aBytes}, std::pair{b, bBytes}}) {
     size_t done = 0;
     while (done < bytes) {
       const ssize_t n = ::write(fd, data + done, bytes - done);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
-        const Error error = MakeError("cannot write " + path + ": " + std::strerror(errno));
+        const Error error = MakeError(Say(kCannotWrite, {path, std::strerror(errno)}));
         ::close(fd);
         ::unlink(path.c_str());
         return error;
@@ -42,7 +53,7 @@ Status WriteNewFile(const std::string& path, const uint8_t* a, size_t aBytes, co
     }
   }
   if (::close(fd) != 0) {
-    const Error error = MakeError("cannot write " + path + ": " + std::strerror(errno));
+    const Error error = MakeError(Say(kCannotWrite, {path, std::strerror(errno)}));
     ::unlink(path.c_str());
     return error;
   }
@@ -55,27 +66,18 @@ std::string Numbered(const std::string& dir, const char* stem, size_t i) {
   return dir + "/" + name;
 }
 
-constexpr const char* kNeedsRomAndDir = "needs ROM.gba and DIR";
-constexpr const char* kNoPrefix = "cannot make the thumbnail prefix";
-// {1}: a folder; {2}: why it cannot be made.
-constexpr const char* kCannotCreate = "cannot create {1}: {2}";
-// {1}: the folder; {2}: the pictures written.
-constexpr const char* kExtracted = "{1}: {2} and their thumbnails";
-constexpr const char* kOnePicture = "picture";
-constexpr const char* kPictures = "pictures";
-
 int RunExtract(const std::vector<std::string>& args) {
   const CommandLine line = ParseCommandLine(args, {});
-  if (line.args.size() != 2) throw UsageError(kNeedsRomAndDir);
+  if (line.args.size() != 2) throw UsageError(std::string(Say(kNeedsRomAndDir)));
   const std::string& path = line.args[0].value;
   const std::string& dir = line.args[1].value;
   const Result<RomFile> rom = ReadRomFile(path);
   if (!rom) throw std::runtime_error(rom.message());
   const RomContents& contents = rom->contents;
   const std::vector<uint8_t> prefix = ThumbnailPrefix();
-  if (prefix.empty()) throw std::runtime_error(kNoPrefix);
+  if (prefix.empty()) throw std::runtime_error(std::string(Say(kNoPrefix)));
   if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
-    throw std::runtime_error(FillText(kCannotCreate, {dir, std::strerror(errno)}));
+    throw std::runtime_error(Say(kCannotCreate, {dir, std::strerror(errno)}));
   }
   const uint8_t* data = rom->image.data() + CARTFOLIO_PICTURE_TABLE_ROM_OFFSET;
   for (size_t i = 0; i < contents.pictures.size(); ++i) {
@@ -88,13 +90,15 @@ int RunExtract(const std::vector<std::string>& args) {
     if (!written) throw std::runtime_error(written.message());
   }
   if (!line.quiet) {
-    std::cout << FillText(kExtracted, {dir, CountOf(contents.pictures.size(), kOnePicture, kPictures)}) << "\n";
+    std::cerr << Say(kExtracted, {dir, PictureCount(contents.pictures.size())}) << "\n";
   }
   return 0;
 }
 
-const RegisterVerb kRegister({"extract", "write the pictures and thumbnails of a ROM as JPEG files",
-                              std::string(kUsage) + kCommonOptionsUsage, RunExtract});
+const RegisterVerb kRegister({"extract",
+                              {"write the pictures and thumbnails of a ROM as JPEG files",
+                               "把 ROM 中的图片和缩略图写成 JPEG 文件"},
+                              [] { return SayAll({kUsage, kCommonOptionsUsage}); }, RunExtract});
 
 }  // namespace
 }  // namespace cartfolio::cli

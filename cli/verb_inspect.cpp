@@ -6,6 +6,7 @@
 #include "cli/album_title.h"
 #include "cli/command_line.h"
 #include "cli/fill_text.h"
+#include "cli/language.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
 #include "rom/header_logo.h"
@@ -15,14 +16,18 @@
 namespace cartfolio::cli {
 namespace {
 
-const char* const kUsage =
+constexpr Message kUsage{
     "Usage: cartfolio-cli inspect ROM.gba\n\n"
     "Prints the ROM's title as the album shows it, whether a password is set, and for\n"
     "each picture its ROM offset, stream length, large-frame mark, JPEG size and thumbnail\n"
     "bytes in the ROM (its stream less the 611-byte prefix every thumbnail shares). Exits 1\n"
-    "and says what is wrong when the tables and the file do not agree.\n\n";
+    "and says what is wrong when the tables and the file do not agree.\n\n",
+    "用法: cartfolio-cli inspect ROM.gba\n\n"
+    "输出相册显示的 ROM 标题, 是否设了密码, 以及每幅图片在 ROM 中的偏移, 流的长度, 大画面\n"
+    "标记, JPEG 尺寸和缩略图在 ROM 中的字节数 (它的流减去所有缩略图共用的 611 字节开头)。\n"
+    "表格和文件不一致时说明哪里不对, 并以 1 退出。\n\n"};
 
-constexpr const char* kNeedsOneRom = "needs one ROM.gba";
+constexpr Message kNeedsOneRom{"needs one ROM.gba", "需要一个 ROM.gba"};
 // {1}: what is odd about the ROM.
 constexpr const char* kWarning = "warning: {1}";
 constexpr const char* kLogoFilled = "filled";
@@ -30,7 +35,7 @@ constexpr const char* kLogoEmpty = "empty (emulators start the image; a console 
 
 int RunInspect(const std::vector<std::string>& args) {
   const CommandLine line = ParseCommandLine(args, {});
-  if (line.args.size() != 1) throw UsageError(kNeedsOneRom);
+  if (line.args.size() != 1) throw UsageError(std::string(Say(kNeedsOneRom)));
   const std::string& path = line.args[0].value;
   const Result<RomFile> rom = ReadRomFile(path);
   if (!rom) throw std::runtime_error(rom.message());
@@ -59,8 +64,9 @@ int RunInspect(const std::vector<std::string>& args) {
   return 0;
 }
 
-const RegisterVerb kRegister({"inspect", "show the title, password and pictures of a ROM",
-                              std::string(kUsage) + kCommonOptionsUsage, RunInspect});
+const RegisterVerb kRegister({"inspect",
+                              {"show the title, password and pictures of a ROM", "显示 ROM 的标题, 密码和图片"},
+                              [] { return SayAll({kUsage, kCommonOptionsUsage}); }, RunInspect});
 
 }  // namespace
 }  // namespace cartfolio::cli

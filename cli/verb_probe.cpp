@@ -12,11 +12,17 @@
 namespace cartfolio::cli {
 namespace {
 
-constexpr const char* kNeedsFiles = "needs at least one FILE";
+constexpr Message kNeedsFiles{"needs at least one FILE", "至少需要一个文件 (FILE)"};
+constexpr Message kUsage{
+    "Usage: cartfolio-cli probe FILE...\n\n"
+    "Prints for each file its format name, its size in bytes, its width x height\n"
+    "and whether it loads. Exits non-zero when any file does not load.\n\n",
+    "用法: cartfolio-cli probe FILE...\n\n"
+    "对每个文件输出格式名称, 字节数, 宽 x 高, 以及能否读取。有文件无法读取时以非零值退出。\n\n"};
 
 int RunProbe(const std::vector<std::string>& args) {
   const CommandLine line = ParseCommandLine(args, {});
-  if (line.args.empty()) throw UsageError(kNeedsFiles);
+  if (line.args.empty()) throw UsageError(std::string(Say(kNeedsFiles)));
   // Quiet, only the files that do not load are named, on stderr.
   std::ostringstream discarded;
   std::ostream& out = line.quiet ? discarded : std::cout;
@@ -43,12 +49,9 @@ int RunProbe(const std::vector<std::string>& args) {
   return failures == 0 ? 0 : 1;
 }
 
-const RegisterVerb kProbe({"probe", "show format, size and dimensions of picture files",
-                           "Usage: cartfolio-cli probe FILE...\n\n"
-                           "Prints for each file its format name, its size in bytes, its width x height\n"
-                           "and whether it loads. Exits non-zero when any file does not load.\n\n" +
-                               std::string(kCommonOptionsUsage),
-                           RunProbe});
+const RegisterVerb kProbe({"probe",
+                           {"show format, size and dimensions of picture files", "显示图片文件的格式, 大小和尺寸"},
+                           [] { return SayAll({kUsage, kCommonOptionsUsage}); }, RunProbe});
 
 }  // namespace
 }  // namespace cartfolio::cli

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/language.h"
+
 namespace cartfolio::cli {
 
 struct Verb {
   std::string name;
-  std::string summary;  // one line for the program's --help
-  std::string usage;    // the verb's own --help text
+  Message summary;                    // one line for the program's --help
+  std::function<std::string()> usage;  // the verb's own --help text
   // Receives the arguments after the verb; returns the exit code. Throws
   // UsageError for a mistake on the command line, any other exception for
   // a failure; the program reports both.

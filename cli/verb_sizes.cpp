@@ -6,12 +6,11 @@
 #include <stdexcept>
 
 #include "cli/album_args.h"
-#include "cli/fill_text.h"
+#include "cli/language.h"
+#include "cli/summary_line.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
 #include "convert/ordered_work.h"
-#include "front/list_columns.h"
-#include "front/status_texts.h"
 #include "lists/size_figures.h"
 #include "rom/album_layout.h"
 #include "rom/rom_layout.h"
@@ -19,23 +18,31 @@
 namespace cartfolio::cli {
 namespace {
 
-const std::string kUsage = std::string(
-                               "Usage: cartfolio-cli sizes [--list FILE.sld] [settings flags] PICTURE...\n\n"
-                               "Prints each picture's size in the ROM (picture and thumbnail, as the build\n"
-                               "stores them), then the summary: average size and ROM size in bytes and Mbit.\n"
-                               "A row of the list whose picture does not load is left out with a word; a\n"
-                               "PICTURE that does not load is an error. A settings flag changes the PICTUREs named\n"
-                               "after it (with --list, PICTUREs may be left out). Exits 1 and names the first\n"
-                               "picture past the cartridge's limit when the album would not fit.\n\n") +
-                           kSettingsFlagsUsage + kCommonOptionsUsage;
+constexpr Message kUsage{
+    "Usage: cartfolio-cli sizes [--list FILE.sld] [settings flags] PICTURE...\n\n"
+    "Prints each picture's size in the ROM (picture and thumbnail, as the build stores\n"
+    "them) and its path, a tab between, then the ROM's size on a line \"BYTES\tROM total\";\n"
+    "the summary (pictures, average size, ROM size in bytes and Mbit) goes to stderr.\n"
+    "A row of the list whose picture does not load is left out with a word; a\n"
+    "PICTURE that does not load is an error. A settings flag changes the PICTUREs named\n"
+    "after it (with --list, PICTUREs may be left out). Exits 1 and names the first\n"
+    "picture past the cartridge's limit when the album would not fit.\n\n",
+    "用法: cartfolio-cli sizes [--list FILE.sld] [settings flags] PICTURE...\n\n"
+    "输出每幅图片在 ROM 中的大小 (图片加缩略图, 与创建 rom 时相同) 和它的路径, 中间是一个\n"
+    "制表符, 然后一行 \"字节数\tROM total\" 给出 ROM 的大小; 摘要 (图片数, 平均大小, ROM 的\n"
+    "字节数和 Mbit) 输出到 stderr。列表中无法读取的图片会被略过并给出说明; 命令行给出的\n"
+    "图片 (PICTURE) 无法读取则是错误。设置选项改变在它后面给出的图片 (有 --list 时可以不给\n"
+    "图片)。相册超出卡带容量时, 给出第一幅超出的图片, 并以 1 退出。\n\n"};
 
-constexpr const char* kNoPictures = "no pictures to size";
+constexpr Message kNoPictures{"no pictures to size", "没有要计算大小的图片"};
 // {1}: a list row left out, with the reason.
-constexpr const char* kSkipped = "skipped {1}";
-
+constexpr Message kSkipped{"skipped {1}", "已略过 {1}"};
 // {1}: the picture; {2}: the cartridge's bytes.
-constexpr const char* kPastTheCartridge =
-    "{1}: with this picture the ROM image grows past the {2} bytes of a cartridge; a build would stop here";
+constexpr Message kPastTheCartridge{
+    "{1}: with this picture the ROM image grows past the {2} bytes of a cartridge; a build would stop here",
+    "{1}: 加上这幅图片, ROM 映像会超过卡带的 {2} 字节; 创建 rom 会在这里停止"};
+// The last line of the results: the ROM's bytes, then this.
+constexpr const char* kTotalLabel = "ROM total";
 
 // The first row with which the image grows past the cartridge, counted as
 // the build counts it; none when the whole album fits.
@@ -58,8 +65,8 @@ int RunSizes(const std::vector<std::string>& args) {
   // picture that does not decode is found by its measuring.
   AssembleAlbum(parsed, album, skipped, ProbeDepth::HeaderOnly);
   if (album.list.empty()) {
-    for (const auto& s : skipped) std::cerr << "cartfolio-cli sizes: " << FillText(kSkipped, {s}) << "\n";
-    throw UsageError(kNoPictures);
+    for (const auto& s : skipped) std::cerr << "cartfolio-cli sizes: " << Say(kSkipped, {s}) << "\n";
+    throw UsageError(std::string(Say(kNoPictures)));
   }
 
   // Several pictures at once, taken in list order. A picture named on the
@@ -81,19 +88,21 @@ int RunSizes(const std::vector<std::string>& args) {
   for (size_t i = album.list.size(); i-- > 0;) {
     if (album.list.at(i).sizeState != SizeState::Measured) album.list.Remove(i);
   }
-  for (const auto& s : skipped) std::cerr << "cartfolio-cli sizes: " << FillText(kSkipped, {s}) << "\n";
-  if (album.list.empty()) throw UsageError(kNoPictures);
+  for (const auto& s : skipped) std::cerr << "cartfolio-cli sizes: " << Say(kSkipped, {s}) << "\n";
+  if (album.list.empty()) throw UsageError(std::string(Say(kNoPictures)));
 
-  const Words& words = SourceWords();
   if (!parsed.quiet) {
+    std::vector<int64_t> romSizes;
     for (const PictureEntry& row : album.list.entries()) {
-      std::cout << ColumnText(row, Column::RomSize, words) << "\t" << row.path << "\n";
+      std::cout << row.romSize << "\t" << row.path << "\n";
+      romSizes.push_back(row.romSize);
     }
-    std::cout << SummaryText(words, Summarize(album.list.entries())) << "\n";
+    std::cout << Summarize(romSizes).romBytes << "\t" << kTotalLabel << "\n" << std::flush;
+    std::cerr << SummaryLine(album.list.entries(), romSizes) << "\n";
   }
   if (const std::optional<size_t> past = FirstRowPastTheCartridge(album.list.entries())) {
     std::cerr << "cartfolio-cli sizes: "
-              << FillText(kPastTheCartridge,
+              << Say(kPastTheCartridge,
                           {album.list.at(*past).path, std::to_string(CARTFOLIO_MAX_ROM_IMAGE_BYTES)})
               << "\n";
     return 1;
@@ -101,7 +110,13 @@ int RunSizes(const std::vector<std::string>& args) {
   return 0;
 }
 
-const RegisterVerb kRegister({"sizes", "print each picture's ROM size and the ROM total", kUsage, RunSizes});
+const RegisterVerb kRegister({"sizes",
+                              {"print each picture's ROM size and the ROM total",
+                               "输出每幅图片在 ROM 中的大小和 ROM 的总大小"},
+                              [] {
+                                return SayAll({kUsage, kSettingsFlagsUsage, kCommonOptionsUsage});
+                              },
+                              RunSizes});
 
 }  // namespace
 }  // namespace cartfolio::cli

@@ -23,6 +23,10 @@ std::string Hex(uint64_t v) {
   return "0x" + s;
 }
 
+// A position the tables give (counted from the picture table) as the offset
+// in the file, which is how inspect's table shows it.
+std::string RomOffset(uint64_t tableOffset) { return Hex(CARTFOLIO_PICTURE_TABLE_ROM_OFFSET + tableOffset); }
+
 // The tables and the file disagree, or it is no image of this layout.
 Error ImageError(std::string message) { return MakeError(std::move(message), ErrorCode::Undecodable); }
 
@@ -80,20 +84,21 @@ Result<RomContents> ReadRomImage(std::span<const uint8_t> image) {
   const uint64_t dataBytes = image.size() - CARTFOLIO_PICTURE_TABLE_ROM_OFFSET;
 
   if ((pictureWord(0) & ~CARTFOLIO_LARGE_FRAME_MARK) != CARTFOLIO_FIRST_PICTURE_OFFSET) {
-    return ImageError("the first picture starts at " + Hex(pictureWord(0) & ~CARTFOLIO_LARGE_FRAME_MARK) + ", not at " +
-                      Hex(CARTFOLIO_FIRST_PICTURE_OFFSET));
+    return ImageError("the first picture starts at ROM offset " +
+                      RomOffset(pictureWord(0) & ~CARTFOLIO_LARGE_FRAME_MARK) + ", not at " +
+                      RomOffset(CARTFOLIO_FIRST_PICTURE_OFFSET));
   }
   if (pictureWord(count) & CARTFOLIO_LARGE_FRAME_MARK) {
     return ImageError("the end of the picture data (picture table word " + std::to_string(count) +
                       ") carries the large mark");
   }
   if (thumbnailWord(0) != pictureWord(count)) {
-    return ImageError("the thumbnails start at " + Hex(thumbnailWord(0)) + " but the pictures end at " +
-                      Hex(pictureWord(count)));
+    return ImageError("the thumbnails start at ROM offset " + RomOffset(thumbnailWord(0)) +
+                      " but the pictures end at " + RomOffset(pictureWord(count)));
   }
   if (thumbnailWord(count) != dataBytes) {
-    return ImageError("the thumbnail table ends the data at " + Hex(thumbnailWord(count)) + " but the file ends at " +
-                      Hex(dataBytes) + " (the file is " +
+    return ImageError("the thumbnail table ends the data at ROM offset " + RomOffset(thumbnailWord(count)) +
+                      " but the file ends at " + RomOffset(dataBytes) + " (the file is " +
                       (thumbnailWord(count) > dataBytes ? "truncated)" : "longer)"));
   }
   for (size_t i = 0; i < count; ++i) {
@@ -104,12 +109,12 @@ Result<RomContents> ReadRomImage(std::span<const uint8_t> image) {
     info.thumbnailOffset = thumbnailWord(i);
     const uint32_t thumbnailEnd = thumbnailWord(i + 1);
     if (end <= info.offset || end > dataBytes) {
-      return ImageError("picture " + std::to_string(i + 1) + " runs from " + Hex(info.offset) + " to " + Hex(end) +
+      return ImageError("picture " + std::to_string(i + 1) + " runs from ROM offset " + RomOffset(info.offset) + " to " + RomOffset(end) +
                         ", which is not a range inside the file");
     }
     if (thumbnailEnd <= info.thumbnailOffset || thumbnailEnd > dataBytes) {
-      return ImageError("thumbnail " + std::to_string(i + 1) + " runs from " + Hex(info.thumbnailOffset) + " to " +
-                        Hex(thumbnailEnd) + ", which is not a range inside the file");
+      return ImageError("thumbnail " + std::to_string(i + 1) + " runs from ROM offset " + RomOffset(info.thumbnailOffset) +
+                        " to " + RomOffset(thumbnailEnd) + ", which is not a range inside the file");
     }
     info.length = end - info.offset;
     info.thumbnailLength = thumbnailEnd - info.thumbnailOffset;

@@ -40,9 +40,10 @@ TEST_F(CliAlbum, BuildInspectAndExtractAgree) {
   const CliRun build = Cli(dir, {"build", "-o", dir / "album", "--viewer", viewer, a, "--resize-mode", "4", b, c,
                               "--title", "my trip", "--password", "abc1"});
   ASSERT_EQ(build.code, 0) << build.err;
-  EXPECT_NE(build.err.find("写入 Rom..."), std::string::npos);
+  EXPECT_NE(build.err.find("Writing the ROM..."), std::string::npos) << build.err;
   const auto image = ReadBytes(dir / "album.gba");
-  EXPECT_NE(build.out.find("ROM总容量: " + std::to_string(image.size()) + " 字节"), std::string::npos) << build.out;
+  EXPECT_NE(build.err.find(", ROM " + std::to_string(image.size()) + " bytes ("), std::string::npos) << build.err;
+  EXPECT_EQ(build.out, "");
 
   const Result<RomContents> read = ReadRomImage(image);
   ASSERT_TRUE(read.ok()) << read.message();
@@ -102,9 +103,16 @@ TEST_F(CliAlbum, SizesMatchTheBuiltRom) {
   ASSERT_EQ(sizes.code, 0) << sizes.err;
   ASSERT_EQ(Cli(dir, {"build", "-o", dir / "album", "--viewer", viewer, a, "--resize-mode", "4", b, c}).code, 0);
   const size_t total = ReadBytes(dir / "album.gba").size();
-  EXPECT_NE(sizes.out.find("准备中.  3 幅图片需要转换  图片平均大小: "), std::string::npos) << sizes.out;
-  EXPECT_NE(sizes.out.find("ROM总容量: " + std::to_string(total) + " 字节"), std::string::npos) << sizes.out;
-  EXPECT_NE(sizes.out.find("\t" + b + "\n"), std::string::npos) << sizes.out;
+  // stdout holds only what a script reads: a line per picture, then the total.
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = sizes.out.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(sizes.out.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), 4u) << sizes.out;
+  EXPECT_EQ(lines[1].substr(lines[1].find('\t')), "\t" + b);
+  EXPECT_GT(std::stol(lines[1]), 0);
+  EXPECT_EQ(lines[3], std::to_string(total) + "\tROM total");
+  EXPECT_NE(sizes.err.find("3 pictures (1 stored as is, 2 converted), average "), std::string::npos) << sizes.err;
 }
 
 TEST_F(CliAlbum, FailedBuildsSayWhyAndLeaveTheFolderAsItWas) {
@@ -124,7 +132,7 @@ TEST_F(CliAlbum, FailedBuildsSayWhyAndLeaveTheFolderAsItWas) {
       {{"--list", dir / "gone.sld"}, 1, c},
       {{"--list", dir / "broken.sld"}, 1, "broken.sld"},
       {{"--viewer", dir / "absent.bin", a}, 1, "absent.bin not found!"},
-      {{a, "--password", "AB-C"}, 2, "错误: 密码只能使用 字母[A-Z] 和 数字[0-9]"},
+      {{a, "--password", "AB-C"}, 2, "--password may hold only letters A-Z and digits 0-9"},
       {{a, "--quality", "100"}, 2, "--quality"},
       {{}, 2, "no pictures"},
   };
@@ -167,7 +175,7 @@ TEST_F(CliAlbum, DamagePastTheHeadersIsFoundByTheConversion) {
   const CliRun listed = Cli(dir, {"sizes", "--list", dir / "list.sld"});
   EXPECT_EQ(listed.code, 0) << listed.err;
   EXPECT_NE(listed.err.find("skipped " + damaged), std::string::npos) << listed.err;
-  EXPECT_NE(listed.out.find("准备中.  1 幅图片需要转换"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.err.find("1 picture ("), std::string::npos) << listed.err;
 }
 
 TEST_F(CliAlbum, InspectRefusesWhatIsNotAPictureRom) {

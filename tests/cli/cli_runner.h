@@ -29,9 +29,14 @@ inline std::string Quote(const std::string& s) {
   return q + "'";
 }
 
-// Runs `program` with stdout and stderr going to files (not a terminal).
-inline CliRun RunProgram(const std::string& program, const TempDir& dir, const std::vector<std::string>& args) {
-  std::string command = Quote(program);
+// The program's messages in English whatever the environment of the tests.
+inline constexpr const char* kEnglishMessages = "LC_ALL=C LANGUAGE=";
+
+// Runs `program` with stdout and stderr going to files (not a terminal),
+// under the variables in `environment` ("NAME=value ...").
+inline CliRun RunProgram(const std::string& program, const TempDir& dir, const std::vector<std::string>& args,
+                         const std::string& environment = kEnglishMessages) {
+  std::string command = environment + " " + Quote(program);
   for (const auto& a : args) command.append(" ").append(Quote(a));
   command.append(" >").append(Quote(dir / ".stdout")).append(" 2>").append(Quote(dir / ".stderr"));
   const int status = std::system(command.c_str());

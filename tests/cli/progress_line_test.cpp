@@ -38,7 +38,7 @@ TEST_P(ProgressLineWidth, FitsAndShows) {
   progress.percent = c.percent;
   progress.path = c.path;
   progress.writing = c.writing;
-  const std::string line = cli::ProgressLine(progress, c.columns);
+  const std::string line = cli::ProgressLine(progress, c.columns, "writing ROM");
   EXPECT_LT(cli::DisplayWidth(line), c.columns) << line;
   EXPECT_NE(line.find(c.shows), std::string::npos) << line;
   EXPECT_EQ(line.find('\n'), std::string::npos) << line;

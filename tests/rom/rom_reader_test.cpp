@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <functional>
 #include <random>
+#include <string>
 
 #include "convert/jpeg_encoder.h"
 #include "rom/rom_layout.h"
@@ -99,6 +102,23 @@ TEST(RomReader, TablesThatDisagreeWithTheFileAreRefused) {
     EXPECT_NE(read.message(), "") << c.what;
     EXPECT_EQ(read.code(), ErrorCode::Undecodable) << c.what;
   }
+}
+
+// inspect's table lists offsets in the file; a message about the same file
+// must count from the same place, or the two cannot be compared.
+TEST(RomReader, MessagesNameOffsetsInTheFile) {
+  auto image = Album();
+  image.pop_back();
+  const Result<RomContents> read = ReadRomImage(image);
+  ASSERT_FALSE(read.ok());
+  const auto hex = [](size_t v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%zX", v);
+    return std::string(text);
+  };
+  EXPECT_NE(read.message().find("but the file ends at " + hex(image.size())), std::string::npos)
+      << read.message();
+  EXPECT_NE(read.message().find(hex(image.size() + 1)), std::string::npos) << read.message();
 }
 
 TEST(RomReader, RandomBytesNeverCrashTheReader) {
