@@ -1,5 +1,6 @@
-// A headless Game Boy Advance (libmgba) running a ROM image for the viewer's
-// tests and benchmark: keys in, frames run, the screen out as 15-bit pixels.
+// The console (libmgba) running a ROM image for the viewer's tests and
+// benchmark, as the window's preview runs it: keys in, frames run, the
+// screen out as 15-bit pixels.
 #pragma once
 
 #include <cstdint>
@@ -7,35 +8,35 @@
 #include <string>
 #include <vector>
 
+#include "console/gba_console.h"
 #include "convert/result.h"
 
 namespace viewer_harness {
 
-// KEYINPUT bit order, the same as mGBA's setKeys.
 enum GbaKey : uint16_t {
-  kKeyA = 1 << 0,
-  kKeyB = 1 << 1,
-  kKeySelect = 1 << 2,
-  kKeyStart = 1 << 3,
-  kKeyRight = 1 << 4,
-  kKeyLeft = 1 << 5,
-  kKeyUp = 1 << 6,
-  kKeyDown = 1 << 7,
-  kKeyR = 1 << 8,
-  kKeyL = 1 << 9,
+  kKeyA = cartfolio::kConsoleA,
+  kKeyB = cartfolio::kConsoleB,
+  kKeySelect = cartfolio::kConsoleSelect,
+  kKeyStart = cartfolio::kConsoleStart,
+  kKeyRight = cartfolio::kConsoleRight,
+  kKeyLeft = cartfolio::kConsoleLeft,
+  kKeyUp = cartfolio::kConsoleUp,
+  kKeyDown = cartfolio::kConsoleDown,
+  kKeyR = cartfolio::kConsoleR,
+  kKeyL = cartfolio::kConsoleL,
 };
 
-inline constexpr int kScreenWidth = 240;
-inline constexpr int kScreenHeight = 160;
+inline constexpr int kScreenWidth = cartfolio::kConsoleWidth;
+inline constexpr int kScreenHeight = cartfolio::kConsoleHeight;
 // The console's refresh rate, for turning frames into seconds.
-inline constexpr double kFramesPerSecond = 59.7275;
+inline constexpr double kFramesPerSecond = cartfolio::kConsoleFramesPerSecond;
 
 // 240x160 pixels, 15 bits each: red in bits 0-4, green 5-9, blue 10-14.
 using Screen = std::vector<uint16_t>;
 
 class GbaEmulator {
  public:
-  // Throws std::runtime_error when mGBA refuses the image.
+  // Throws std::runtime_error when the console cannot start the image.
   explicit GbaEmulator(std::vector<uint8_t> rom);
   ~GbaEmulator();
   GbaEmulator(const GbaEmulator&) = delete;
@@ -49,14 +50,11 @@ class GbaEmulator {
 
   Screen CurrentScreen() const;
   // A word of the console's memory as the CPU would read it.
-  uint32_t ReadWord(uint32_t address) const;
+  uint32_t ReadWord(uint32_t address) const { return console_->ReadWord(address); }
   uint64_t Frame() const { return frame_; }
 
  private:
-  struct Core;
-  std::unique_ptr<Core> core_;
-  std::vector<uint8_t> rom_;
-  std::vector<uint32_t> video_;
+  std::unique_ptr<cartfolio::GbaConsole> console_;
   uint64_t frame_ = 0;
 };
 
