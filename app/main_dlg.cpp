@@ -121,6 +121,7 @@ CMainDlg::CMainDlg(QWidget* parent)
   createControls();
   connectControls();
   connectPanel();
+  addPlayItem();
   addAboutItem();
   push();
   queue_.start();
@@ -227,6 +228,15 @@ void CMainDlg::addAboutItem() {
   });
   addAction(about);
   setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void CMainDlg::addPlayItem() {
+  auto* play = new QAction(tr("试玩 ROM (&P)..."), this);
+  play->setObjectName(QStringLiteral("actionPlay"));
+  play->setShortcut(QKeySequence(Qt::Key_F5));
+  play->setShortcutContext(Qt::WindowShortcut);
+  connect(play, &QAction::triggered, this, &CMainDlg::PlayRom);
+  addAction(play);
 }
 
 void CMainDlg::createListView() {

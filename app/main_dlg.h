@@ -51,6 +51,10 @@ class CMainDlg : public QDialog {
     std::function<bool(QWidget*, const QString& text)> ask;
     std::function<bool(QWidget*, DefaultSettings&)> editDefaults;
     std::function<bool(QWidget*, RomOptions&)> editRomOptions;
+    // A ROM image to play; empty when none was chosen.
+    std::function<QString(QWidget*)> openRom;
+    // Runs the ROM image in the console preview, or says why it cannot.
+    std::function<void(QWidget*, const std::string& romPath)> play;
   };
   static Prompts DialogPrompts();
 
@@ -75,6 +79,8 @@ class CMainDlg : public QDialog {
   void OpenPictureList(const QString& path);
   void SavePictureList();
   void BuildRom();
+  // "试玩": a ROM image chosen by the user in the console preview.
+  void PlayRom();
   // Stops the long command that runs, if any.
   void StopLongCommand();
 
@@ -123,6 +129,7 @@ class CMainDlg : public QDialog {
   void createControls();
   void createListView();
   void addAboutItem();
+  void addPlayItem();
   void connectControls();
   void setBusy(bool busy);
   void beginLongCommand(LongCommand command);

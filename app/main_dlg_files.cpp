@@ -60,6 +60,8 @@ void CMainDlg::buildFinished(const BackgroundBuild::Outcome& outcome) {
   const std::string viewer = viewerPath_.empty() ? DefaultViewerPath() : viewerPath_;
   if (outcome.ok) {
     prompts_.message(this, QString::fromStdString(WindowWords().romReady), {});
+    // The album as the console will show it, before it leaves the desk.
+    prompts_.play(this, outcome.album.outputPath);
   } else if (outcome.cancelled) {
     // Asked for: the folder is as it was, which the status line says.
   } else if (outcome.code == ErrorCode::NotFound && outcome.file == viewer) {

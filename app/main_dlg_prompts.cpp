@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "app/console_preview.h"
 #include "app/main_dlg.h"
 #include "app/options_dlg.h"
 #include "app/rom_options_wnd.h"
@@ -75,6 +76,30 @@ CMainDlg::Prompts CMainDlg::DialogPrompts() {
     options = dialog.options();
     return true;
   };
+  prompts.openRom = [](QWidget* parent) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({tr("Gameboy Advance Rom (*.gba)"), tr("全部文件 (*.*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().front();
+  };
+  prompts.play = [](QWidget* parent, const std::string& romPath) {
+    // Its own window, which goes away (and stops the console) when closed.
+    auto* preview = new CConsolePreview(parent);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    const Status opened = preview->Open(romPath);
+    if (!opened) {
+      delete preview;
+      QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Cartfolio"),
+                      tr("无法试玩 %1").arg(DisplayPath(romPath)), QMessageBox::Ok, parent);
+      box.setInformativeText(QString::fromStdString(opened.message()));
+      box.exec();
+      return;
+    }
+    preview->show();
+    preview->activateWindow();
+  };
   return prompts;
 }
 
@@ -82,6 +107,11 @@ void CMainDlg::EditDefaultSettings() {
   if (busy_) return;
   DefaultSettings settings = defaults_;
   if (prompts_.editDefaults(this, settings)) defaults_ = settings;
+}
+
+void CMainDlg::PlayRom() {
+  const QString chosen = prompts_.openRom(this);
+  if (!chosen.isEmpty()) prompts_.play(this, FileSystemPath(chosen));
 }
 
 void CMainDlg::EditRomOptions() {

@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
     std::printf("message: %s\n", qPrintable(text));
   };
   prompts.saveRom = [&dir](QWidget*) { return QString::fromStdString(dir / "album.gba"); };
+  // The window alone is measured here; the console preview has its own bench.
+  prompts.play = [](QWidget*, const std::string&) {};
   window.setPrompts(prompts);
   window.show();
 

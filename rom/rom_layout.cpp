@@ -103,6 +103,13 @@ uint8_t HeaderComplement(const uint8_t* rom) {
   return static_cast<uint8_t>(0u - (sum + 0x19u));
 }
 
+bool CartridgeHeaderChecks(std::span<const uint8_t> image) {
+  constexpr size_t kFixedByteOffset = 0xB2;
+  constexpr uint8_t kFixedByte = 0x96;
+  return image.size() > kHeaderComplementRomOffset && image[kFixedByteOffset] == kFixedByte &&
+         image[kHeaderComplementRomOffset] == HeaderComplement(image.data());
+}
+
 Result<std::vector<uint8_t>> ComposeRomImage(std::span<const uint8_t> viewer, const RomOptions& options,
                                              std::span<const RomPicture> pictures) {
   if (viewer.size() > CARTFOLIO_PICTURE_TABLE_ROM_OFFSET) {

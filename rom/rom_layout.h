@@ -65,6 +65,11 @@ uint64_t RomImageBytes(std::span<const RomPicture> pictures);
 // The GBA header's complement check byte over ROM 0xA0..0xBC.
 uint8_t HeaderComplement(const uint8_t* rom);
 
+// Whether the image starts with a cartridge header whose fixed byte (0xB2)
+// and complement byte are right, as every console program's does; any other
+// file boots to a blank screen.
+bool CartridgeHeaderChecks(std::span<const uint8_t> image);
+
 // The whole ROM image in memory. Fails with TooLarge when the viewer is
 // larger than its area, as CheckRomPictures does for the pictures, and with
 // InvalidInput for an enabled password that is not acceptable.

@@ -20,16 +20,9 @@ std::string DefaultViewerPath() {
 
 namespace {
 
-// The fixed byte every cartridge header holds.
-constexpr size_t kFixedHeaderByteOffset = 0xB2;
-constexpr uint8_t kFixedHeaderByte = 0x96;
-
-// A console program starts with a cartridge header whose fixed byte and
-// check byte are right; any other file would give an image that boots to
-// a blank screen.
+// Any other file would give an image that boots to a blank screen.
 Status CheckViewerHeader(const std::string& path, const std::vector<uint8_t>& bytes) {
-  if (bytes.size() <= kHeaderComplementRomOffset || bytes[kFixedHeaderByteOffset] != kFixedHeaderByte ||
-      bytes[kHeaderComplementRomOffset] != HeaderComplement(bytes.data())) {
+  if (!CartridgeHeaderChecks(bytes)) {
     return MakeError(path + " is not a GBA program: its cartridge header does not check", ErrorCode::InvalidInput);
   }
   return {};

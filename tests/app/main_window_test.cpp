@@ -35,7 +35,10 @@ struct Answers {
   std::optional<DefaultSettings> defaults;
   std::optional<RomOptions> romOptions;
 
+  QString romToPlay;
+
   int asked = 0;
+  std::vector<std::string> played;
   std::vector<QString> messages;
   std::vector<QString> details;
 };
@@ -63,6 +66,8 @@ CMainDlg::Prompts Recording(Answers& a) {
     o = *a.romOptions;
     return true;
   };
+  p.openRom = [&a](QWidget*) { ++a.asked; return a.romToPlay; };
+  p.play = [&a](QWidget*, const std::string& path) { a.played.push_back(path); };
   return p;
 }
 
@@ -432,6 +437,15 @@ class MainWindowTest : public QObject {
     f.WaitForLongCommand();
     QCOMPARE(f.answers.messages.back(), Q(SourceWords().romReady));
     QCOMPARE(f.window.statusText(), Q(Ready(4)));
+    // The album built is the one the console preview then plays.
+    QCOMPARE(f.answers.played, std::vector<std::string>{f.dir / "window.gba"});
+
+    // "试玩" plays any ROM image the user picks, and nothing when none is.
+    f.window.PlayRom();
+    QCOMPARE(f.answers.played.size(), size_t{1});
+    f.answers.romToPlay = Q(f.dir / "other.gba");
+    f.window.findChild<QAction*>(QStringLiteral("actionPlay"))->trigger();
+    QCOMPARE(f.answers.played.back(), f.dir / "other.gba");
 
     const fixtures::CliRun cli = fixtures::RunProgram(
         CARTFOLIO_CLI, f.dir,

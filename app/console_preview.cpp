@@ -1,0 +1,191 @@
+#include "app/console_preview.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/console_keys_dialog.h"
+#include "convert/whole_file.h"
+#include "rom/album_layout.h"
+#include "rom/rom_layout.h"
+
+namespace cartfolio::app {
+
+namespace {
+
+constexpr int kSmallestScale = 1;
+constexpr int kLargestScale = 4;
+constexpr int kDefaultScale = 2;
+const char* const kScaleSetting = "console/scale";
+
+}  // namespace
+
+// The console's screen at a whole multiple of its size: every console pixel
+// a square of screen pixels, never smoothed.
+class ConsoleScreenView : public QWidget {
+ public:
+  explicit ConsoleScreenView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("consoleScreen"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    frame_ = QImage(kConsoleWidth, kConsoleHeight, QImage::Format_RGBX8888);
+    frame_.fill(Qt::black);
+  }
+  void setScale(int scale) {
+    scale_ = scale;
+    setFixedSize(kConsoleWidth * scale, kConsoleHeight * scale);
+  }
+  void setFrame(QImage frame) {
+    frame_ = std::move(frame);
+    update();
+  }
+  const QImage& frame() const { return frame_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(rect(), frame_);
+  }
+
+ private:
+  QImage frame_;
+  int scale_ = kDefaultScale;
+};
+
+CConsolePreview::CConsolePreview(QWidget* parent) : QWidget(parent, Qt::Window), keys_(ConsoleKeyMap::Stored()) {
+  setObjectName(QStringLiteral("consolePreview"));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  view_ = new ConsoleScreenView(this);
+
+  scaleBox_ = new QComboBox(this);
+  scaleBox_->setObjectName(QStringLiteral("consoleScale"));
+  // The keys are the console's: nothing else in the window takes them.
+  scaleBox_->setFocusPolicy(Qt::NoFocus);
+  for (int s = kSmallestScale; s <= kLargestScale; ++s) scaleBox_->addItem(QStringLiteral("%1x").arg(s), s);
+  auto* keysButton = new QPushButton(tr("按键..."), this);
+  keysButton->setObjectName(QStringLiteral("consoleKeysButton"));
+  keysButton->setFocusPolicy(Qt::NoFocus);
+  keysLabel_ = new QLabel(this);
+  keysLabel_->setObjectName(QStringLiteral("consoleKeysLabel"));
+  keysLabel_->setWordWrap(true);
+
+  auto* controls = new QHBoxLayout;
+  controls->addWidget(new QLabel(tr("大小:"), this));
+  controls->addWidget(scaleBox_);
+  controls->addStretch(1);
+  controls->addWidget(keysButton);
+  auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->addWidget(view_, 0, Qt::AlignHCenter);
+  layout->addLayout(controls);
+  layout->addWidget(keysLabel_);
+
+  connect(scaleBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    setScale(scaleBox_->itemData(index).toInt());
+    QSettings().setValue(QString::fromLatin1(kScaleSetting), scale());
+  });
+  connect(keysButton, &QPushButton::clicked, this, &CConsolePreview::editKeys);
+  connect(&runner_, &ConsoleRunner::frameReady, this, [this] { view_->setFrame(runner_.TakeFrame()); });
+
+  bool ok = false;
+  const int stored = QSettings().value(QString::fromLatin1(kScaleSetting)).toInt(&ok);
+  setScale(ok ? std::clamp(stored, kSmallestScale, kLargestScale) : kDefaultScale);
+  setKeyMap(keys_);
+  view_->setFocus();
+}
+
+CConsolePreview::~CConsolePreview() { runner_.Stop(); }
+
+Status CConsolePreview::Open(const std::string& romPath) {
+  Result<std::vector<uint8_t>> rom = ReadWholeFile(romPath, CARTFOLIO_MAX_ROM_IMAGE_BYTES);
+  if (!rom) return rom.error();
+  // The emulator starts any bytes at all, to a blank screen.
+  if (!CartridgeHeaderChecks(*rom)) {
+    return MakeError(romPath + " is not a Game Boy Advance ROM image: its cartridge header does not check",
+                     ErrorCode::Undecodable);
+  }
+  const Status started = runner_.Start(std::move(*rom));
+  if (!started) return started;
+  setWindowTitle(tr("试玩 - %1").arg(QFileInfo(QString::fromStdString(romPath)).fileName()));
+  return {};
+}
+
+QImage CConsolePreview::shownFrame() const { return view_->frame(); }
+
+int CConsolePreview::scale() const { return view_->width() / kConsoleWidth; }
+
+void CConsolePreview::setScale(int scale) {
+  view_->setScale(scale);
+  const QSignalBlocker blocker(scaleBox_);
+  scaleBox_->setCurrentIndex(scaleBox_->findData(scale));
+}
+
+void CConsolePreview::setKeyMap(const ConsoleKeyMap& keys) {
+  keys_ = keys;
+  keysLabel_->setText(keys_.Description());
+  releaseAll();
+}
+
+void CConsolePreview::editKeys() {
+  releaseAll();
+  CConsoleKeysDialog dialog(keys_, this);
+  if (dialog.exec() == QDialog::Accepted && !(dialog.keys() == keys_)) {
+    setKeyMap(dialog.keys());
+    keys_.Store();
+  }
+  view_->setFocus();
+}
+
+void CConsolePreview::keyPressEvent(QKeyEvent* event) {
+  const uint16_t buttons = keys_.ButtonsOf(event->key());
+  if (buttons == 0) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  // A held key repeats; the console sees one long press.
+  held_ = static_cast<uint16_t>(held_ | buttons);
+  runner_.SetKeys(held_);
+}
+
+void CConsolePreview::keyReleaseEvent(QKeyEvent* event) {
+  const uint16_t buttons = keys_.ButtonsOf(event->key());
+  if (buttons == 0 || event->isAutoRepeat()) {
+    QWidget::keyReleaseEvent(event);
+    return;
+  }
+  held_ = static_cast<uint16_t>(held_ & ~buttons);
+  runner_.SetKeys(held_);
+}
+
+// A key let go while another window had the keyboard would stay held.
+void CConsolePreview::focusOutEvent(QFocusEvent* event) {
+  releaseAll();
+  QWidget::focusOutEvent(event);
+}
+
+void CConsolePreview::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) releaseAll();
+  QWidget::changeEvent(event);
+}
+
+void CConsolePreview::closeEvent(QCloseEvent* event) {
+  runner_.Stop();
+  QWidget::closeEvent(event);
+}
+
+void CConsolePreview::releaseAll() {
+  held_ = 0;
+  runner_.SetKeys(0);
+}
+
+}  // namespace cartfolio::app

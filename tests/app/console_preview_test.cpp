@@ -1,0 +1,119 @@
+// The console preview: the real viewer ROM of an album runs in it, the keys
+// typed on the window reach the console as its buttons, and a ROM the
+// emulator cannot start is refused with a message.
+#include <QComboBox>
+#include <QImage>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "app/console_keys.h"
+#include "app/console_preview.h"
+#include "console/gba_console.h"
+#include "tests/cli/cli_runner.h"
+#include "tests/support/test_fixtures.h"
+
+namespace cartfolio::app {
+
+namespace {
+
+bool Near(QRgb pixel, QRgb wanted) {
+  return std::abs(qRed(pixel) - qRed(wanted)) < 48 && std::abs(qGreen(pixel) - qGreen(wanted)) < 48 &&
+         std::abs(qBlue(pixel) - qBlue(wanted)) < 48;
+}
+
+}  // namespace
+
+class ConsolePreviewTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+  void theFirstPictureShowsAfterTheKeysThatOpenIt() {
+    // A picture half red, half blue, built with the real viewer.
+    const fixtures::TempDir dir;
+    QImage picture(240, 160, QImage::Format_RGB888);
+    picture.fill(Qt::red);
+    for (int y = 0; y < 160; ++y) {
+      for (int x = 120; x < 240; ++x) picture.setPixelColor(x, y, Qt::blue);
+    }
+    QVERIFY(picture.save(QString::fromStdString(dir / "halves.png")));
+    const fixtures::CliRun built = fixtures::RunProgram(
+        CARTFOLIO_CLI, dir, {"build", "-o", dir / "album.gba", "--viewer", VIEWER_MAIN_BIN, dir / "halves.png"});
+    QVERIFY2(built.code == 0, built.err.c_str());
+
+    CConsolePreview preview;
+    preview.setKeyMap(ConsoleKeyMap());
+    const Status opened = preview.Open(dir / "album.gba");
+    QVERIFY2(opened.ok(), opened.message().c_str());
+    preview.show();
+    QVERIFY(preview.runner().running());
+    // The grid first: well over a second of the console's time.
+    QTRY_VERIFY_WITH_TIMEOUT(preview.runner().framesRun() > 90, 10000);
+
+    // X is the console's A, which opens the picture under the cursor.
+    QWidget* screen = preview.findChild<QWidget*>(QStringLiteral("consoleScreen"));
+    QVERIFY(screen);
+    QTest::keyPress(screen, Qt::Key_X);
+    const uint64_t pressedAt = preview.runner().framesRun();
+    QTRY_VERIFY_WITH_TIMEOUT(preview.runner().framesRun() > pressedAt + 4, 5000);
+    QTest::keyRelease(screen, Qt::Key_X);
+    QTRY_VERIFY_WITH_TIMEOUT(Near(preview.shownFrame().pixel(60, 80), qRgb(255, 0, 0)) &&
+                                 Near(preview.shownFrame().pixel(180, 80), qRgb(0, 0, 255)),
+                             10000);
+
+    // Closing stops the console and frees it.
+    preview.close();
+    QVERIFY(!preview.runner().running());
+  }
+
+  void theScreenIsAWholeMultipleAndTheChoiceIsKept() {
+    const fixtures::TempDir dir;
+    {
+      CConsolePreview preview;
+      QCOMPARE(preview.scale(), 2);
+      preview.findChild<QComboBox*>(QStringLiteral("consoleScale"))->setCurrentIndex(2);
+      QCOMPARE(preview.scale(), 3);
+      QCOMPARE(preview.findChild<QWidget*>(QStringLiteral("consoleScreen"))->size(), QSize(720, 480));
+    }
+    CConsolePreview again;
+    QCOMPARE(again.scale(), 3);
+    again.findChild<QComboBox*>(QStringLiteral("consoleScale"))->setCurrentIndex(1);
+  }
+
+  void keysMapAsEmulatorsMapThemAndAChangeIsKept() {
+    const ConsoleKeyMap keys;
+    const struct {
+      int key;
+      uint16_t buttons;
+    } cases[] = {{Qt::Key_Up, kConsoleUp},         {Qt::Key_Down, kConsoleDown},     {Qt::Key_Left, kConsoleLeft},
+                 {Qt::Key_Right, kConsoleRight},   {Qt::Key_X, kConsoleA},           {Qt::Key_Z, kConsoleB},
+                 {Qt::Key_A, kConsoleL},           {Qt::Key_S, kConsoleR},           {Qt::Key_Return, kConsoleStart},
+                 {Qt::Key_Enter, kConsoleStart},   {Qt::Key_Backspace, kConsoleSelect}, {Qt::Key_Q, 0}};
+    for (const auto& c : cases) QCOMPARE(keys.ButtonsOf(c.key), c.buttons);
+
+    ConsoleKeyMap changed;
+    changed.setKey(4, Qt::Key_K);  // A
+    changed.Store();
+    QCOMPARE(ConsoleKeyMap::Stored().ButtonsOf(Qt::Key_K), uint16_t{kConsoleA});
+    QCOMPARE(ConsoleKeyMap::Stored().ButtonsOf(Qt::Key_X), uint16_t{0});
+    ConsoleKeyMap().Store();
+  }
+
+  void aFileTheEmulatorCannotStartIsRefusedWithAMessage() {
+    const fixtures::TempDir dir;
+    fixtures::WriteBytes(dir / "empty.gba", {});
+    for (const std::string& path : {dir / "empty.gba", dir / "absent.gba", dir.path()}) {
+      CConsolePreview preview;
+      const Status opened = preview.Open(path);
+      QVERIFY2(!opened.ok(), path.c_str());
+      QVERIFY(!opened.message().empty());
+      QVERIFY(!preview.runner().running());
+    }
+  }
+};
+
+}  // namespace cartfolio::app
+
+QTEST_MAIN(cartfolio::app::ConsolePreviewTest)
+#include "console_preview_test.moc"
