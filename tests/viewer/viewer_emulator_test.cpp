@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -127,11 +128,38 @@ bool CursorOnSlot(const Screen& screen, int slot) {
   return CountColor(screen, x, y, kThumbWidth + 6, 2, kHighlight) == 2 * (kThumbWidth + 6);
 }
 
+constexpr uint16_t kPanel = 7 | 9 << 5 | 14 << 10;
+
+struct Box {
+  int x, y, w, h;
+};
+
+// Where a picture of width x height shows in its 64x40 cell: as large as
+// fits with its own proportions, centred.
+Box FittedInCell(int width, int height) {
+  double scale = std::min(double(kThumbWidth) / width, double(kThumbHeight) / height);
+  int w = std::max(1, static_cast<int>(std::lround(width * scale)));
+  int h = std::max(1, static_cast<int>(std::lround(height * scale)));
+  return Box{(kThumbWidth - w) / 2, (kThumbHeight - h) / 2, w, h};
+}
+
+// The album stores each thumbnail squeezed to 64x40; the grid shows it
+// brought back to its picture's proportions (an area average of the stored
+// thumbnail), on the cell's panel colour.
 void ExpectThumbnailShown(const Screen& screen, const std::vector<uint8_t>& rom, int index, int slot) {
-  RegionDifference d = CompareRegion(screen, kGridX + (slot % 3) * kPitchX, kGridY + (slot / 3) * kPitchY,
-                                     DecodeWithLibjpeg(ThumbnailStream(rom, index)));
-  EXPECT_LE(d.largest, 1) << "thumbnail " << index;
-  EXPECT_LT(d.mean, 0.2) << "thumbnail " << index;
+  RgbImage stored = DecodeWithLibjpeg(ThumbnailStream(rom, index));
+  RgbImage picture = DecodeWithLibjpeg(PictureStream(rom, index));
+  Box box = FittedInCell(picture.width, picture.height);
+  int cellX = kGridX + (slot % 3) * kPitchX, cellY = kGridY + (slot / 3) * kPitchY;
+  bool squeezed = box.w != stored.width || box.h != stored.height;
+  RegionDifference d = CompareRegion(screen, cellX + box.x, cellY + box.y,
+                                     squeezed ? AreaAverage(stored, box.w, box.h) : stored);
+  EXPECT_LE(d.largest, squeezed ? 2 : 1) << "thumbnail " << index;
+  EXPECT_LT(d.mean, squeezed ? 0.5 : 0.2) << "thumbnail " << index;
+  int margin = kThumbWidth * kThumbHeight - box.w * box.h;
+  EXPECT_EQ(CountColor(screen, cellX, cellY, kThumbWidth, kThumbHeight, kPanel) -
+                CountColor(screen, cellX + box.x, cellY + box.y, box.w, box.h, kPanel),
+            margin) << "thumbnail " << index << " on its cell's background";
 }
 
 // An album with every kind of picture the build makes: 240x160 at quality 82,
@@ -198,6 +226,60 @@ TEST_F(ViewerRom, GridShowsTheFirstPageOfThumbnails) {
   ExpectThumbnailShown(screen, *rom_, 10, 1);
   EXPECT_EQ(CountColor(screen, kGridX + 2 * kPitchX, kGridY, kThumbWidth, kThumbHeight, kBackground),
             kThumbWidth * kThumbHeight) << "no third picture on the last page";
+}
+
+// A red disc filling a square on white: round when drawn with the square's
+// proportions, an ellipse when squeezed.
+RgbImage MakeDisc(int size) {
+  RgbImage disc{size, size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 3, 255)};
+  double r = size / 2.0;
+  for (int y = 0; y < size; y++) {
+    for (int x = 0; x < size; x++) {
+      if ((x + 0.5 - r) * (x + 0.5 - r) + (y + 0.5 - r) * (y + 0.5 - r) > r * r) continue;
+      uint8_t* p = &disc.rgb[(static_cast<size_t>(y) * size + x) * 3];
+      p[0] = 220, p[1] = 30, p[2] = 30;
+    }
+  }
+  return disc;
+}
+
+// Pixels along a line through the cell's centre that are red (the disc).
+int RedRun(const Screen& screen, int x0, int y0, int dx, int dy, int steps) {
+  int n = 0;
+  for (int i = 0; i < steps; i++) {
+    uint16_t c = screen[static_cast<size_t>(y0 + i * dy) * kScreenWidth + x0 + i * dx];
+    n += (c & 31) > 20 && ((c >> 5) & 31) < 12;
+  }
+  return n;
+}
+
+// Thumbnails of odd shapes keep their pictures' proportions inside their
+// cells: a round picture, a strip four times taller than wide, a wide band
+// and a 336x288 picture of the large frame.
+TEST(ViewerGrid, ThumbnailsKeepTheirPicturesProportions) {
+  AlbumFixture album;
+  album.AddConverted(MakeDisc(160), 1, 85);
+  album.AddConverted(MakePhotoLikePicture(64, 160, 21), 1, 85);
+  album.AddConverted(MakePhotoLikePicture(240, 80, 22), 1, 85);
+  album.AddConverted(MakePhotoLikePicture(336, 288, 23), 4, 85);
+  std::vector<uint8_t> rom = album.Build(VIEWER_MAIN_BIN, Titled("SHAPES"));
+  const int sizes[][2] = {{160, 160}, {64, 160}, {240, 80}, {336, 288}};
+  for (int i = 0; i < 4; i++) {
+    RgbImage picture = DecodeWithLibjpeg(PictureStream(rom, i));
+    ASSERT_EQ(picture.width, sizes[i][0]) << "picture " << i << " converted to another size";
+    ASSERT_EQ(picture.height, sizes[i][1]) << "picture " << i << " converted to another size";
+  }
+
+  GbaEmulator gba(rom);
+  Screen screen = Boot(gba);
+  SaveScreen(screen, "viewer_grid_shapes");
+  for (int i = 0; i < 4; i++) ExpectThumbnailShown(screen, rom, i, i);
+  // The disc is as wide as it is tall (the cell is 64x40: squeezed, it was
+  // 64 wide and 40 tall).
+  int across = RedRun(screen, kGridX, kGridY + kThumbHeight / 2, 1, 0, kThumbWidth);
+  int down = RedRun(screen, kGridX + kThumbWidth / 2, kGridY, 0, 1, kThumbHeight);
+  EXPECT_NEAR(across, down, 2);
+  EXPECT_GE(down, 36);
 }
 
 TEST_F(ViewerRom, PictureViewShowsEachKindOfPicture) {

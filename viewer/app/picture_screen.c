@@ -2,21 +2,15 @@
  * panning, previous and next, and the slideshow. */
 #include "album.h"
 #include "input.h"
+#include "picture_buffer.h"
 #include "picture_scale.h"
 #include "screens.h"
 #include "shared_decoder.h"
 #include "video.h"
 
-/* Room for the largest picture the album build makes (432x288) at 15 bits;
- * pictures that fit the screen are decoded straight onto it. */
-#define BUFFER_PIXELS (432 * 288)
+#define BUFFER_PIXELS PICTURE_BUFFER_PIXELS
 #define PAN_STEP 4
 #define SLIDESHOW_FRAMES 180  /* three seconds a picture */
-
-/* Every pixel is written by a decode before it is read, so start-up leaves
- * the buffer as it finds it: clearing its 243 KiB would hold up the first
- * screen by several frames. */
-static uint16_t picture_buffer[BUFFER_PIXELS] __attribute__((section(".noinit.ewram")));
 
 typedef struct view {
   int index;
