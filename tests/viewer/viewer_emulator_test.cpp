@@ -13,6 +13,9 @@
 
 #include "album_fixture.h"
 #include "gba_emulator.h"
+extern "C" {
+#include "font.h"
+}
 #include "libjpeg_reference.h"
 #include "rom/password_alphabet.h"
 #include "rom/rom_layout.h"
@@ -35,6 +38,7 @@ void SaveScreen(const Screen& screen, const std::string& name) {
   std::filesystem::create_directories(VIEWER_SCREENSHOT_DIR);
   // Only for looking at: a screenshot that cannot be written fails no test.
   static_cast<void>(SaveScreenPng(screen, std::string(VIEWER_SCREENSHOT_DIR) + "/" + name + ".png"));
+  static_cast<void>(SaveScreenPngScaled(screen, std::string(VIEWER_SCREENSHOT_DIR) + "/" + name + "_x3.png", 3));
 }
 
 // Runs until the screen has not changed for a second: drawing is done. (A
@@ -128,6 +132,30 @@ bool CursorOnSlot(const Screen& screen, int slot) {
   return CountColor(screen, x, y, kThumbWidth + 6, 2, kHighlight) == 2 * (kThumbWidth + 6);
 }
 
+constexpr uint16_t kWhite = 0x7FFF;
+constexpr uint16_t kDim = 18 | 20 << 5 | 24 << 10;
+constexpr uint16_t kAlert = 31 | 9 << 5 | 7 << 10;
+
+int TextWidth(const std::string& text, int scale = 1) {
+  return text.empty() ? 0 : (static_cast<int>(text.size()) * FONT_ADVANCE - 1) * scale;
+}
+
+// The box from (x, y), as wide as the text and as tall as the font, holds
+// exactly the text's glyphs in `ink` on `paper`.
+void ExpectText(const Screen& screen, int x, int y, const std::string& text, uint16_t ink, uint16_t paper,
+                int scale = 1) {
+  int wrong = 0;
+  for (int row = 0; row < FONT_GLYPH_HEIGHT * scale; row++) {
+    for (int column = 0; column < TextWidth(text, scale); column++) {
+      int glyph = column / (FONT_ADVANCE * scale), within = column % (FONT_ADVANCE * scale) / scale;
+      unsigned index = static_cast<unsigned char>(text[static_cast<size_t>(glyph)]) - FONT_FIRST_CHAR;
+      bool lit = within < FONT_GLYPH_WIDTH && (font_glyphs[index][row / scale] & (0x10 >> within));
+      wrong += screen[static_cast<size_t>(y + row) * kScreenWidth + x + column] != (lit ? ink : paper);
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "\"" << text << "\" at " << x << "," << y;
+}
+
 constexpr uint16_t kPanel = 7 | 9 << 5 | 14 << 10;
 
 struct Box {
@@ -217,8 +245,8 @@ TEST_F(ViewerRom, GridShowsTheFirstPageOfThumbnails) {
   for (int slot = 0; slot < 9; slot++) ExpectThumbnailShown(screen, *rom_, slot, slot);
   EXPECT_TRUE(CursorOnSlot(screen, 0));
   // The title and the page number are drawn in the top line.
-  EXPECT_GT(CountColor(screen, 0, 0, 120, 14, 0x7FFF), 40);
-  EXPECT_GT(CountColor(screen, 120, 0, 120, 14, 0x7FFF) + CountColor(screen, 120, 0, 120, 14, 18 | 20 << 5 | 24 << 10), 20);
+  ExpectText(screen, 4, 4, "TRIP 2026", kWhite, kBackground);
+  ExpectText(screen, 236 - TextWidth("Page 1/2"), 4, "Page 1/2", kDim, kBackground);
 
   gba.Press(kKeyR);  // next page: the two remaining pictures
   screen = Settle(gba);
@@ -227,6 +255,32 @@ TEST_F(ViewerRom, GridShowsTheFirstPageOfThumbnails) {
   EXPECT_EQ(CountColor(screen, kGridX + 2 * kPitchX, kGridY, kThumbWidth, kThumbHeight, kBackground),
             kThumbWidth * kThumbHeight) << "no third picture on the last page";
 }
+
+struct TitleCase {
+  const char* name;
+  std::string typed;
+  std::string shown;
+};
+
+class ViewerTitle : public ::testing::TestWithParam<TitleCase> {};
+
+// The grid's top line shows the title as the album stores it, all of its
+// 12 characters and its inner and leading spaces, letters one column apart.
+TEST_P(ViewerTitle, ShowsTheTitleAsStored) {
+  AlbumFixture album;
+  album.AddConverted(MakeTestPicture(96, 64, 4), 0, 60);
+  std::vector<uint8_t> rom = album.Build(VIEWER_MAIN_BIN, Titled(GetParam().typed));
+  GbaEmulator gba(rom);
+  Screen screen = Boot(gba);
+  SaveScreen(screen, std::string("title_") + GetParam().name);
+  ExpectText(screen, 4, 4, GetParam().shown, kWhite, kBackground);
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, ViewerTitle,
+                         ::testing::Values(TitleCase{"twelve_characters", "WW  JAPAN 26", "WW  JAPAN 26"},
+                                           TitleCase{"leading_spaces", "  TOKYO", "  TOKYO"},
+                                           TitleCase{"cut_at_twelve", "MOUNTAINS AND LAKES", "MOUNTAINS AN"}),
+                         cartfolio::fixtures::CaseName());
 
 // A red disc filling a square on white: round when drawn with the square's
 // proportions, an ellipse when squeezed.
@@ -410,13 +464,22 @@ TEST(ViewerPassword, RefusesAWrongCodeAndAdmitsTheRightOne) {
   GbaEmulator gba(rom);
   Screen keypad = Boot(gba);
   SaveScreen(keypad, "keypad");
+  // The hint line, with room between it and the keypad's last row (ending
+  // at 143) and between it and the screen's bottom edge.
+  const std::string hint = "A type  B erase  START enter";
+  ExpectText(keypad, (240 - TextWidth(hint)) / 2, 147, hint, kDim, kBackground);
+  EXPECT_EQ(CountColor(keypad, 0, 143, 240, 4, kBackground), 240 * 4) << "above the hint";
+  EXPECT_EQ(CountColor(keypad, 0, 156, 240, 4, kBackground), 240 * 4) << "below the hint";
+
   int cursor = 0;
   TypeOnKeypad(gba, cursor, 'B');
   TypeOnKeypad(gba, cursor, '7');
   gba.Press(kKeyStart);
   gba.RunFrames(10);
-  SaveScreen(gba.CurrentScreen(), "keypad_wrong_code");
-  EXPECT_NE(gba.CurrentScreen(), keypad) << "the refusal is shown";
+  Screen refusal = gba.CurrentScreen();
+  SaveScreen(refusal, "keypad_wrong_code");
+  // With its descenders: the g and the p go below the line.
+  ExpectText(refusal, (240 - TextWidth("Wrong password")) / 2, 28, "Wrong password", kAlert, 0);
   gba.RunFrames(100);  // the refusal stays up for a moment
   Screen after = Settle(gba);
   SaveScreen(after, "keypad_after_wrong_code");

@@ -2,6 +2,7 @@
 #include <string.h>
 
 #include "album.h"
+#include "font.h"
 #include "input.h"
 #include "rom/password_alphabet.h"
 #include "screens.h"
@@ -12,9 +13,14 @@
 #define CELL_WIDTH 26
 #define CELL_HEIGHT 16
 #define CELL_PITCH_X 28
-#define CELL_PITCH_Y 18
+#define CELL_PITCH_Y 17
 #define KEYPAD_X ((SCREEN_WIDTH - (KEYPAD_COLUMNS * CELL_PITCH_X - 2)) / 2)
-#define KEYPAD_Y 44
+#define KEYPAD_Y 42
+#define KEYPAD_BOTTOM (KEYPAD_Y + (KEYPAD_ROWS - 1) * CELL_PITCH_Y + CELL_HEIGHT)
+/* The hint line stands clear of the keypad above and of the screen's edge
+ * below, descenders included. */
+#define HINT_Y (KEYPAD_BOTTOM + 4)
+_Static_assert(HINT_Y + FONT_GLYPH_HEIGHT + 4 <= SCREEN_HEIGHT, "room under the hint line");
 #define ENTRY_X 60
 #define ENTRY_Y 24
 #define ENTRY_WIDTH 120
@@ -58,10 +64,10 @@ void password_screen(void) {
   int cursor = 0;
 
   video_fill(COLOR_BACKGROUND);
-  video_text_centered(6, "Password", COLOR_WHITE, 2);
+  video_text_centered(5, "Password", COLOR_WHITE, 2);
   for (int cell = 0; cell < KEYPAD_COLUMNS * KEYPAD_ROWS; cell++) draw_cell(cell, cell == cursor);
   draw_entry(typed, 0);
-  video_text_centered(152, "A type  B erase  START enter", COLOR_DIM, 1);
+  video_text_centered(HINT_Y, "A type  B erase  START enter", COLOR_DIM, 1);
   input_reset();
 
   for (;;) {
