@@ -140,10 +140,10 @@ int TextWidth(const std::string& text, int scale = 1) {
   return text.empty() ? 0 : (static_cast<int>(text.size()) * FONT_ADVANCE - 1) * scale;
 }
 
-// The box from (x, y), as wide as the text and as tall as the font, holds
-// exactly the text's glyphs in `ink` on `paper`.
-void ExpectText(const Screen& screen, int x, int y, const std::string& text, uint16_t ink, uint16_t paper,
-                int scale = 1) {
+// Pixels of the box from (x, y), as wide as the text and as tall as the
+// font, that differ from the text's glyphs in `ink` on `paper`.
+int TextMismatches(const Screen& screen, int x, int y, const std::string& text, uint16_t ink, uint16_t paper,
+                   int scale = 1) {
   int wrong = 0;
   for (int row = 0; row < FONT_GLYPH_HEIGHT * scale; row++) {
     for (int column = 0; column < TextWidth(text, scale); column++) {
@@ -153,7 +153,12 @@ void ExpectText(const Screen& screen, int x, int y, const std::string& text, uin
       wrong += screen[static_cast<size_t>(y + row) * kScreenWidth + x + column] != (lit ? ink : paper);
     }
   }
-  EXPECT_EQ(wrong, 0) << "\"" << text << "\" at " << x << "," << y;
+  return wrong;
+}
+
+void ExpectText(const Screen& screen, int x, int y, const std::string& text, uint16_t ink, uint16_t paper,
+                int scale = 1) {
+  EXPECT_EQ(TextMismatches(screen, x, y, text, ink, paper, scale), 0) << "\"" << text << "\" at " << x << "," << y;
 }
 
 constexpr uint16_t kPanel = 7 | 9 << 5 | 14 << 10;
@@ -282,6 +287,40 @@ INSTANTIATE_TEST_SUITE_P(Titles, ViewerTitle,
                                            TitleCase{"cut_at_twelve", "MOUNTAINS AND LAKES", "MOUNTAINS AN"}),
                          cartfolio::fixtures::CaseName());
 
+// The grid's page, read from its "Page n/N" label; 0 when none matches.
+int PageShown(const Screen& screen, int pages) {
+  for (int page = 1; page <= pages; page++) {
+    std::string label = "Page " + std::to_string(page) + "/" + std::to_string(pages);
+    if (TextMismatches(screen, 236 - TextWidth(label), 4, label, kDim, kBackground) == 0) return page;
+  }
+  return 0;
+}
+
+// A large album: L/R wrap around its pages and repeat while held.
+TEST(ViewerPaging, LAndRWrapAndRepeatWhileHeld) {
+  constexpr int kPictures = 60, kPages = 7;
+  AlbumFixture album;
+  JpegParams stored;
+  stored.quality = 50;
+  for (int i = 0; i < kPictures; i++) album.AddStoredJpeg(MakeTestPicture(32, 32, 100 + i), stored);
+  std::vector<uint8_t> rom = album.Build(VIEWER_MAIN_BIN, Titled("MANY"));
+  GbaEmulator gba(rom);
+  Screen screen = Boot(gba);
+  ASSERT_EQ(PageShown(screen, kPages), 1);
+
+  gba.Press(kKeyL);  // from the first page to the last
+  screen = Settle(gba);
+  EXPECT_EQ(PageShown(screen, kPages), kPages);
+  EXPECT_TRUE(CursorOnSlot(screen, 0)) << "the cursor keeps its slot";
+  gba.Press(kKeyR);  // and on to the first again
+  EXPECT_EQ(PageShown(Settle(gba), kPages), 1);
+
+  gba.RunFrames(60, kKeyR);  // held for a second
+  int page = PageShown(Settle(gba), kPages);
+  std::printf("[ figures  ] R held for a second: page 1 to page %d\n", page);
+  EXPECT_GE(page, 4) << "several pages turned";
+}
+
 // A red disc filling a square on white: round when drawn with the square's
 // proportions, an ellipse when squeezed.
 RgbImage MakeDisc(int size) {
@@ -373,6 +412,35 @@ TEST_F(ViewerRom, PictureViewShowsEachKindOfPicture) {
   gba.Press(kKeyB);
   screen = Settle(gba);
   EXPECT_TRUE(CursorOnSlot(screen, 2));
+}
+
+// Where the picture view puts "n/N": white on the panel colour, in a box
+// ending 4 pixels from the top-right corner.
+int CounterMismatches(const Screen& screen, const std::string& label) {
+  return TextMismatches(screen, 236 - 3 - TextWidth(label), 6, label, kWhite, kPanel);
+}
+
+// Opening a picture and stepping on show "n/N" over the picture for about a
+// second; then the picture is whole again.
+TEST_F(ViewerRom, PictureViewShowsWhereItIsForAMoment) {
+  GbaEmulator gba(*rom_);
+  Boot(gba);
+  gba.Press(kKeyA);
+  gba.RunFrames(20);
+  Screen screen = gba.CurrentScreen();
+  SaveScreen(screen, "viewer_picture_counter");
+  EXPECT_EQ(CounterMismatches(screen, "1/11"), 0) << "the counter is up";
+  gba.RunFrames(60);
+  screen = gba.CurrentScreen();
+  EXPECT_GT(CounterMismatches(screen, "1/11"), 0) << "the counter is gone";
+  RegionDifference d = CompareRegion(screen, 0, 0, DecodeWithLibjpeg(PictureStream(*rom_, 0)));
+  EXPECT_LE(d.largest, 1) << "the picture whole again";
+
+  gba.Press(kKeyLeft);  // wraps to the last picture
+  gba.RunFrames(20);
+  EXPECT_EQ(CounterMismatches(gba.CurrentScreen(), "11/11"), 0);
+  gba.RunFrames(70);
+  EXPECT_GT(CounterMismatches(gba.CurrentScreen(), "11/11"), 0);
 }
 
 TEST_F(ViewerRom, SelectShowsTheLargePictureFullSizeAndTheDpadPans) {

@@ -120,6 +120,7 @@ int grid_screen(int index) {
   int count = album_count();
   index = clamp_index(index, count);
   int page = index / PER_PAGE;
+  int pages = (count + PER_PAGE - 1) / PER_PAGE;
   draw_page(page, count);
   draw_cursor(index % PER_PAGE, COLOR_HIGHLIGHT);
   input_reset();
@@ -132,10 +133,13 @@ int grid_screen(int index) {
     if (keys & KEY_RIGHT) next += 1;
     if (keys & KEY_UP) next -= GRID_COLUMNS;
     if (keys & KEY_DOWN) next += GRID_COLUMNS;
-    if (input_pressed() & KEY_L) next = page > 0 ? index - PER_PAGE : index;
-    if (input_pressed() & KEY_R) {
-      int last_page = (count - 1) / PER_PAGE;
-      if (page < last_page) next = clamp_index(index + PER_PAGE, count);
+    /* L/R repeat while held, like the D-pad, and wrap around the album as
+     * the picture view does; the cursor keeps its slot where the page has
+     * one. */
+    if (keys & (KEY_L | KEY_R) && pages > 1) {
+      int turned = page + ((keys & KEY_R) ? 1 : pages - 1);
+      if (turned >= pages) turned -= pages;
+      next = clamp_index(turned * PER_PAGE + index % PER_PAGE, count);
     }
     /* A move off the grid's edge stays put rather than wrapping. */
     if (next < 0 || next >= count) next = index;

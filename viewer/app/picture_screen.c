@@ -3,6 +3,7 @@
 #include "album.h"
 #include "input.h"
 #include "picture_buffer.h"
+#include "picture_counter.h"
 #include "picture_scale.h"
 #include "screens.h"
 #include "shared_decoder.h"
@@ -88,7 +89,16 @@ static void show_fitted(view *v) {
   else enlarge_picture(picture_buffer, source_w, source_h, dest, SCREEN_WIDTH, w, h);
 }
 
+static void draw_picture(view *v, int index);
+
+/* The picture, then where it stands in the album for a moment. */
 static void show(view *v, int index) {
+  counter_forget();
+  draw_picture(v, index);
+  counter_show(index, album_count());
+}
+
+static void draw_picture(view *v, int index) {
   v->index = index;
   v->large = v->full_size = 0;
   if (!album_picture(index, &v->stream)) {
@@ -151,6 +161,7 @@ static void slideshow(view *v, int count) {
   for (;;) {
     for (int frame = 0; frame < SLIDESHOW_FRAMES; frame++) {
       input_next_frame();
+      counter_tick();
       if (input_pressed()) return;
     }
     show(v, wrap(v->index + 1, count));
@@ -165,15 +176,20 @@ int picture_screen(int index) {
 
   for (;;) {
     input_next_frame();
+    counter_tick();
     uint16_t pressed = input_pressed();
     int panning = v.large && v.full_size;
-    if (pressed & KEY_B) return v.index;
+    if (pressed & KEY_B) {
+      counter_forget();
+      return v.index;
+    }
     if (pressed & KEY_START) {
       slideshow(&v, count);
       input_reset();
       continue;
     }
     if (pressed & KEY_SELECT && v.large) {
+      counter_forget();
       v.full_size = !v.full_size;
       video_fill(COLOR_BLACK);
       jd_status status = open_stream(&v);
@@ -192,6 +208,7 @@ int picture_screen(int index) {
       show(&v, wrap(v.index + 1, count));
       input_reset();
     } else if (panning && pan(&v, input_held())) {
+      counter_forget();
       copy_window(&v);
     }
   }
