@@ -539,9 +539,22 @@ TEST(ViewerPassword, RefusesAWrongCodeAndAdmitsTheRightOne) {
   EXPECT_EQ(CountColor(keypad, 0, 143, 240, 4, kBackground), 240 * 4) << "above the hint";
   EXPECT_EQ(CountColor(keypad, 0, 156, 240, 4, kBackground), 240 * 4) << "below the hint";
 
+  // Each character typed shows for a moment, then as a dot.
+  const std::string dot(1, FONT_DOT_CHAR);
+  const auto entryShows = [&](const std::string& text) {
+    return TextMismatches(gba.CurrentScreen(), (240 - TextWidth(text)) / 2, 28, text, kWhite, 0) == 0;
+  };
   int cursor = 0;
   TypeOnKeypad(gba, cursor, 'B');
+  EXPECT_TRUE(entryShows("B"));
+  gba.RunFrames(60);
+  EXPECT_TRUE(entryShows(dot));
   TypeOnKeypad(gba, cursor, '7');
+  EXPECT_TRUE(entryShows(dot + "7"));
+  SaveScreen(gba.CurrentScreen(), "viewer_keypad_typed");
+  gba.RunFrames(60);
+  EXPECT_TRUE(entryShows(dot + dot));
+  SaveScreen(gba.CurrentScreen(), "viewer_keypad_dots");
   gba.Press(kKeyStart);
   gba.RunFrames(10);
   Screen refusal = gba.CurrentScreen();
