@@ -443,6 +443,67 @@ TEST_F(ViewerRom, PictureViewShowsWhereItIsForAMoment) {
   EXPECT_GT(CounterMismatches(gba.CurrentScreen(), "11/11"), 0);
 }
 
+// How the frames between two settled screens looked, row by row (the
+// counter's top-right corner left out): frames showing rows of the old
+// screen beside rows of the new one, and frames with rows of neither (a
+// half-drawn picture, a blank screen).
+struct Passage {
+  int mixed = 0;
+  int other = 0;
+  int frames = 0;
+};
+
+bool RowEquals(const Screen& a, const Screen& b, int y) {
+  int width = y < 20 ? 180 : kScreenWidth;
+  auto row = [y](const Screen& s) { return s.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth; };
+  return std::equal(row(a), row(a) + width, row(b));
+}
+
+Passage Watch(GbaEmulator& gba, uint16_t keys) {
+  Screen before = gba.CurrentScreen();
+  std::vector<Screen> frames;
+  for (int i = 0; i < 4; i++) {
+    gba.RunFrames(1, i < 3 ? keys : 0);
+    frames.push_back(gba.CurrentScreen());
+  }
+  for (int i = 0; i < 60; i++) {
+    gba.RunFrames(1);
+    frames.push_back(gba.CurrentScreen());
+  }
+  Screen after = Settle(gba);
+  Passage passage;
+  for (const Screen& frame : frames) {
+    bool oldRow = false, newRow = false, otherRow = false;
+    for (int y = 0; y < kScreenHeight; y++) {
+      bool isOld = RowEquals(frame, before, y), isNew = RowEquals(frame, after, y);
+      oldRow |= isOld && !isNew;
+      newRow |= isNew && !isOld;
+      otherRow |= !isOld && !isNew;
+    }
+    passage.mixed += oldRow && newRow;
+    passage.other += otherRow;
+    passage.frames++;
+  }
+  return passage;
+}
+
+// A new picture replaces the old one at once: every frame shows one or the
+// other whole, never the new one drawing over the old, nor a blank screen
+// (the copy starts in a vertical blank and outruns the display).
+TEST_F(ViewerRom, NextPictureReplacesTheOldOneAtOnce) {
+  GbaEmulator gba(*rom_);
+  Boot(gba);
+  gba.Press(kKeyA);
+  Settle(gba);
+  const char* steps[] = {"240x160 to the fitted 432x288", "fitted 432x288 to 160x112 on black",
+                         "160x112 to 96x64"};
+  for (const char* step : steps) {
+    Passage passage = Watch(gba, kKeyRight);
+    EXPECT_EQ(passage.mixed, 0) << step;
+    EXPECT_EQ(passage.other, 0) << step;
+  }
+}
+
 TEST_F(ViewerRom, SelectShowsTheLargePictureFullSizeAndTheDpadPans) {
   GbaEmulator gba(*rom_);
   Boot(gba);

@@ -28,6 +28,15 @@ void video_text_centered(int y, const char *text, uint16_t color, int scale);
 /* A short message in the middle of a cleared screen. */
 void video_message(const char *line1, const char *line2);
 
+/* Waits for the start of the next vertical blank (the keys are not read).
+ * A full-screen copy started then stays ahead of the display all the way
+ * down: a row is copied faster than a row is shown. */
+void video_wait_vblank(void);
+/* True in a vertical blank with at least `lines` of it still to come. */
+int video_in_vblank(int lines);
+/* The lines video_fill takes. */
+#define VIDEO_FILL_LINES 50
+
 /* Copies a w x h window of a picture buffer to the screen at (x, y). */
 void video_copy(const uint16_t *source, int source_stride, int x, int y, int w, int h);
 
