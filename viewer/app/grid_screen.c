@@ -18,10 +18,10 @@
 #define PITCH_X 76
 #define PITCH_Y 46
 #define CURSOR_MARGIN 3
-/* A thumbnail decodes into the video memory past the mode 3 bitmap (the
- * sprite tiles' area, unused here): no wait states, unlike EWRAM. */
-#define THUMBNAIL_SCRATCH (VRAM + SCREEN_WIDTH * SCREEN_HEIGHT)
-_Static_assert(THUMB_WIDTH * THUMB_HEIGHT * 2 <= 0x18000 - SCREEN_WIDTH * SCREEN_HEIGHT * 2, "room in VRAM");
+/* A thumbnail to be fitted decodes into spare video memory: no wait
+ * states, unlike EWRAM. */
+#define THUMBNAIL_SCRATCH VIDEO_SPARE
+_Static_assert(THUMB_WIDTH * THUMB_HEIGHT <= VIDEO_SPARE_PIXELS, "room for a thumbnail");
 
 static int cell_x(int slot) { return GRID_X + (slot % GRID_COLUMNS) * PITCH_X; }
 static int cell_y(int slot) { return GRID_Y + (slot / GRID_COLUMNS) * PITCH_Y; }
@@ -71,7 +71,8 @@ static void draw_thumbnail(int index, int slot) {
   if (w == stored_w && h == stored_h) {
     x += (THUMB_WIDTH - w) / 2;
     y += (THUMB_HEIGHT - h) / 2;
-    if (jd_decode_rgb555(d, VRAM + y * SCREEN_WIDTH + x, SCREEN_WIDTH) != JD_OK) draw_placeholder(cell_x(slot), cell_y(slot));
+    if (jd_decode_rgb555(d, VRAM + y * SCREEN_WIDTH + x, SCREEN_WIDTH) != JD_OK)
+      draw_placeholder(cell_x(slot), cell_y(slot));
     return;
   }
   if (jd_decode_rgb555(d, THUMBNAIL_SCRATCH, stored_w) != JD_OK) {

@@ -12,9 +12,9 @@
 /* "999/999" at most. */
 #define COUNTER_MAX_WIDTH (7 * FONT_ADVANCE - 1 + 2 * COUNTER_PADDING)
 
-/* What the counter covers, kept in the video memory past the mode 3 bitmap
- * (unused by the picture view). */
-#define SAVED_PIXELS (VRAM + SCREEN_WIDTH * SCREEN_HEIGHT)
+/* What the counter covers, kept in spare video memory. */
+#define SAVED_PIXELS VIDEO_SPARE
+_Static_assert(COUNTER_MAX_WIDTH * COUNTER_HEIGHT <= VIDEO_SPARE_PIXELS, "room for what the counter covers");
 
 static int frames_left;
 static int box_x, box_w;

@@ -14,6 +14,12 @@
 #define COLOR_DIM RGB15(18, 20, 24)
 #define COLOR_ALERT RGB15(31, 9, 7)
 
+/* Video memory past the mode 3 bitmap, up to the end of the sprite tiles'
+ * area (no sprites are used): scratch space without wait states, for one
+ * screen at a time. */
+#define VIDEO_SPARE (VRAM + SCREEN_WIDTH * SCREEN_HEIGHT)
+#define VIDEO_SPARE_PIXELS ((0x18000 - SCREEN_WIDTH * SCREEN_HEIGHT * 2) / 2)
+
 void video_init(void);
 void video_fill(uint16_t color);
 void video_fill_rect(int x, int y, int w, int h, uint16_t color);
