@@ -1,5 +1,6 @@
 #include "picture_scale.h"
 
+#include "hardware.h"
 #include "hot_code.h"
 
 #define MAX_DEST_WIDTH 240
@@ -130,6 +131,10 @@ void enlarge_picture(const uint16_t *source, int32_t w, int32_t h, uint16_t *des
 typedef struct average_plan {
   uint16_t span[MAX_DEST_WIDTH];  /* first column << 8 | number of columns */
   int32_t at_most_two;            /* no span wider than two columns */
+  /* When so, a row as runs of single columns copied as they are, each run
+   * followed by one pair averaged (none after the last run). */
+  uint8_t run_length[MAX_DEST_WIDTH];
+  int32_t runs;
   int32_t w, dest_w;              /* the widths the spans are for */
   int8_t shift[AVERAGE_MAX_SPAN + 1];         /* log2 n, or -1 */
   uint32_t reciprocal[AVERAGE_MAX_SPAN + 1];  /* 65536 / n, rounded up */
@@ -156,11 +161,24 @@ HOT_CODE static void average_rows(const uint16_t *source, int32_t w, int32_t h, 
     int32_t rows = y1 - y0;
     const uint16_t *row = source + y0 * w;
     if (rows == 1 && plan->at_most_two) {
-      /* The common case, a picture squeezed across only: copies and pairs. */
-      for (int32_t x = 0; x < dest_w; x++) {
-        uint32_t span = plan->span[x];
-        const uint16_t *p = row + (span >> 8);
-        dest[x] = (span & 0xFF) == 1 ? p[0] : unspread(spread(p[0]) + spread(p[1]), 1);
+      /* The common case, a picture squeezed across only (a 3:2 picture's
+       * thumbnail, 64 columns to 60): runs of copies, by DMA, between
+       * pairs. */
+      const uint16_t *p = row;
+      uint16_t *out = dest;
+      for (int32_t run = 0; run < plan->runs; run++) {
+        uint32_t length = plan->run_length[run];
+        if (length) {
+          REG_DMA3SAD = (uint32_t)p;
+          REG_DMA3DAD = (uint32_t)out;
+          REG_DMA3CNT = DMA_ENABLE | length;
+          p += length;
+          out += length;
+        }
+        if (out < dest + dest_w) {
+          *out++ = unspread(spread(p[0]) + spread(p[1]), 1);
+          p += 2;
+        }
       }
       y0 = y1;
       continue;
@@ -213,6 +231,12 @@ int average_picture(const uint16_t *source, int32_t w, int32_t h, uint16_t *dest
       plan.span[x] = (uint16_t)(x0 << 8 | (x1 - x0));
       if (x1 - x0 > 2) plan.at_most_two = 0;
       x0 = x1;
+    }
+    plan.runs = 0;
+    for (int32_t x = 0; x < dest_w && plan.at_most_two; x++) {
+      int32_t length = 0;
+      while (x < dest_w && (plan.span[x] & 0xFF) == 1) length++, x++;
+      plan.run_length[plan.runs++] = (uint8_t)length;
     }
   }
   average_rows(source, w, h, dest, dest_stride, dest_w, dest_h, &plan);
