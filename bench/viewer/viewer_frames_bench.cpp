@@ -17,6 +17,16 @@ namespace {
 
 constexpr int kGiveUpFrames = 600;
 
+// The picture view's "n/N" counter comes and goes in the top-right corner
+// after a picture is drawn: its going is not part of the drawing.
+bool SameOutsideCounter(const Screen& a, const Screen& b) {
+  constexpr int kCounterLeft = 180, kCounterBottom = 20;
+  for (int y = 0; y < kScreenHeight; y++)
+    for (int x = 0; x < (y < kCounterBottom ? kCounterLeft : kScreenWidth); x++)
+      if (a[static_cast<size_t>(y) * kScreenWidth + x] != b[static_cast<size_t>(y) * kScreenWidth + x]) return false;
+  return true;
+}
+
 // Frames from pressing `keys` until the screen stopped changing.
 int FramesUntilDrawn(GbaEmulator& gba, uint16_t keys) {
   Screen previous = gba.CurrentScreen();
@@ -25,7 +35,7 @@ int FramesUntilDrawn(GbaEmulator& gba, uint16_t keys) {
   for (int frame = 1; frame <= kGiveUpFrames && still < 120; frame++) {
     gba.RunFrames(1, frame <= 3 ? keys : 0);
     Screen now = gba.CurrentScreen();
-    if (now != previous) {
+    if (!SameOutsideCounter(now, previous)) {
       lastChange = frame;
       still = 0;
     } else {

@@ -287,5 +287,31 @@ TEST(DamagedStreams, MissingRestartMarkerIsCorrupt) {
   EXPECT_NE(DecodeWithViewer(jpeg).status, JD_OK);
 }
 
+// The grid learns each picture's shape from its frame header alone: the
+// size libjpeg reads, for progressive streams too; a cut before the frame
+// header or a stream that is no JPEG is refused.
+TEST(FrameSize, ReadsTheFrameHeaderOnly) {
+  JpegParams progressive;
+  progressive.progressive = true;
+  const std::vector<uint8_t> streams[] = {
+      EncodeWithLibjpeg(MakeTestPicture(64, 160, 3), Sampled(80, 2, 2, 0)),
+      EncodeWithLibjpeg(MakeTestPicture(336, 288, 4), Sampled(80, 2, 1, 0)),
+      EncodeWithLibjpeg(MakeTestPicture(17, 5, 5), progressive)};
+  for (const std::vector<uint8_t>& jpeg : streams) {
+    RgbImage reference = DecodeWithLibjpeg(jpeg);
+    int32_t w = 0, h = 0;
+    ASSERT_EQ(jd_frame_size(jpeg.data(), static_cast<uint32_t>(jpeg.size()), &w, &h), JD_OK);
+    EXPECT_EQ(w, reference.width);
+    EXPECT_EQ(h, reference.height);
+    size_t frame = 2;
+    while (!(jpeg[frame] == 0xFF && (jpeg[frame + 1] == 0xC0 || jpeg[frame + 1] == 0xC2))) frame++;
+    for (size_t cut = 0; cut < frame + 9; cut++)
+      EXPECT_NE(jd_frame_size(jpeg.data(), static_cast<uint32_t>(cut), &w, &h), JD_OK) << "cut at " << cut;
+  }
+  const uint8_t notJpeg[] = {0x89, 'P', 'N', 'G', 0, 0, 0, 0, 0, 0, 0, 0};
+  int32_t w = 0, h = 0;
+  EXPECT_NE(jd_frame_size(notJpeg, sizeof notJpeg, &w, &h), JD_OK);
+}
+
 }  // namespace
 }  // namespace viewer_test

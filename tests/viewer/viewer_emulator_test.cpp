@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,9 @@
 
 #include "album_fixture.h"
 #include "gba_emulator.h"
+extern "C" {
+#include "font.h"
+}
 #include "libjpeg_reference.h"
 #include "rom/password_alphabet.h"
 #include "rom/rom_layout.h"
@@ -34,6 +38,7 @@ void SaveScreen(const Screen& screen, const std::string& name) {
   std::filesystem::create_directories(VIEWER_SCREENSHOT_DIR);
   // Only for looking at: a screenshot that cannot be written fails no test.
   static_cast<void>(SaveScreenPng(screen, std::string(VIEWER_SCREENSHOT_DIR) + "/" + name + ".png"));
+  static_cast<void>(SaveScreenPngScaled(screen, std::string(VIEWER_SCREENSHOT_DIR) + "/" + name + "_x3.png", 3));
 }
 
 // Runs until the screen has not changed for a second: drawing is done. (A
@@ -127,11 +132,67 @@ bool CursorOnSlot(const Screen& screen, int slot) {
   return CountColor(screen, x, y, kThumbWidth + 6, 2, kHighlight) == 2 * (kThumbWidth + 6);
 }
 
+constexpr uint16_t kWhite = 0x7FFF;
+constexpr uint16_t kDim = 18 | 20 << 5 | 24 << 10;
+constexpr uint16_t kAlert = 31 | 9 << 5 | 7 << 10;
+
+int TextWidth(const std::string& text, int scale = 1) {
+  return text.empty() ? 0 : (static_cast<int>(text.size()) * FONT_ADVANCE - 1) * scale;
+}
+
+// Pixels of the box from (x, y), as wide as the text and as tall as the
+// font, that differ from the text's glyphs in `ink` on `paper`.
+int TextMismatches(const Screen& screen, int x, int y, const std::string& text, uint16_t ink, uint16_t paper,
+                   int scale = 1) {
+  int wrong = 0;
+  for (int row = 0; row < FONT_GLYPH_HEIGHT * scale; row++) {
+    for (int column = 0; column < TextWidth(text, scale); column++) {
+      int glyph = column / (FONT_ADVANCE * scale), within = column % (FONT_ADVANCE * scale) / scale;
+      unsigned index = static_cast<unsigned char>(text[static_cast<size_t>(glyph)]) - FONT_FIRST_CHAR;
+      bool lit = within < FONT_GLYPH_WIDTH && (font_glyphs[index][row / scale] & (0x10 >> within));
+      wrong += screen[static_cast<size_t>(y + row) * kScreenWidth + x + column] != (lit ? ink : paper);
+    }
+  }
+  return wrong;
+}
+
+void ExpectText(const Screen& screen, int x, int y, const std::string& text, uint16_t ink, uint16_t paper,
+                int scale = 1) {
+  EXPECT_EQ(TextMismatches(screen, x, y, text, ink, paper, scale), 0) << "\"" << text << "\" at " << x << "," << y;
+}
+
+constexpr uint16_t kPanel = 7 | 9 << 5 | 14 << 10;
+
+struct Box {
+  int x, y, w, h;
+};
+
+// Where a picture of width x height shows in its 64x40 cell: as large as
+// fits with its own proportions, centred.
+Box FittedInCell(int width, int height) {
+  double scale = std::min(double(kThumbWidth) / width, double(kThumbHeight) / height);
+  int w = std::max(1, static_cast<int>(std::lround(width * scale)));
+  int h = std::max(1, static_cast<int>(std::lround(height * scale)));
+  return Box{(kThumbWidth - w) / 2, (kThumbHeight - h) / 2, w, h};
+}
+
+// The album stores each thumbnail squeezed to 64x40; the grid shows it
+// brought back to its picture's proportions (an area average of the stored
+// thumbnail), on the cell's panel colour.
 void ExpectThumbnailShown(const Screen& screen, const std::vector<uint8_t>& rom, int index, int slot) {
-  RegionDifference d = CompareRegion(screen, kGridX + (slot % 3) * kPitchX, kGridY + (slot / 3) * kPitchY,
-                                     DecodeWithLibjpeg(ThumbnailStream(rom, index)));
-  EXPECT_LE(d.largest, 1) << "thumbnail " << index;
-  EXPECT_LT(d.mean, 0.2) << "thumbnail " << index;
+  RgbImage stored = DecodeWithLibjpeg(ThumbnailStream(rom, index));
+  RgbImage picture = DecodeWithLibjpeg(PictureStream(rom, index));
+  Box box = FittedInCell(picture.width, picture.height);
+  int cellX = kGridX + (slot % 3) * kPitchX, cellY = kGridY + (slot / 3) * kPitchY;
+  bool squeezed = box.w != stored.width || box.h != stored.height;
+  RegionDifference d = CompareRegion(screen, cellX + box.x, cellY + box.y,
+                                     squeezed ? AreaAverage(stored, box.w, box.h) : stored);
+  EXPECT_LE(d.largest, squeezed ? 2 : 1) << "thumbnail " << index;
+  EXPECT_LT(d.mean, squeezed ? 0.5 : 0.2) << "thumbnail " << index;
+  int margin = kThumbWidth * kThumbHeight - box.w * box.h;
+  EXPECT_EQ(CountColor(screen, cellX, cellY, kThumbWidth, kThumbHeight, kPanel) -
+                CountColor(screen, cellX + box.x, cellY + box.y, box.w, box.h, kPanel),
+            margin) << "thumbnail " << index << " on its cell's background";
 }
 
 // An album with every kind of picture the build makes: 240x160 at quality 82,
@@ -189,8 +250,8 @@ TEST_F(ViewerRom, GridShowsTheFirstPageOfThumbnails) {
   for (int slot = 0; slot < 9; slot++) ExpectThumbnailShown(screen, *rom_, slot, slot);
   EXPECT_TRUE(CursorOnSlot(screen, 0));
   // The title and the page number are drawn in the top line.
-  EXPECT_GT(CountColor(screen, 0, 0, 120, 14, 0x7FFF), 40);
-  EXPECT_GT(CountColor(screen, 120, 0, 120, 14, 0x7FFF) + CountColor(screen, 120, 0, 120, 14, 18 | 20 << 5 | 24 << 10), 20);
+  ExpectText(screen, 4, 4, "TRIP 2026", kWhite, kBackground);
+  ExpectText(screen, 236 - TextWidth("Page 1/2"), 4, "Page 1/2", kDim, kBackground);
 
   gba.Press(kKeyR);  // next page: the two remaining pictures
   screen = Settle(gba);
@@ -198,6 +259,120 @@ TEST_F(ViewerRom, GridShowsTheFirstPageOfThumbnails) {
   ExpectThumbnailShown(screen, *rom_, 10, 1);
   EXPECT_EQ(CountColor(screen, kGridX + 2 * kPitchX, kGridY, kThumbWidth, kThumbHeight, kBackground),
             kThumbWidth * kThumbHeight) << "no third picture on the last page";
+}
+
+struct TitleCase {
+  const char* name;
+  std::string typed;
+  std::string shown;
+};
+
+class ViewerTitle : public ::testing::TestWithParam<TitleCase> {};
+
+// The grid's top line shows the title as the album stores it, all of its
+// 12 characters and its inner and leading spaces, letters one column apart.
+TEST_P(ViewerTitle, ShowsTheTitleAsStored) {
+  AlbumFixture album;
+  album.AddConverted(MakeTestPicture(96, 64, 4), 0, 60);
+  std::vector<uint8_t> rom = album.Build(VIEWER_MAIN_BIN, Titled(GetParam().typed));
+  GbaEmulator gba(rom);
+  Screen screen = Boot(gba);
+  SaveScreen(screen, std::string("title_") + GetParam().name);
+  ExpectText(screen, 4, 4, GetParam().shown, kWhite, kBackground);
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, ViewerTitle,
+                         ::testing::Values(TitleCase{"twelve_characters", "WW  JAPAN 26", "WW  JAPAN 26"},
+                                           TitleCase{"leading_spaces", "  TOKYO", "  TOKYO"},
+                                           TitleCase{"cut_at_twelve", "MOUNTAINS AND LAKES", "MOUNTAINS AN"}),
+                         cartfolio::fixtures::CaseName());
+
+// The grid's page, read from its "Page n/N" label; 0 when none matches.
+int PageShown(const Screen& screen, int pages) {
+  for (int page = 1; page <= pages; page++) {
+    std::string label = "Page " + std::to_string(page) + "/" + std::to_string(pages);
+    if (TextMismatches(screen, 236 - TextWidth(label), 4, label, kDim, kBackground) == 0) return page;
+  }
+  return 0;
+}
+
+// A large album: L/R wrap around its pages and repeat while held.
+TEST(ViewerPaging, LAndRWrapAndRepeatWhileHeld) {
+  constexpr int kPictures = 60, kPages = 7;
+  AlbumFixture album;
+  JpegParams stored;
+  stored.quality = 50;
+  for (int i = 0; i < kPictures; i++) album.AddStoredJpeg(MakeTestPicture(32, 32, 100 + i), stored);
+  std::vector<uint8_t> rom = album.Build(VIEWER_MAIN_BIN, Titled("MANY"));
+  GbaEmulator gba(rom);
+  Screen screen = Boot(gba);
+  ASSERT_EQ(PageShown(screen, kPages), 1);
+
+  gba.Press(kKeyL);  // from the first page to the last
+  screen = Settle(gba);
+  EXPECT_EQ(PageShown(screen, kPages), kPages);
+  EXPECT_TRUE(CursorOnSlot(screen, 0)) << "the cursor keeps its slot";
+  gba.Press(kKeyR);  // and on to the first again
+  EXPECT_EQ(PageShown(Settle(gba), kPages), 1);
+
+  gba.RunFrames(60, kKeyR);  // held for a second
+  int page = PageShown(Settle(gba), kPages);
+  std::printf("[ figures  ] R held for a second: page 1 to page %d\n", page);
+  EXPECT_GE(page, 4) << "several pages turned";
+}
+
+// A red disc filling a square on white: round when drawn with the square's
+// proportions, an ellipse when squeezed.
+RgbImage MakeDisc(int size) {
+  RgbImage disc{size, size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 3, 255)};
+  double r = size / 2.0;
+  for (int y = 0; y < size; y++) {
+    for (int x = 0; x < size; x++) {
+      if ((x + 0.5 - r) * (x + 0.5 - r) + (y + 0.5 - r) * (y + 0.5 - r) > r * r) continue;
+      uint8_t* p = &disc.rgb[(static_cast<size_t>(y) * size + x) * 3];
+      p[0] = 220, p[1] = 30, p[2] = 30;
+    }
+  }
+  return disc;
+}
+
+// Pixels along a line through the cell's centre that are red (the disc).
+int RedRun(const Screen& screen, int x0, int y0, int dx, int dy, int steps) {
+  int n = 0;
+  for (int i = 0; i < steps; i++) {
+    uint16_t c = screen[static_cast<size_t>(y0 + i * dy) * kScreenWidth + x0 + i * dx];
+    n += (c & 31) > 20 && ((c >> 5) & 31) < 12;
+  }
+  return n;
+}
+
+// Thumbnails of odd shapes keep their pictures' proportions inside their
+// cells: a round picture, a strip four times taller than wide, a wide band
+// and a 336x288 picture of the large frame.
+TEST(ViewerGrid, ThumbnailsKeepTheirPicturesProportions) {
+  AlbumFixture album;
+  album.AddConverted(MakeDisc(160), 1, 85);
+  album.AddConverted(MakePhotoLikePicture(64, 160, 21), 1, 85);
+  album.AddConverted(MakePhotoLikePicture(240, 80, 22), 1, 85);
+  album.AddConverted(MakePhotoLikePicture(336, 288, 23), 4, 85);
+  std::vector<uint8_t> rom = album.Build(VIEWER_MAIN_BIN, Titled("SHAPES"));
+  const int sizes[][2] = {{160, 160}, {64, 160}, {240, 80}, {336, 288}};
+  for (int i = 0; i < 4; i++) {
+    RgbImage picture = DecodeWithLibjpeg(PictureStream(rom, i));
+    ASSERT_EQ(picture.width, sizes[i][0]) << "picture " << i << " converted to another size";
+    ASSERT_EQ(picture.height, sizes[i][1]) << "picture " << i << " converted to another size";
+  }
+
+  GbaEmulator gba(rom);
+  Screen screen = Boot(gba);
+  SaveScreen(screen, "viewer_grid_shapes");
+  for (int i = 0; i < 4; i++) ExpectThumbnailShown(screen, rom, i, i);
+  // The disc is as wide as it is tall (the cell is 64x40: squeezed, it was
+  // 64 wide and 40 tall).
+  int across = RedRun(screen, kGridX, kGridY + kThumbHeight / 2, 1, 0, kThumbWidth);
+  int down = RedRun(screen, kGridX + kThumbWidth / 2, kGridY, 0, 1, kThumbHeight);
+  EXPECT_NEAR(across, down, 2);
+  EXPECT_GE(down, 36);
 }
 
 TEST_F(ViewerRom, PictureViewShowsEachKindOfPicture) {
@@ -237,6 +412,96 @@ TEST_F(ViewerRom, PictureViewShowsEachKindOfPicture) {
   gba.Press(kKeyB);
   screen = Settle(gba);
   EXPECT_TRUE(CursorOnSlot(screen, 2));
+}
+
+// Where the picture view puts "n/N": white on the panel colour, in a box
+// ending 4 pixels from the top-right corner.
+int CounterMismatches(const Screen& screen, const std::string& label) {
+  return TextMismatches(screen, 236 - 3 - TextWidth(label), 6, label, kWhite, kPanel);
+}
+
+// Opening a picture and stepping on show "n/N" over the picture for about a
+// second; then the picture is whole again.
+TEST_F(ViewerRom, PictureViewShowsWhereItIsForAMoment) {
+  GbaEmulator gba(*rom_);
+  Boot(gba);
+  gba.Press(kKeyA);
+  gba.RunFrames(20);
+  Screen screen = gba.CurrentScreen();
+  SaveScreen(screen, "viewer_picture_counter");
+  EXPECT_EQ(CounterMismatches(screen, "1/11"), 0) << "the counter is up";
+  gba.RunFrames(60);
+  screen = gba.CurrentScreen();
+  EXPECT_GT(CounterMismatches(screen, "1/11"), 0) << "the counter is gone";
+  RegionDifference d = CompareRegion(screen, 0, 0, DecodeWithLibjpeg(PictureStream(*rom_, 0)));
+  EXPECT_LE(d.largest, 1) << "the picture whole again";
+
+  gba.Press(kKeyLeft);  // wraps to the last picture
+  gba.RunFrames(20);
+  EXPECT_EQ(CounterMismatches(gba.CurrentScreen(), "11/11"), 0);
+  gba.RunFrames(70);
+  EXPECT_GT(CounterMismatches(gba.CurrentScreen(), "11/11"), 0);
+}
+
+// How the frames between two settled screens looked, row by row (the
+// counter's top-right corner left out): frames showing rows of the old
+// screen beside rows of the new one, and frames with rows of neither (a
+// half-drawn picture, a blank screen).
+struct Passage {
+  int mixed = 0;
+  int other = 0;
+  int frames = 0;
+};
+
+bool RowEquals(const Screen& a, const Screen& b, int y) {
+  int width = y < 20 ? 180 : kScreenWidth;
+  auto row = [y](const Screen& s) { return s.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth; };
+  return std::equal(row(a), row(a) + width, row(b));
+}
+
+Passage Watch(GbaEmulator& gba, uint16_t keys) {
+  Screen before = gba.CurrentScreen();
+  std::vector<Screen> frames;
+  for (int i = 0; i < 4; i++) {
+    gba.RunFrames(1, i < 3 ? keys : 0);
+    frames.push_back(gba.CurrentScreen());
+  }
+  for (int i = 0; i < 60; i++) {
+    gba.RunFrames(1);
+    frames.push_back(gba.CurrentScreen());
+  }
+  Screen after = Settle(gba);
+  Passage passage;
+  for (const Screen& frame : frames) {
+    bool oldRow = false, newRow = false, otherRow = false;
+    for (int y = 0; y < kScreenHeight; y++) {
+      bool isOld = RowEquals(frame, before, y), isNew = RowEquals(frame, after, y);
+      oldRow |= isOld && !isNew;
+      newRow |= isNew && !isOld;
+      otherRow |= !isOld && !isNew;
+    }
+    passage.mixed += oldRow && newRow;
+    passage.other += otherRow;
+    passage.frames++;
+  }
+  return passage;
+}
+
+// A new picture replaces the old one at once: every frame shows one or the
+// other whole, never the new one drawing over the old, nor a blank screen
+// (the copy starts in a vertical blank and outruns the display).
+TEST_F(ViewerRom, NextPictureReplacesTheOldOneAtOnce) {
+  GbaEmulator gba(*rom_);
+  Boot(gba);
+  gba.Press(kKeyA);
+  Settle(gba);
+  const char* steps[] = {"240x160 to the fitted 432x288", "fitted 432x288 to 160x112 on black",
+                         "160x112 to 96x64"};
+  for (const char* step : steps) {
+    Passage passage = Watch(gba, kKeyRight);
+    EXPECT_EQ(passage.mixed, 0) << step;
+    EXPECT_EQ(passage.other, 0) << step;
+  }
 }
 
 TEST_F(ViewerRom, SelectShowsTheLargePictureFullSizeAndTheDpadPans) {
@@ -328,13 +593,35 @@ TEST(ViewerPassword, RefusesAWrongCodeAndAdmitsTheRightOne) {
   GbaEmulator gba(rom);
   Screen keypad = Boot(gba);
   SaveScreen(keypad, "keypad");
+  // The hint line, with room between it and the keypad's last row (ending
+  // at 143) and between it and the screen's bottom edge.
+  const std::string hint = "A type  B erase  START enter";
+  ExpectText(keypad, (240 - TextWidth(hint)) / 2, 147, hint, kDim, kBackground);
+  EXPECT_EQ(CountColor(keypad, 0, 143, 240, 4, kBackground), 240 * 4) << "above the hint";
+  EXPECT_EQ(CountColor(keypad, 0, 156, 240, 4, kBackground), 240 * 4) << "below the hint";
+
+  // Each character typed shows for a moment, then as a dot.
+  const std::string dot(1, FONT_DOT_CHAR);
+  const auto entryShows = [&](const std::string& text) {
+    return TextMismatches(gba.CurrentScreen(), (240 - TextWidth(text)) / 2, 28, text, kWhite, 0) == 0;
+  };
   int cursor = 0;
   TypeOnKeypad(gba, cursor, 'B');
+  EXPECT_TRUE(entryShows("B"));
+  gba.RunFrames(60);
+  EXPECT_TRUE(entryShows(dot));
   TypeOnKeypad(gba, cursor, '7');
+  EXPECT_TRUE(entryShows(dot + "7"));
+  SaveScreen(gba.CurrentScreen(), "viewer_keypad_typed");
+  gba.RunFrames(60);
+  EXPECT_TRUE(entryShows(dot + dot));
+  SaveScreen(gba.CurrentScreen(), "viewer_keypad_dots");
   gba.Press(kKeyStart);
   gba.RunFrames(10);
-  SaveScreen(gba.CurrentScreen(), "keypad_wrong_code");
-  EXPECT_NE(gba.CurrentScreen(), keypad) << "the refusal is shown";
+  Screen refusal = gba.CurrentScreen();
+  SaveScreen(refusal, "keypad_wrong_code");
+  // With its descenders: the g and the p go below the line.
+  ExpectText(refusal, (240 - TextWidth("Wrong password")) / 2, 28, "Wrong password", kAlert, 0);
   gba.RunFrames(100);  // the refusal stays up for a moment
   Screen after = Settle(gba);
   SaveScreen(after, "keypad_after_wrong_code");

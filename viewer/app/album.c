@@ -50,7 +50,6 @@ void album_title(char out[CARTFOLIO_TITLE_BYTES + 1]) {
     uint8_t c = ROM[CARTFOLIO_TITLE_ROM_OFFSET + i];
     /* Positions the build left alone hold zero: show them as spaces. */
     char shown = (c >= 0x20 && c < 0x7F) ? (char)c : ' ';
-    if (length == 0 && shown == ' ') continue;
     out[length++] = shown;
     if (shown != ' ') last = length;
   }

@@ -27,7 +27,8 @@ int album_thumbnail(int index, album_stream *out);
 int album_has_password(void);
 int album_password_matches(const uint8_t typed[CARTFOLIO_PASSWORD_MAX]);
 
-/* The cartridge title as printable text (blank bytes dropped at the ends). */
+/* The cartridge title as stored, up to 12 characters: the bytes the build
+ * left zero (its spaces) shown as spaces, only those at the end dropped. */
 void album_title(char out[CARTFOLIO_TITLE_BYTES + 1]);
 
 #endif

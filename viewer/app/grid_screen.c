@@ -1,6 +1,7 @@
 /* The thumbnail grid: three rows of three, the title and the page number. */
 #include "album.h"
 #include "input.h"
+#include "picture_scale.h"
 #include "screens.h"
 #include "shared_decoder.h"
 #include "text_format.h"
@@ -17,6 +18,10 @@
 #define PITCH_X 76
 #define PITCH_Y 46
 #define CURSOR_MARGIN 3
+/* A thumbnail to be fitted decodes into spare video memory: no wait
+ * states, unlike EWRAM. */
+#define THUMBNAIL_SCRATCH VIDEO_SPARE
+_Static_assert(THUMB_WIDTH * THUMB_HEIGHT <= VIDEO_SPARE_PIXELS, "room for a thumbnail");
 
 static int cell_x(int slot) { return GRID_X + (slot % GRID_COLUMNS) * PITCH_X; }
 static int cell_y(int slot) { return GRID_Y + (slot / GRID_COLUMNS) * PITCH_Y; }
@@ -26,20 +31,65 @@ static void draw_placeholder(int x, int y) {
   video_text(x + THUMB_WIDTH / 2 - 2, y + THUMB_HEIGHT / 2 - 3, "?", COLOR_DIM, 1);
 }
 
+/* The w x h box with the proportions of a pw x ph picture that fits
+ * inside max_w x max_h, touching two of its sides. */
+static void fit_inside(int32_t pw, int32_t ph, int max_w, int max_h, int *w, int *h) {
+  if (pw * max_h >= ph * max_w) {
+    *w = max_w;
+    *h = (int)((ph * max_w + pw / 2) / pw);
+  } else {
+    *h = max_h;
+    *w = (int)((pw * max_h + ph / 2) / ph);
+  }
+  if (*w < 1) *w = 1;
+  if (*h < 1) *h = 1;
+}
+
+/* The album keeps every thumbnail squeezed to 64x40, whatever the shape of
+ * its picture; the picture's own frame header says what that shape was, and
+ * the thumbnail is brought back to it inside its cell. A picture whose
+ * header cannot be read keeps the thumbnail as stored. */
 static void draw_thumbnail(int index, int slot) {
   int x = cell_x(slot), y = cell_y(slot);
-  album_stream s;
+  album_stream thumbnail, picture;
   jd_decoder *d = &viewer_decoder;
-  if (!album_thumbnail(index, &s) ||
-      jd_read_header(d, thumbnail_prefix, CARTFOLIO_THUMBNAIL_PREFIX_BYTES, s.data, s.size) != JD_OK ||
+  if (!album_thumbnail(index, &thumbnail) ||
+      jd_read_header(d, thumbnail_prefix, CARTFOLIO_THUMBNAIL_PREFIX_BYTES, thumbnail.data, thumbnail.size) != JD_OK ||
       d->width > THUMB_WIDTH || d->height > THUMB_HEIGHT) {
     draw_placeholder(x, y);
     return;
   }
-  x += (THUMB_WIDTH - d->width) / 2;
-  y += (THUMB_HEIGHT - d->height) / 2;
-  if (jd_decode_rgb555(d, VRAM + y * SCREEN_WIDTH + x, SCREEN_WIDTH) != JD_OK)
-    draw_placeholder(cell_x(slot), cell_y(slot));
+  int32_t stored_w = d->width, stored_h = d->height;
+  int32_t picture_w = stored_w, picture_h = stored_h;
+  if (album_picture(index, &picture) &&
+      jd_frame_size(picture.data, picture.size, &picture_w, &picture_h) != JD_OK) {
+    picture_w = stored_w;
+    picture_h = stored_h;
+  }
+  int w, h;
+  fit_inside(picture_w, picture_h, stored_w, stored_h, &w, &h);
+  if (w == stored_w && h == stored_h) {
+    x += (THUMB_WIDTH - w) / 2;
+    y += (THUMB_HEIGHT - h) / 2;
+    if (jd_decode_rgb555(d, VRAM + y * SCREEN_WIDTH + x, SCREEN_WIDTH) != JD_OK)
+      draw_placeholder(cell_x(slot), cell_y(slot));
+    return;
+  }
+  if (jd_decode_rgb555(d, THUMBNAIL_SCRATCH, stored_w) != JD_OK) {
+    draw_placeholder(x, y);
+    return;
+  }
+  int left = (THUMB_WIDTH - w) / 2, top = (THUMB_HEIGHT - h) / 2;
+  if (!average_picture(THUMBNAIL_SCRATCH, stored_w, stored_h, VRAM + (y + top) * SCREEN_WIDTH + x + left,
+                       SCREEN_WIDTH, w, h)) {
+    video_copy(THUMBNAIL_SCRATCH, stored_w, x, y, stored_w, stored_h);
+    return;
+  }
+  /* The cell's background beside the picture. */
+  video_fill_rect(x, y, THUMB_WIDTH, top, COLOR_PANEL);
+  video_fill_rect(x, y + top + h, THUMB_WIDTH, THUMB_HEIGHT - top - h, COLOR_PANEL);
+  video_fill_rect(x, y + top, left, h, COLOR_PANEL);
+  video_fill_rect(x + left + w, y + top, THUMB_WIDTH - left - w, h, COLOR_PANEL);
 }
 
 static void draw_cursor(int slot, uint16_t color) {
@@ -71,6 +121,7 @@ int grid_screen(int index) {
   int count = album_count();
   index = clamp_index(index, count);
   int page = index / PER_PAGE;
+  int pages = (count + PER_PAGE - 1) / PER_PAGE;
   draw_page(page, count);
   draw_cursor(index % PER_PAGE, COLOR_HIGHLIGHT);
   input_reset();
@@ -83,10 +134,13 @@ int grid_screen(int index) {
     if (keys & KEY_RIGHT) next += 1;
     if (keys & KEY_UP) next -= GRID_COLUMNS;
     if (keys & KEY_DOWN) next += GRID_COLUMNS;
-    if (input_pressed() & KEY_L) next = page > 0 ? index - PER_PAGE : index;
-    if (input_pressed() & KEY_R) {
-      int last_page = (count - 1) / PER_PAGE;
-      if (page < last_page) next = clamp_index(index + PER_PAGE, count);
+    /* L/R repeat while held, like the D-pad, and wrap around the album as
+     * the picture view does; the cursor keeps its slot where the page has
+     * one. */
+    if (keys & (KEY_L | KEY_R) && pages > 1) {
+      int turned = page + ((keys & KEY_R) ? 1 : pages - 1);
+      if (turned >= pages) turned -= pages;
+      next = clamp_index(turned * PER_PAGE + index % PER_PAGE, count);
     }
     /* A move off the grid's edge stays put rather than wrapping. */
     if (next < 0 || next >= count) next = index;

@@ -15,4 +15,12 @@ void shrink_picture(const uint16_t *source, int32_t w, int32_t h, uint16_t *dest
 void enlarge_picture(const uint16_t *source, int32_t w, int32_t h, uint16_t *dest,
                      int32_t dest_stride, int32_t dest_w, int32_t dest_h);
 
+/* The same shrunk by area: each output pixel is the mean of the source
+ * pixels whose centres fall inside it, the source row span being
+ * [y h / dest_h, (y + 1) h / dest_h) and the column span alike. For small
+ * pictures (thumbnails): the source at most 256 wide, a pixel standing for
+ * at most 32 source pixels; 0 (nothing drawn) otherwise. */
+int average_picture(const uint16_t *source, int32_t w, int32_t h, uint16_t *dest,
+                     int32_t dest_stride, int32_t dest_w, int32_t dest_h);
+
 #endif

@@ -2,21 +2,16 @@
  * panning, previous and next, and the slideshow. */
 #include "album.h"
 #include "input.h"
+#include "picture_buffer.h"
+#include "picture_counter.h"
 #include "picture_scale.h"
 #include "screens.h"
 #include "shared_decoder.h"
 #include "video.h"
 
-/* Room for the largest picture the album build makes (432x288) at 15 bits;
- * pictures that fit the screen are decoded straight onto it. */
-#define BUFFER_PIXELS (432 * 288)
+#define BUFFER_PIXELS PICTURE_BUFFER_PIXELS
 #define PAN_STEP 4
 #define SLIDESHOW_FRAMES 180  /* three seconds a picture */
-
-/* Every pixel is written by a decode before it is read, so start-up leaves
- * the buffer as it finds it: clearing its 243 KiB would hold up the first
- * screen by several frames. */
-static uint16_t picture_buffer[BUFFER_PIXELS] __attribute__((section(".noinit.ewram")));
 
 typedef struct view {
   int index;
@@ -43,25 +38,49 @@ static jd_status open_stream(const view *v) {
 
 /* The window of a full-size picture under the pan position; a side shorter
  * than the screen is centred. */
-static void copy_window(const view *v) {
-  int w = v->width < SCREEN_WIDTH ? v->width : SCREEN_WIDTH;
-  int h = v->height < SCREEN_HEIGHT ? v->height : SCREEN_HEIGHT;
-  video_copy(picture_buffer + v->pan_y * v->width + v->pan_x, v->width,
-             (SCREEN_WIDTH - w) / 2, (SCREEN_HEIGHT - h) / 2, w, h);
+static void window_of(const view *v, const uint16_t **pixels, int *x, int *y, int *w, int *h) {
+  *w = v->width < SCREEN_WIDTH ? v->width : SCREEN_WIDTH;
+  *h = v->height < SCREEN_HEIGHT ? v->height : SCREEN_HEIGHT;
+  *x = (SCREEN_WIDTH - *w) / 2;
+  *y = (SCREEN_HEIGHT - *h) / 2;
+  *pixels = picture_buffer + v->pan_y * v->width + v->pan_x;
 }
 
-/* The two views of a large picture below start where open_stream left the
- * decoder: show reads the header once for the picture's size and goes on
- * from there, and only a switch between the views reads it again. */
+/* Panning copies right after the frame wait, in the vertical blank. */
+static void copy_window(const view *v) {
+  const uint16_t *pixels;
+  int x, y, w, h;
+  window_of(v, &pixels, &x, &y, &w, &h);
+  video_copy(pixels, v->width, x, y, w, h);
+}
 
-/* Full size, on a screen already black. */
+/* A finished picture onto the screen at once, black around it. The copy
+ * starts in a vertical blank, so that it runs ahead of the display all the
+ * way down; the one under way serves when enough of it is left (the black
+ * fill must be done before the display starts again), else the next. */
+static void present(const uint16_t *pixels, int stride, int x, int y, int w, int h) {
+  int fill = w < SCREEN_WIDTH || h < SCREEN_HEIGHT;
+  if (!video_in_vblank(fill ? VIDEO_FILL_LINES : 1)) video_wait_vblank();
+  if (fill) video_fill(COLOR_BLACK);
+  video_copy(pixels, stride, x, y, w, h);
+}
+
+/* Every picture is decoded (and fitted) off screen in picture_buffer and
+ * then presented: the old picture stays whole until the new one is. The two
+ * views of a large picture below start where open_stream left the decoder:
+ * show reads the header once for the picture's size and goes on from there,
+ * and only a switch between the views reads it again. */
+
 static void show_full_size(view *v) {
   jd_status status = jd_decode_rgb555(&viewer_decoder, picture_buffer, v->width);
   if (status != JD_OK) {
     fail(v, failure_text(status));
     return;
   }
-  copy_window(v);
+  const uint16_t *pixels;
+  int x, y, w, h;
+  window_of(v, &pixels, &x, &y, &w, &h);
+  present(pixels, v->width, x, y, w, h);
 }
 
 /* Fitted inside 240x160 with the aspect ratio kept. A picture at least
@@ -88,13 +107,37 @@ static void show_fitted(view *v) {
     return;
   }
   int x = (SCREEN_WIDTH - w) / 2, y = (SCREEN_HEIGHT - h) / 2;
-  uint16_t *dest = VRAM + y * SCREEN_WIDTH + x;
-  if (source_w == w && source_h == h) video_copy(picture_buffer, source_w, x, y, w, h);
-  else if (source_w >= w && source_h >= h) shrink_picture(picture_buffer, source_w, source_h, dest, SCREEN_WIDTH, w, h);
-  else enlarge_picture(picture_buffer, source_w, source_h, dest, SCREEN_WIDTH, w, h);
+  if (source_w == w && source_h == h) {
+    present(picture_buffer, source_w, x, y, w, h);
+    return;
+  }
+  /* The fitted picture goes to the end of the buffer, past the decoded one
+   * (the half-size decode of the 432x288 frame leaves room to spare). */
+  uint16_t *fitted = picture_buffer + BUFFER_PIXELS - w * h;
+  int room = source_w * source_h <= BUFFER_PIXELS - w * h;
+  uint16_t *dest = room ? fitted : VRAM + y * SCREEN_WIDTH + x;
+  int dest_stride = room ? w : SCREEN_WIDTH;
+  if (!room) video_fill(COLOR_BLACK);  /* drawn on screen as it goes, then */
+  if (source_w >= w && source_h >= h) shrink_picture(picture_buffer, source_w, source_h, dest, dest_stride, w, h);
+  else enlarge_picture(picture_buffer, source_w, source_h, dest, dest_stride, w, h);
+  if (room) present(fitted, w, x, y, w, h);
 }
 
+static void draw_picture(view *v, int index);
+
+/* The new place in the album shows at once, over the old picture, as the
+ * answer to the key; then the picture, then the place again over it for a
+ * moment. */
 static void show(view *v, int index) {
+  int count = album_count();
+  counter_forget();
+  counter_show(index, count);
+  draw_picture(v, index);
+  counter_forget();
+  counter_show(index, count);
+}
+
+static void draw_picture(view *v, int index) {
   v->index = index;
   v->large = v->full_size = 0;
   if (!album_picture(index, &v->stream)) {
@@ -108,15 +151,17 @@ static void show(view *v, int index) {
   }
   v->width = viewer_decoder.width;
   v->height = viewer_decoder.height;
-  /* Black at once, so the key press shows even while a picture decodes;
-   * a picture filling the screen overwrites it all anyway. */
-  if (v->width != SCREEN_WIDTH || v->height != SCREEN_HEIGHT) video_fill(COLOR_BLACK);
   if (v->width <= SCREEN_WIDTH && v->height <= SCREEN_HEIGHT) {
-    /* Fits: decode straight onto the screen, centred (on an even column,
-     * so that pixels can be written in pairs). */
-    int x = ((SCREEN_WIDTH - v->width) / 2) & ~1, y = (SCREEN_HEIGHT - v->height) / 2;
-    status = jd_decode_rgb555(&viewer_decoder, VRAM + y * SCREEN_WIDTH + x, SCREEN_WIDTH);
-    if (status != JD_OK) fail(v, failure_text(status));
+    /* Fits: decoded as it is, then centred. Rows start on words (an even
+     * stride), so that the decoder can write pixels in pairs. */
+    int stride = (v->width + 1) & ~1;
+    status = jd_decode_rgb555(&viewer_decoder, picture_buffer, stride);
+    if (status != JD_OK) {
+      fail(v, failure_text(status));
+      return;
+    }
+    present(picture_buffer, stride, (SCREEN_WIDTH - v->width) / 2, (SCREEN_HEIGHT - v->height) / 2, v->width,
+            v->height);
     return;
   }
   if ((uint32_t)v->width * (uint32_t)v->height > BUFFER_PIXELS) {
@@ -157,6 +202,7 @@ static void slideshow(view *v, int count) {
   for (;;) {
     for (int frame = 0; frame < SLIDESHOW_FRAMES; frame++) {
       input_next_frame();
+      counter_tick();
       if (input_pressed()) return;
     }
     show(v, wrap(v->index + 1, count));
@@ -171,17 +217,21 @@ int picture_screen(int index) {
 
   for (;;) {
     input_next_frame();
+    counter_tick();
     uint16_t pressed = input_pressed();
     int panning = v.large && v.full_size;
-    if (pressed & KEY_B) return v.index;
+    if (pressed & KEY_B) {
+      counter_forget();
+      return v.index;
+    }
     if (pressed & KEY_START) {
       slideshow(&v, count);
       input_reset();
       continue;
     }
     if (pressed & KEY_SELECT && v.large) {
+      counter_forget();
       v.full_size = !v.full_size;
-      video_fill(COLOR_BLACK);
       jd_status status = open_stream(&v);
       if (status != JD_OK) fail(&v, failure_text(status));
       else if (v.full_size) show_full_size(&v);
@@ -198,6 +248,7 @@ int picture_screen(int index) {
       show(&v, wrap(v.index + 1, count));
       input_reset();
     } else if (panning && pan(&v, input_held())) {
+      counter_forget();
       copy_window(&v);
     }
   }

@@ -2,6 +2,8 @@
 
 #include "font.h"
 
+#define VIDEO_LAST_LINE 228 /* 160 shown, then 68 of vertical blank */
+
 static void dma_fill(uint16_t *dest, uint16_t color, uint32_t halfwords) {
   static volatile uint32_t value;
   value = color | (uint32_t)color << 16;
@@ -71,6 +73,16 @@ void video_message(const char *line1, const char *line2) {
   video_fill(COLOR_BACKGROUND);
   video_text_centered(line2 ? 66 : 76, line1, COLOR_WHITE, 1);
   if (line2) video_text_centered(84, line2, COLOR_DIM, 1);
+}
+
+void video_wait_vblank(void) {
+  /* The BIOS's VBlankIntrWait, on the interrupt input_init enabled. */
+  __asm__ volatile("swi 0x05" ::: "r0", "r1", "r2", "r3", "memory");
+}
+
+int video_in_vblank(int lines) {
+  int line = REG_VCOUNT;
+  return line >= SCREEN_HEIGHT && line + lines < VIDEO_LAST_LINE;
 }
 
 void video_copy(const uint16_t *source, int source_stride, int x, int y, int w, int h) {

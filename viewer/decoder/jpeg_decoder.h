@@ -108,6 +108,10 @@ void jd_init(jd_decoder *d);
 jd_status jd_read_header(jd_decoder *d, const uint8_t *prefix, uint32_t prefix_size,
                              const uint8_t *data, uint32_t data_size);
 
+/* The width and height in a stream's frame header, found without reading
+ * its tables (a height of 0, defined later by a DNL marker, is refused). */
+jd_status jd_frame_size(const uint8_t *data, uint32_t size, int32_t *width, int32_t *height);
+
 /* Decodes the scan into 15-bit BGR pixels (the console's format), stride in
  * pixels. jd_read_header must have succeeded just before: a decode uses up
  * what it read, so decoding a stream again starts with jd_read_header. */

@@ -53,4 +53,19 @@ cartfolio::Status SaveScreenPng(const Screen& screen, const std::string& path) {
   return SaveRgbPng(image, path);
 }
 
+cartfolio::Status SaveScreenPngScaled(const Screen& screen, const std::string& path, int scale) {
+  const int w = kScreenWidth * scale, h = kScreenHeight * scale;
+  RgbImage image{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 3)};
+  for (int y = 0; y < h; y++) {
+    for (int x = 0; x < w; x++) {
+      uint16_t pixel = screen[static_cast<size_t>(y / scale) * kScreenWidth + x / scale];
+      for (int k = 0; k < 3; k++) {
+        int v = (pixel >> (5 * k)) & 31;
+        image.rgb[(static_cast<size_t>(y) * w + x) * 3 + static_cast<size_t>(k)] = static_cast<uint8_t>(v << 3 | v >> 2);
+      }
+    }
+  }
+  return SaveRgbPng(image, path);
+}
+
 }  // namespace viewer_harness

@@ -60,5 +60,7 @@ class GbaEmulator {
 
 // Writes a screen as a PNG file (for looking at it).
 cartfolio::Status SaveScreenPng(const Screen& screen, const std::string& path);
+// The same with each pixel drawn scale x scale, for looking at small text.
+cartfolio::Status SaveScreenPngScaled(const Screen& screen, const std::string& path, int scale);
 
 }  // namespace viewer_harness
