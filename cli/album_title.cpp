@@ -37,9 +37,9 @@ constexpr const char* kViewerOwnTitle = "Cartfolio";
 std::string ShownTitle(std::string_view titleBytes) {
   std::string shown;
   for (const char c : titleBytes) shown.push_back(c >= 0x20 && c < 0x7F ? c : ' ');
-  const size_t first = shown.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return shown.substr(first, shown.find_last_not_of(' ') + 1 - first);
+  const size_t last = shown.find_last_not_of(' ');
+  if (last == std::string::npos) return {};
+  return shown.substr(0, last + 1);
 }
 
 std::string ShownTitleText(std::string_view titleBytes) {

@@ -16,7 +16,8 @@ extern const Message kPasswordUsage;
 
 // What the grid shows of the header's title bytes: bytes outside printable
 // ASCII as spaces (the build leaves a blank position as the viewer had it),
-// blanks at both ends dropped. Empty when the grid shows its own name.
+// blanks at the end dropped (those in front stay, as on the grid). Empty
+// when the grid shows its own name.
 std::string ShownTitle(std::string_view titleBytes);
 
 // The text for `inspect`: the shown title in quotes, or what the grid shows
