@@ -1,0 +1,142 @@
+// console_preview_bench PICTURE...: the console preview plays an album of the
+// pictures while the main window adds the same pictures again and its
+// conversion queue sizes them all. Prints, for each phase, the frames the
+// console ran a second (the goal: the console's 59.73) and the longest gap
+// between two turns of the window's event loop (the goal: none over 50 ms).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "app/console_preview.h"
+#include "app/main_dlg.h"
+#include "app/memory_reuse.h"
+#include "console/gba_console.h"
+#include "tests/support/test_fixtures.h"
+
+namespace {
+
+using cartfolio::app::CConsolePreview;
+using cartfolio::app::CMainDlg;
+
+struct Phase {
+  const char* name;
+  double seconds = 0;
+  double framesPerSecond = 0;
+  double longestGapMs = 0;
+};
+
+// Runs the event loop until `done` holds; a 1 ms timer fires at the first
+// turn of the loop after each millisecond, so the longest time between two
+// of its shots is the longest the window could not answer.
+Phase Measure(const char* name, const CConsolePreview& preview, const std::function<bool()>& done) {
+  Phase phase{name};
+  QEventLoop loop;
+  QElapsedTimer clock;
+  clock.start();
+  const uint64_t firstFrame = preview.runner().framesRun();
+  qint64 last = clock.nsecsElapsed();
+  QTimer turn;
+  turn.setTimerType(Qt::PreciseTimer);
+  turn.setInterval(1);
+  QObject::connect(&turn, &QTimer::timeout, &loop, [&] {
+    const qint64 now = clock.nsecsElapsed();
+    phase.longestGapMs = std::max(phase.longestGapMs, static_cast<double>(now - last) / 1e6);
+    last = now;
+    if (done()) loop.quit();
+  });
+  turn.start();
+  loop.exec();
+  phase.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  phase.framesPerSecond = static_cast<double>(preview.runner().framesRun() - firstFrame) / phase.seconds;
+  return phase;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  cartfolio::app::KeepFreedMemoryForReuse();  // as the program does
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s PICTURE...\n", argv[0]);
+    return 2;
+  }
+  cartfolio::fixtures::TempDir dir;
+  std::vector<QString> pictures;
+  for (int i = 1; i < argc; ++i) pictures.push_back(QString::fromLocal8Bit(argv[i]));
+
+  CMainDlg window;
+  CMainDlg::Prompts prompts = CMainDlg::DialogPrompts();
+  prompts.message = [](QWidget*, const QString& text, const QString&) {
+    std::printf("message: %s\n", qPrintable(text));
+  };
+  prompts.saveRom = [&dir](QWidget*) { return QString::fromStdString(dir / "album.gba"); };
+  prompts.ask = [](QWidget*, const QString&) { return true; };
+  std::string built;
+  prompts.play = [&built](QWidget*, const std::string& path) { built = path; };
+  window.setPrompts(prompts);
+  window.show();
+
+  // The queue holds back for a moment after an add: done when every row is sized.
+  const auto allSized = [&window] {
+    const auto rows = window.model().list().entries();
+    return std::all_of(rows.begin(), rows.end(), [](const cartfolio::PictureEntry& row) {
+      return row.sizeState != cartfolio::SizeState::NotMeasured;
+    });
+  };
+
+  // The album first, as the user has it after a build.
+  window.DropPictures(pictures);
+  QEventLoop wait;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+    if (!window.busy() && allSized()) wait.quit();
+  });
+  poll.start(10);
+  wait.exec();
+  window.BuildRom();
+  QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+    if (!window.busy()) wait.quit();
+  });
+  wait.exec();
+  poll.stop();
+  if (built.empty()) {
+    std::fprintf(stderr, "the album was not built\n");
+    return 1;
+  }
+
+  CConsolePreview preview;
+  const cartfolio::Status opened = preview.Open(built);
+  if (!opened) {
+    std::fprintf(stderr, "%s\n", opened.message().c_str());
+    return 1;
+  }
+  preview.show();
+
+  std::vector<Phase> phases;
+  QElapsedTimer idle;
+  idle.start();
+  phases.push_back(Measure("preview alone", preview, [&] { return idle.elapsed() > 3000; }));
+  window.ClearList();
+  window.DropPictures(pictures);
+  phases.push_back(Measure("window adding the pictures again", preview, [&] { return !window.busy(); }));
+  phases.push_back(Measure("window's queue sizing every row", preview, allSized));
+
+  std::printf("%zu pictures; the console runs %.4f frames a second\n", pictures.size(),
+              cartfolio::kConsoleFramesPerSecond);
+  std::printf("%-36s %9s %14s %18s\n", "phase", "seconds", "frames/second", "window gap ms");
+  bool met = true;
+  for (const Phase& p : phases) {
+    std::printf("%-36s %9.2f %14.2f %18.1f\n", p.name, p.seconds, p.framesPerSecond, p.longestGapMs);
+    met = met && p.framesPerSecond >= cartfolio::kConsoleFramesPerSecond - 0.5 && p.longestGapMs <= 50.0;
+  }
+  std::printf("goal: %.2f frames a second and no window gap over 50 ms: %s\n", cartfolio::kConsoleFramesPerSecond,
+              met ? "met" : "NOT met");
+  return 0;
+}
