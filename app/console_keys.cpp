@@ -65,11 +65,13 @@ uint16_t ConsoleKeyMap::ButtonsOf(int qtKey) const {
 }
 
 QString ConsoleKeyMap::Description() const {
-  QStringList parts;
+  // The pad on one line, the buttons on the next.
+  QStringList pad, buttons;
   for (size_t i = 0; i < keys_.size(); ++i) {
-    parts << QStringLiteral("%1 %2").arg(QString::fromUtf8(ConsoleButtons()[i].name), KeyName(keys_[i]));
+    (i < 4 ? pad : buttons) << QStringLiteral("%1: %2").arg(QString::fromUtf8(ConsoleButtons()[i].name),
+                                                             KeyName(keys_[i]));
   }
-  return parts.join(QStringLiteral("   "));
+  return pad.join(QStringLiteral("    ")) + QLatin1Char('\n') + buttons.join(QStringLiteral("    "));
 }
 
 }  // namespace cartfolio::app

@@ -36,7 +36,7 @@ class ConsoleKeyMap {
   // The console's key bits this keyboard key presses; 0 for none.
   uint16_t ButtonsOf(int qtKey) const;
 
-  // "A: X  B: Z ..." for the window.
+  // "↑: Up ..." then "A: X  B: Z ..." on a second line, for the window.
   QString Description() const;
 
   bool operator==(const ConsoleKeyMap&) const = default;

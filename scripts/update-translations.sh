@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh qt6-l10n-tools
-classes='CMainDlg|COptionsDlg|CRomOptionsWnd|CCropDialog|CAboutDialog'
+classes='CMainDlg|COptionsDlg|CRomOptionsWnd|CCropDialog|CAboutDialog|CConsolePreview|CConsoleKeysDialog'
 for language in en; do
   ts=app/translations/cartfolio_$language.ts
   [ -f "$ts" ] && sed -i -E "s#<name>cartfolio::app::($classes)</name>#<name>\\1</name>#" "$ts"

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QMouseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QDir>
 #include <QEventLoop>
@@ -26,6 +28,8 @@
 #include <vector>
 
 #include "app/about_dialog.h"
+#include "app/console_keys_dialog.h"
+#include "app/console_preview.h"
 #include "app/crop_dialog.h"
 #include "app/main_app.h"
 #include "app/main_dlg.h"
@@ -156,6 +160,36 @@ int main(int argc, char** argv) {
     window.StopLongCommand();
     WaitFor([&] { return !window.busy(); }, 60000);
     ok &= Save(window, dir, name("main-window-stopped").c_str());
+  }
+
+  {
+    // The console preview a build opens, over the main window, with the
+    // first picture opened by the keyboard's A (X).
+    CMainDlg window;
+    Fill(window, pictures, dir);
+    window.BuildRom();
+    WaitFor([&] { return !window.busy(); }, 60000);
+    auto* preview = window.findChild<cartfolio::app::CConsolePreview*>();
+    if (!preview) {
+      std::fprintf(stderr, "the build opened no console preview\n");
+      return 1;
+    }
+    preview->move(window.frameGeometry().topLeft() + QPoint(260, 140));
+    WaitFor([&] { return preview->runner().framesRun() > 120; }, 10000);
+    ok &= Save(*preview, dir, name("console-preview-grid").c_str());
+    QWidget* screen = preview->findChild<QWidget*>(QStringLiteral("consoleScreen"));
+    QTest::keyPress(screen, Qt::Key_X);
+    Settle();
+    QTest::keyRelease(screen, Qt::Key_X);
+    WaitFor([&] { return false; }, 1000);
+    ok &= Save(*preview, dir, name("console-preview").c_str());
+    const QString desk = dir + QLatin1Char('/') + QString::fromStdString(name("console-preview-over-window"));
+    const bool grabbed = QGuiApplication::primaryScreen()->grabWindow(0).save(desk);
+    std::printf("%s %s\n", grabbed ? "wrote" : "could not write", qPrintable(desk));
+    ok &= grabbed;
+    cartfolio::app::CConsoleKeysDialog keys(preview->keyMap(), preview);
+    keys.show();
+    ok &= Save(keys, dir, name("console-keys").c_str());
   }
 
   return ok ? 0 : 1;

@@ -13,6 +13,36 @@
     </message>
 </context>
 <context>
+    <name>cartfolio::app::CConsoleKeysDialog</name>
+    <message>
+        <source>试玩的按键</source>
+        <translation>Keys of the preview</translation>
+    </message>
+    <message>
+        <source>单击一个按键, 然后按下新的键。</source>
+        <translation>Click a key, then press the new one.</translation>
+    </message>
+    <message>
+        <source>请按键...</source>
+        <translation>Press a key...</translation>
+    </message>
+</context>
+<context>
+    <name>cartfolio::app::CConsolePreview</name>
+    <message>
+        <source>按键...</source>
+        <translation>Keys...</translation>
+    </message>
+    <message>
+        <source>大小:</source>
+        <translation>Size:</translation>
+    </message>
+    <message>
+        <source>试玩 - %1</source>
+        <translation>Play - %1</translation>
+    </message>
+</context>
+<context>
     <name>cartfolio::app::CCropDialog</name>
     <message>
         <source>手动调整</source>
@@ -306,6 +336,14 @@ Do you want to replace it?</translation>
 %1</source>
         <translation>This picture cannot be read:
 %1</translation>
+    </message>
+    <message>
+        <source>试玩 ROM (&amp;P)...</source>
+        <translation>&amp;Play a ROM...</translation>
+    </message>
+    <message>
+        <source>无法试玩 %1</source>
+        <translation>%1 cannot be played</translation>
     </message>
 </context>
 <context>
