@@ -430,7 +430,7 @@ class OptionDialogsTest : public QObject {
     f.click("button1Ok");
     QVERIFY(f.messages.isEmpty());
     QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
-    CompareRomOptions(f.dialog.options(), RomOptions{titleTaken.toStdString(), switchOn, passwordTaken.toStdString()});
+    CompareRomOptions(f.dialog.options(), RomOptions{titleTaken.toStdString(), switchOn, passwordTaken.toStdString(), std::nullopt});
   }
 
   void cancelTakesNothing() {
