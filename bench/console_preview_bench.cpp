@@ -16,6 +16,7 @@
 #include "app/console_preview.h"
 #include "app/main_dlg.h"
 #include "app/memory_reuse.h"
+#include "bench/event_loop_gaps.h"
 #include "console/gba_console.h"
 #include "tests/support/test_fixtures.h"
 
@@ -27,34 +28,18 @@ using cartfolio::app::CMainDlg;
 struct Phase {
   const char* name;
   double seconds = 0;
-  double framesPerSecond = 0;
+  uint64_t frames = 0;
   double longestGapMs = 0;
+  double framesPerSecond() const { return static_cast<double>(frames) / seconds; }
+  // A phase starts and ends between two frames: one frame short is the
+  // counting, not the console.
+  bool keptPace() const { return static_cast<double>(frames) + 1 >= seconds * cartfolio::kConsoleFramesPerSecond; }
 };
 
-// Runs the event loop until `done` holds; a 1 ms timer fires at the first
-// turn of the loop after each millisecond, so the longest time between two
-// of its shots is the longest the window could not answer.
 Phase Measure(const char* name, const CConsolePreview& preview, const std::function<bool()>& done) {
-  Phase phase{name};
-  QEventLoop loop;
-  QElapsedTimer clock;
-  clock.start();
   const uint64_t firstFrame = preview.runner().framesRun();
-  qint64 last = clock.nsecsElapsed();
-  QTimer turn;
-  turn.setTimerType(Qt::PreciseTimer);
-  turn.setInterval(1);
-  QObject::connect(&turn, &QTimer::timeout, &loop, [&] {
-    const qint64 now = clock.nsecsElapsed();
-    phase.longestGapMs = std::max(phase.longestGapMs, static_cast<double>(now - last) / 1e6);
-    last = now;
-    if (done()) loop.quit();
-  });
-  turn.start();
-  loop.exec();
-  phase.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-  phase.framesPerSecond = static_cast<double>(preview.runner().framesRun() - firstFrame) / phase.seconds;
-  return phase;
+  const cartfolio::bench::LoopFigures figures = cartfolio::bench::RunEventLoopUntil(done);
+  return Phase{name, figures.seconds, preview.runner().framesRun() - firstFrame, figures.longestGapMs};
 }
 
 }  // namespace
@@ -130,13 +115,15 @@ int main(int argc, char** argv) {
 
   std::printf("%zu pictures; the console runs %.4f frames a second\n", pictures.size(),
               cartfolio::kConsoleFramesPerSecond);
-  std::printf("%-36s %9s %14s %18s\n", "phase", "seconds", "frames/second", "window gap ms");
+  std::printf("%-36s %9s %8s %10s %14s %15s\n", "phase", "seconds", "frames", "expected", "frames/second",
+              "window gap ms");
   bool met = true;
   for (const Phase& p : phases) {
-    std::printf("%-36s %9.2f %14.2f %18.1f\n", p.name, p.seconds, p.framesPerSecond, p.longestGapMs);
-    met = met && p.framesPerSecond >= cartfolio::kConsoleFramesPerSecond - 0.5 && p.longestGapMs <= 50.0;
+    std::printf("%-36s %9.2f %8llu %10.1f %14.2f %15.1f\n", p.name, p.seconds, static_cast<unsigned long long>(p.frames),
+                p.seconds * cartfolio::kConsoleFramesPerSecond, p.framesPerSecond(), p.longestGapMs);
+    met = met && p.keptPace() && p.longestGapMs <= 50.0;
   }
-  std::printf("goal: %.2f frames a second and no window gap over 50 ms: %s\n", cartfolio::kConsoleFramesPerSecond,
-              met ? "met" : "NOT met");
+  std::printf("goal: every frame the console's %.4f a second bring, and no window gap over 50 ms: %s\n",
+              cartfolio::kConsoleFramesPerSecond, met ? "met" : "NOT met");
   return 0;
 }

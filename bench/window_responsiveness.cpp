@@ -2,14 +2,8 @@
 // the pictures, lets the conversion queue size them all, then builds the
 // ROM, and prints the longest gap between two turns of the window's event
 // loop in each phase (the goal: none over 50 ms), with each phase's time.
-//
-// A timer that fires every millisecond fires at the first turn of the event
-// loop after that, so the longest time between two of its shots is the
-// longest the window could not answer input or paint.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +12,7 @@
 
 #include "app/main_dlg.h"
 #include "app/memory_reuse.h"
+#include "bench/event_loop_gaps.h"
 #include "tests/support/test_fixtures.h"
 
 namespace {
@@ -31,29 +26,9 @@ struct Phase {
   long turns = 0;
 };
 
-// Runs the event loop until `done` holds, measuring the gaps between turns.
 Phase Measure(const char* name, const std::function<bool()>& done) {
-  Phase phase{name};
-  QEventLoop loop;
-  QElapsedTimer clock;
-  clock.start();
-  qint64 last = clock.nsecsElapsed();
-  // A 1 ms timer rather than a zero one: it sees every gap that matters
-  // without taking a core from the workers it measures.
-  QTimer turn;
-  turn.setTimerType(Qt::PreciseTimer);
-  turn.setInterval(1);
-  QObject::connect(&turn, &QTimer::timeout, &loop, [&] {
-    const qint64 now = clock.nsecsElapsed();
-    phase.longestGapMs = std::max(phase.longestGapMs, static_cast<double>(now - last) / 1e6);
-    last = now;
-    ++phase.turns;
-    if (done()) loop.quit();
-  });
-  turn.start();
-  loop.exec();
-  phase.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-  return phase;
+  const cartfolio::bench::LoopFigures figures = cartfolio::bench::RunEventLoopUntil(done);
+  return Phase{name, figures.seconds, figures.longestGapMs, figures.turns};
 }
 
 }  // namespace
