@@ -50,7 +50,7 @@ AlbumArgs ParseAlbumArgs(const std::vector<std::string>& args, const AlbumArgsAc
   // is read before the pictures are walked.
   for (const CommandLineArg& a : line.args) {
     if (a.option == "--list") {
-      if (parsed.list) throw UsageError(std::string(Say(kListOnce)));
+      if (parsed.list) throw UsageError(Say(kListOnce));
       parsed.list = a.value;
     }
   }
@@ -87,7 +87,7 @@ AlbumArgs ParseAlbumArgs(const std::vector<std::string>& args, const AlbumArgsAc
       if (!flagAwaitingPicture) flagAwaitingPicture = a.option;
     }
   }
-  if (parsed.password && parsed.password->empty()) throw UsageError(std::string(Say(kEmptyPassword)));
+  if (parsed.password && parsed.password->empty()) throw UsageError(Say(kEmptyPassword));
   if (flagAwaitingPicture) throw UsageError(Say(kSettingsAfterLastPicture, {*flagAwaitingPicture}));
   parsed.finalDefaults = defaults;
   return parsed;
@@ -146,7 +146,7 @@ void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>
     const std::string password = UpperCaseAscii(*args.password);
     if (const Status checked = CheckPassword(password); !checked) {
       const bool tooLong = checked.message() == kPasswordLengthMessage;
-      throw UsageError(std::string(Say(tooLong ? kPasswordLength : kPasswordCharacters)));
+      throw UsageError(Say(tooLong ? kPasswordLength : kPasswordCharacters));
     }
     album.options.password = password;
     album.options.passwordEnabled = true;

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace cartfolio::cli {
 
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
+  explicit UsageError(std::string_view message) : std::runtime_error(std::string(message)) {}
 };
 
 }  // namespace cartfolio::cli

@@ -86,7 +86,7 @@ int RunBuild(const std::vector<std::string>& args) {
   accepted.output = accepted.list = accepted.title = accepted.password = accepted.viewer = accepted.logoFrom = true;
   Album album;
   const AlbumArgs parsed = ParseAlbumArgs(args, accepted);
-  if (!parsed.output) throw UsageError(std::string(Say(kOutputRequired)));
+  if (!parsed.output) throw UsageError(Say(kOutputRequired));
   if (parsed.title) {
     if (const auto warning = TitleChangeWarning(*parsed.title)) std::cerr << "cartfolio-cli build: " << *warning << "\n";
   }
@@ -99,7 +99,7 @@ int RunBuild(const std::vector<std::string>& args) {
     std::cerr << "cartfolio-cli build: " << Say(kListRowsMissing) << "\n";
     return 1;
   }
-  if (album.list.empty()) throw UsageError(std::string(Say(kNoPictures)));
+  if (album.list.empty()) throw UsageError(Say(kNoPictures));
 
   AlbumBuildRequest request;
   request.entries = AlbumEntriesOf(album.list.entries());

@@ -50,7 +50,7 @@ int RunConvert(const std::vector<std::string>& args) {
       TakeSettingsFlag(a, flags);
     }
   }
-  if (paths.size() != 2) throw UsageError(std::string(Say(kNeedsInAndOut)));
+  if (paths.size() != 2) throw UsageError(Say(kNeedsInAndOut));
   const std::string& in = paths[0];
   const std::string& out = paths[1];
   const bool toJpeg = out.ends_with(".jpg");

@@ -68,7 +68,7 @@ std::string Numbered(const std::string& dir, const char* stem, size_t i) {
 
 int RunExtract(const std::vector<std::string>& args) {
   const CommandLine line = ParseCommandLine(args, {});
-  if (line.args.size() != 2) throw UsageError(std::string(Say(kNeedsRomAndDir)));
+  if (line.args.size() != 2) throw UsageError(Say(kNeedsRomAndDir));
   const std::string& path = line.args[0].value;
   const std::string& dir = line.args[1].value;
   const Result<RomFile> rom = ReadRomFile(path);

@@ -35,7 +35,7 @@ constexpr const char* kLogoEmpty = "empty (emulators start the image; a console 
 
 int RunInspect(const std::vector<std::string>& args) {
   const CommandLine line = ParseCommandLine(args, {});
-  if (line.args.size() != 1) throw UsageError(std::string(Say(kNeedsOneRom)));
+  if (line.args.size() != 1) throw UsageError(Say(kNeedsOneRom));
   const std::string& path = line.args[0].value;
   const Result<RomFile> rom = ReadRomFile(path);
   if (!rom) throw std::runtime_error(rom.message());

@@ -22,7 +22,7 @@ constexpr Message kUsage{
 
 int RunProbe(const std::vector<std::string>& args) {
   const CommandLine line = ParseCommandLine(args, {});
-  if (line.args.empty()) throw UsageError(std::string(Say(kNeedsFiles)));
+  if (line.args.empty()) throw UsageError(Say(kNeedsFiles));
   // Quiet, only the files that do not load are named, on stderr.
   std::ostringstream discarded;
   std::ostream& out = line.quiet ? discarded : std::cout;

@@ -52,8 +52,8 @@ int RunSaveList(const std::vector<std::string>& given) {
   AlbumArgsAccepted accepted;
   accepted.output = accepted.title = true;
   const AlbumArgs parsed = ParseAlbumArgs(args, accepted);
-  if (!parsed.output) throw UsageError(std::string(Say(kOutputRequired)));
-  if (parsed.pictures.empty()) throw UsageError(std::string(Say(kNoPictures)));
+  if (!parsed.output) throw UsageError(Say(kOutputRequired));
+  if (parsed.pictures.empty()) throw UsageError(Say(kNoPictures));
   if (parsed.title) {
     if (const auto warning = TitleChangeWarning(*parsed.title)) std::cerr << "cartfolio-cli save-list: " << *warning << "\n";
   }

@@ -66,7 +66,7 @@ int RunSizes(const std::vector<std::string>& args) {
   AssembleAlbum(parsed, album, skipped, ProbeDepth::HeaderOnly);
   if (album.list.empty()) {
     for (const auto& s : skipped) std::cerr << "cartfolio-cli sizes: " << Say(kSkipped, {s}) << "\n";
-    throw UsageError(std::string(Say(kNoPictures)));
+    throw UsageError(Say(kNoPictures));
   }
 
   // Several pictures at once, taken in list order. A picture named on the
@@ -89,7 +89,7 @@ int RunSizes(const std::vector<std::string>& args) {
     if (album.list.at(i).sizeState != SizeState::Measured) album.list.Remove(i);
   }
   for (const auto& s : skipped) std::cerr << "cartfolio-cli sizes: " << Say(kSkipped, {s}) << "\n";
-  if (album.list.empty()) throw UsageError(std::string(Say(kNoPictures)));
+  if (album.list.empty()) throw UsageError(Say(kNoPictures));
 
   if (!parsed.quiet) {
     std::vector<int64_t> romSizes;
