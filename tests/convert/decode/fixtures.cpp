@@ -440,6 +440,26 @@ Bytes MakeJpeg(const JpegLayout& s) {
   return file;
 }
 
+Bytes WithRepeatedFirstScan(const Bytes& jpeg, int copies) {
+  // The first scan (the DC coefficients, whose decode does not depend on
+  // what came before) runs from its SOS marker to the next marker that is
+  // neither a stuffed byte nor a restart.
+  size_t start = 0;
+  while (start + 1 < jpeg.size() && !(jpeg[start] == 0xFF && jpeg[start + 1] == 0xDA)) ++start;
+  size_t end = start + 2;
+  while (end + 1 < jpeg.size() &&
+         !(jpeg[end] == 0xFF && jpeg[end + 1] != 0x00 && (jpeg[end + 1] < 0xD0 || jpeg[end + 1] > 0xD7))) {
+    ++end;
+  }
+  Bytes file(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(end));
+  for (int i = 0; i < copies; ++i) {
+    file.insert(file.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(start),
+                jpeg.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+  file.insert(file.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(end), jpeg.end());
+  return file;
+}
+
 // --- PNG ----------------------------------------------------------------
 
 namespace {

@@ -107,6 +107,9 @@ struct JpegLayout {
   bool writeJfif = true;
 };
 Bytes MakeJpeg(const JpegLayout& layout);
+// A progressive JPEG with its first scan repeated `copies` times more, as a
+// file that asks for thousands of passes over the picture does.
+Bytes WithRepeatedFirstScan(const Bytes& progressiveJpeg, int copies);
 // Colour of the JPEG's source pattern (smooth, so that it survives coding).
 Bgr SmoothColor(int x, int yTop);
 

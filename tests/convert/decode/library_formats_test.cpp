@@ -10,6 +10,7 @@
 #include "convert/jpeg_error.h"
 #include "convert/picture_loader.h"
 #include "fixtures.h"
+#include "tests/support/case_names.h"
 
 namespace cartfolio {
 namespace {
@@ -132,6 +133,40 @@ TEST(Jpeg, ProgressiveAndArithmetic) {
   EXPECT_TRUE(r.jpeg.arithmetic);
   EXPECT_FALSE(r.jpeg.baseline);
 }
+
+// Every scan of a progressive JPEG is a pass over the picture's blocks:
+// ten thousand of them took most of a minute. Past 256 the file is refused.
+struct ScanCountCase {
+  const char* name;
+  int scans;
+  bool loads;
+};
+const ScanCountCase kScanCounts[] = {{"scans_250_load", 250, true}, {"scans_300_are_refused", 300, false}};
+
+class JpegScanLimit : public ::testing::TestWithParam<ScanCountCase> {};
+
+TEST_P(JpegScanLimit, ProgressiveScansAreCounted) {
+  const ScanCountCase& c = GetParam();
+  JpegLayout s;
+  s.progressive = true;
+  const Bytes plain = MakeJpeg(s);
+  const auto scansIn = [](const Bytes& b) {
+    int n = 0;
+    for (size_t i = 0; i + 1 < b.size(); ++i) n += b[i] == 0xFF && b[i + 1] == 0xDA;
+    return n;
+  };
+  const Bytes file = WithRepeatedFirstScan(plain, c.scans - scansIn(plain));
+  ASSERT_EQ(scansIn(file), c.scans);
+  const LoadResult r = Load(file);
+  EXPECT_EQ(r.ok(), c.loads) << r.message();
+  if (!c.loads) {
+    EXPECT_EQ(r.format, PictureFormat::Jpeg);
+    EXPECT_NE(r.message().find("too many scans in a progressive JPEG (more than 256)"), std::string::npos)
+        << r.message();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jpeg, JpegScanLimit, ::testing::ValuesIn(kScanCounts), CaseName());
 
 TEST(Jpeg, GreyBecomesGreyPalette) {
   JpegLayout s;
