@@ -40,17 +40,46 @@ void EmitMessage(j_common_ptr cinfo, int level) {
 
 // A progressive JPEG may hold any number of scans, each of which passes
 // over every block of its components: ten thousand scans of a large picture
-// took most of a minute. Real files have about ten; past this many the
-// decode stops, as djpeg's -maxscans does.
+// took most of a minute. Real files have about ten scans and pass over
+// each block about six times. Past 256 scans the decode stops, as djpeg's
+// -maxscans does; and since a scan of a large picture costs far more than
+// one of a small one, also past 32 passes over the whole picture (with a
+// floor that small pictures never reach), which keeps a 100-megapixel file
+// within a few seconds.
 constexpr int kMaxScans = 256;
+constexpr uint64_t kMaxPasses = 32;
+constexpr uint64_t kBlockVisitsAlwaysAllowed = uint64_t{1} << 20;
 
-void StopPastScanLimit(j_common_ptr cinfo) {
-  if (!cinfo->is_decompressor) return;
-  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxScans) return;
+// libjpeg's progress monitor, counting the scans and the blocks they cover.
+struct ScanBudget {
+  jpeg_progress_mgr pub;  // first, so that libjpeg's pointer to it is one to the whole
+  int lastScan = 0;
+  uint64_t blockVisits = 0;
+};
+
+uint64_t Blocks(const jpeg_component_info& c) { return uint64_t{c.width_in_blocks} * c.height_in_blocks; }
+
+[[noreturn]] void StopScans(j_common_ptr cinfo, const char* why) {
   auto* manager = reinterpret_cast<JpegErrorManager*>(cinfo->err);
-  std::snprintf(manager->message, sizeof manager->message,
-                "too many scans in a progressive JPEG (more than %d)", kMaxScans);
+  std::snprintf(manager->message, sizeof manager->message, "too many scans in a progressive JPEG (%s)", why);
   std::longjmp(manager->jump, 1);
+}
+
+void StopPastScanLimit(j_common_ptr common) {
+  if (!common->is_decompressor) return;
+  const auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+  auto* budget = reinterpret_cast<ScanBudget*>(cinfo->progress);
+  if (cinfo->input_scan_number == budget->lastScan) return;
+  budget->lastScan = cinfo->input_scan_number;
+  if (cinfo->input_scan_number > kMaxScans) StopScans(common, "more than 256");
+  uint64_t pictureBlocks = 0;
+  for (int i = 0; i < cinfo->num_components; ++i) pictureBlocks += Blocks(cinfo->comp_info[i]);
+  for (int i = 0; i < cinfo->comps_in_scan; ++i) {
+    if (cinfo->cur_comp_info[i] != nullptr) budget->blockVisits += Blocks(*cinfo->cur_comp_info[i]);
+  }
+  if (budget->blockVisits > std::max(kMaxPasses * pictureBlocks, kBlockVisitsAlwaysAllowed)) {
+    StopScans(common, "more than 32 passes over the picture");
+  }
 }
 
 struct DecompressGuard {
@@ -153,15 +182,15 @@ void ApplyDensity(const jpeg_decompress_struct& cinfo, Picture& picture) {
 struct JpegState {
   jpeg_decompress_struct cinfo;
   JpegErrorManager err;
-  jpeg_progress_mgr progress;
+  ScanBudget progress;
 };
 
 // Creating the decompressor clears it: the scan limit goes in after.
 void CreateDecompressor(JpegState& state) {
   jpeg_create_decompress(&state.cinfo);
-  std::memset(&state.progress, 0, sizeof state.progress);
-  state.progress.progress_monitor = StopPastScanLimit;
-  state.cinfo.progress = &state.progress;
+  state.progress = ScanBudget{};
+  state.progress.pub.progress_monitor = StopPastScanLimit;
+  state.cinfo.progress = &state.progress.pub;
 }
 
 // Holds only trivially destructible locals: a longjmp out of libjpeg lands

@@ -134,14 +134,23 @@ TEST(Jpeg, ProgressiveAndArithmetic) {
   EXPECT_FALSE(r.jpeg.baseline);
 }
 
-// Every scan of a progressive JPEG is a pass over the picture's blocks:
-// ten thousand of them took most of a minute. Past 256 the file is refused.
+// Every scan of a progressive JPEG is a pass over its components' blocks:
+// ten thousand of them took most of a minute. Past 256 scans, or past 32
+// passes over a picture large enough for them to cost, the file is refused.
 struct ScanCountCase {
   const char* name;
-  int scans;
-  bool loads;
+  int side;       // a square picture, sampled 1x1 (4:4:4) when large
+  int scans;      // the first scan (the DC of every component) repeated up to this count
+  const char* refusal;  // nullptr: it loads
 };
-const ScanCountCase kScanCounts[] = {{"scans_250_load", 250, true}, {"scans_300_are_refused", 300, false}};
+const ScanCountCase kScanCounts[] = {
+    {"scans_250_of_a_small_picture_load", 16, 250, nullptr},
+    {"scans_300_of_a_small_picture_are_refused", 16, 300, "too many scans in a progressive JPEG (more than 256)"},
+    // The standard scans pass over the picture about five times.
+    {"passes_19_over_a_large_picture_load", 1024, 24, nullptr},
+    {"passes_35_over_a_large_picture_are_refused", 1024, 40,
+     "too many scans in a progressive JPEG (more than 32 passes over the picture)"},
+};
 
 class JpegScanLimit : public ::testing::TestWithParam<ScanCountCase> {};
 
@@ -149,6 +158,8 @@ TEST_P(JpegScanLimit, ProgressiveScansAreCounted) {
   const ScanCountCase& c = GetParam();
   JpegLayout s;
   s.progressive = true;
+  s.width = s.height = c.side;
+  if (c.side > 16) s.lumaH = s.lumaV = 1;
   const Bytes plain = MakeJpeg(s);
   const auto scansIn = [](const Bytes& b) {
     int n = 0;
@@ -158,11 +169,10 @@ TEST_P(JpegScanLimit, ProgressiveScansAreCounted) {
   const Bytes file = WithRepeatedFirstScan(plain, c.scans - scansIn(plain));
   ASSERT_EQ(scansIn(file), c.scans);
   const LoadResult r = Load(file);
-  EXPECT_EQ(r.ok(), c.loads) << r.message();
-  if (!c.loads) {
+  EXPECT_EQ(r.ok(), c.refusal == nullptr) << r.message();
+  if (c.refusal != nullptr) {
     EXPECT_EQ(r.format, PictureFormat::Jpeg);
-    EXPECT_NE(r.message().find("too many scans in a progressive JPEG (more than 256)"), std::string::npos)
-        << r.message();
+    EXPECT_EQ(r.message(), std::string("JPEG: ") + c.refusal);
   }
 }
 
