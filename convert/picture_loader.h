@@ -22,6 +22,10 @@ struct JpegTraits {
   int lumaH = 1, lumaV = 1;   // sampling factors of the first component
   bool chromaOneByOne = true; // components 2 and 3 sampled 1x1
   bool cmykOrAdobe = false;   // four components, or an Adobe transform of CMYK/YCCK
+  // What a baseline decoder (the viewer's) needs beyond the frame header:
+  bool eightBitTables = true;    // every quantisation table has 8-bit entries
+  bool wholeFirstScan = true;    // the first scan holds every component, with Huffman tables 0 and 1
+  bool yccOrGrey = true;         // colour stored as YCbCr (or grey), not as RGB
   int orientation = 1;        // what the Exif block says (1 without one)
 };
 

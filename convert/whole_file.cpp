@@ -34,6 +34,10 @@ struct FileCloser {
   ~FileCloser() { ::close(fd); }
 };
 
+// The first piece of a stream, and the size past which pieces stop doubling.
+constexpr size_t kFirstStreamPiece = size_t{1} << 16;
+constexpr size_t kLargestStreamPiece = size_t{16} << 20;
+
 // Whole: a file past the limit is refused. Front: reading stops at it.
 enum class Extent { Whole, Front };
 
@@ -67,23 +71,27 @@ Result<std::vector<uint8_t>> ReadUnguarded(const std::string& path, uint64_t max
   // One byte past the limit is the most ever held: enough to tell that a
   // stream, or a file that grows meanwhile, is too large.
   const size_t ceiling = static_cast<size_t>(std::min<uint64_t>(maxBytes, SIZE_MAX - 1)) + (whole ? 1 : 0);
-  // One read for a regular file of known size (the extra byte sees it end);
-  // the loop copes with files that grow or shrink meanwhile and with pipes.
-  const size_t start = regular ? static_cast<size_t>(st.st_size) + 1 : size_t{1} << 16;
-  std::vector<uint8_t> out(std::min(start, ceiling));
-  size_t filled = 0;
+  // One read for a regular file of known size (the extra byte sees it end).
+  // A stream, or a file that grows meanwhile, is read into pieces of growing
+  // size that are never copied while reading: what is held never passes
+  // the ceiling, and a stream without end (/dev/zero) is refused after
+  // reading up to the limit once, not after doubling and copying a buffer.
+  std::vector<std::vector<uint8_t>> pieces;
+  size_t total = 0;
+  size_t filled = 0;  // of the last piece
+  size_t nextPiece = regular ? static_cast<size_t>(st.st_size) + 1 : kFirstStreamPiece;
   for (;;) {
-    if (filled == out.size()) {
-      if (out.size() >= ceiling) {
+    if (pieces.empty() || filled == pieces.back().size()) {
+      if (total >= ceiling) {
         if (!whole) break;
         return TooLarge(path, maxBytes, "");
       }
-      // reserve first: resize alone may round the capacity up past the ceiling.
-      const size_t grown = std::min(out.size() * 2, ceiling);
-      out.reserve(grown);
-      out.resize(grown);
+      pieces.emplace_back(std::min(nextPiece, ceiling - total));
+      filled = 0;
+      nextPiece = std::min(nextPiece * 2, std::max(nextPiece, kLargestStreamPiece));
     }
-    const ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
+    std::vector<uint8_t>& piece = pieces.back();
+    const ssize_t n = ::read(fd, piece.data() + filled, piece.size() - filled);
     if (n < 0) {
       const int saved = errno;
       if (saved == EINTR) continue;
@@ -91,8 +99,16 @@ Result<std::vector<uint8_t>> ReadUnguarded(const std::string& path, uint64_t max
     }
     if (n == 0) break;
     filled += static_cast<size_t>(n);
+    total += static_cast<size_t>(n);
   }
-  out.resize(filled);
+  if (!pieces.empty()) pieces.back().resize(filled);
+  if (pieces.size() <= 1) return pieces.empty() ? std::vector<uint8_t>{} : std::move(pieces.front());
+  std::vector<uint8_t> out;
+  out.reserve(total);
+  for (std::vector<uint8_t>& piece : pieces) {
+    out.insert(out.end(), piece.begin(), piece.end());
+    std::vector<uint8_t>().swap(piece);
+  }
   return out;
 }
 

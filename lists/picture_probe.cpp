@@ -14,7 +14,8 @@ namespace cartfolio {
 bool ViewerDecodes(const JpegTraits& j) {
   const bool lumaOk = (j.lumaH == 1 || j.lumaH == 2) && (j.lumaV == 1 || j.lumaV == 2);
   return j.baseline && !j.progressive && !j.arithmetic && j.precision == 8 &&
-         (j.components == 1 || j.components == 3) && lumaOk && j.chromaOneByOne && !j.cmykOrAdobe;
+         (j.components == 1 || j.components == 3) && lumaOk && j.chromaOneByOne && !j.cmykOrAdobe &&
+         j.eightBitTables && j.wholeFirstScan && j.yccOrGrey;
 }
 
 bool StoresUnchanged(PictureFormat format, const JpegTraits& jpeg, uint32_t width, uint32_t height) {

@@ -11,8 +11,9 @@
 
 namespace cartfolio {
 
-// Whether the viewer decodes this JPEG: baseline Huffman, 8 bits, one or
-// three components, luma sampled 1x1, 2x1, 1x2 or 2x2 and chroma 1x1.
+// Whether the viewer decodes this JPEG and shows it right: baseline
+// Huffman, 8-bit samples and quantisation tables, one interleaved scan of
+// grey or YCbCr (not RGB), luma sampled 1x1, 2x1, 1x2 or 2x2 and chroma 1x1.
 bool ViewerDecodes(const JpegTraits& jpeg);
 // Whether a picture goes into the ROM unchanged: a JPEG the viewer decodes,
 // upright as stored (no Exif orientation to apply), at most 240x160, both

@@ -1,22 +1,14 @@
 #include "rom/viewer_rom.h"
 
-#include <climits>
 #include <filesystem>
-#include <unistd.h>
 
+#include "convert/helper_process.h"
 #include "convert/whole_file.h"
 #include "rom/rom_layout.h"
 
 namespace cartfolio {
 
-std::string DefaultViewerPath() {
-  char buffer[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return kViewerFileName;
-  std::string exe(buffer, static_cast<size_t>(n));
-  const size_t slash = exe.rfind('/');
-  return (slash == std::string::npos ? std::string() : exe.substr(0, slash + 1)) + kViewerFileName;
-}
+std::string DefaultViewerPath() { return PathBesideProgram(kViewerFileName); }
 
 namespace {
 

@@ -5,6 +5,8 @@
 // that lives across the setjmp is declared before it, and the decompressor
 // is destroyed on every way out.
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
 #include "convert/jpeg_error.h"
@@ -36,6 +38,50 @@ void EmitMessage(j_common_ptr cinfo, int level) {
   }
 }
 
+// A progressive JPEG may hold any number of scans, each of which passes
+// over every block of its components: ten thousand scans of a large picture
+// took most of a minute. Real files have about ten scans and pass over
+// each block about six times. Past 256 scans the decode stops, as djpeg's
+// -maxscans does; and since a scan of a large picture costs far more than
+// one of a small one, also past 32 passes over the whole picture (with a
+// floor that small pictures never reach), which keeps a 100-megapixel file
+// within a few seconds.
+constexpr int kMaxScans = 256;
+constexpr uint64_t kMaxPasses = 32;
+constexpr uint64_t kBlockVisitsAlwaysAllowed = uint64_t{1} << 20;
+
+// libjpeg's progress monitor, counting the scans and the blocks they cover.
+struct ScanBudget {
+  jpeg_progress_mgr pub;  // first, so that libjpeg's pointer to it is one to the whole
+  int lastScan = 0;
+  uint64_t blockVisits = 0;
+};
+
+uint64_t Blocks(const jpeg_component_info& c) { return uint64_t{c.width_in_blocks} * c.height_in_blocks; }
+
+[[noreturn]] void StopScans(j_common_ptr cinfo, const char* why) {
+  auto* manager = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+  std::snprintf(manager->message, sizeof manager->message, "too many scans in a progressive JPEG (%s)", why);
+  std::longjmp(manager->jump, 1);
+}
+
+void StopPastScanLimit(j_common_ptr common) {
+  if (!common->is_decompressor) return;
+  const auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+  auto* budget = reinterpret_cast<ScanBudget*>(cinfo->progress);
+  if (cinfo->input_scan_number == budget->lastScan) return;
+  budget->lastScan = cinfo->input_scan_number;
+  if (cinfo->input_scan_number > kMaxScans) StopScans(common, "more than 256");
+  uint64_t pictureBlocks = 0;
+  for (int i = 0; i < cinfo->num_components; ++i) pictureBlocks += Blocks(cinfo->comp_info[i]);
+  for (int i = 0; i < cinfo->comps_in_scan; ++i) {
+    if (cinfo->cur_comp_info[i] != nullptr) budget->blockVisits += Blocks(*cinfo->cur_comp_info[i]);
+  }
+  if (budget->blockVisits > std::max(kMaxPasses * pictureBlocks, kBlockVisitsAlwaysAllowed)) {
+    StopScans(common, "more than 32 passes over the picture");
+  }
+}
+
 struct DecompressGuard {
   jpeg_decompress_struct* cinfo;
   ~DecompressGuard() { jpeg_destroy_decompress(cinfo); }
@@ -58,7 +104,46 @@ int SavedExifOrientation(const jpeg_decompress_struct& cinfo) {
   return 1;
 }
 
-void FillTraits(const jpeg_decompress_struct& cinfo, JpegTraits& t) {
+// Whether every quantisation table before the first scan has 8-bit entries
+// (libjpeg reads 16-bit ones too and does not keep which they were). The
+// segments are walked from the start marker to the first scan; anything
+// unexpected answers no, which only sends the picture through conversion.
+bool QuantTablesEightBit(const uint8_t* data, size_t size) {
+  size_t pos = 2;  // after the start marker
+  while (pos + 4 <= size) {
+    if (data[pos] != 0xFF) return false;
+    const uint8_t marker = data[pos + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++pos;
+      continue;
+    }
+    if (marker == 0xDA) return true;  // the first scan
+    const size_t length = static_cast<size_t>(data[pos + 2] << 8 | data[pos + 3]);
+    if (length < 2 || length > size - pos - 2) return false;
+    if (marker == 0xDB) {
+      const size_t end = pos + 2 + length;
+      for (size_t table = pos + 4; table < end;) {
+        const bool sixteenBit = (data[table] >> 4) != 0;
+        if (sixteenBit) return false;
+        table += 65;
+      }
+    }
+    pos += 2 + length;
+  }
+  return false;
+}
+
+// After jpeg_read_header, libjpeg holds the first scan's header.
+bool FirstScanIsWhole(const jpeg_decompress_struct& cinfo) {
+  if (cinfo.comps_in_scan != cinfo.num_components) return false;
+  for (int i = 0; i < cinfo.comps_in_scan; ++i) {
+    const jpeg_component_info* c = cinfo.cur_comp_info[i];
+    if (c == nullptr || c->dc_tbl_no > 1 || c->ac_tbl_no > 1) return false;
+  }
+  return cinfo.Ss == 0 && cinfo.Se == DCTSIZE2 - 1 && cinfo.Ah == 0 && cinfo.Al == 0;
+}
+
+void FillTraits(const jpeg_decompress_struct& cinfo, const uint8_t* data, size_t size, JpegTraits& t) {
   t.progressive = cinfo.progressive_mode != 0;
   t.arithmetic = cinfo.arith_code != 0;
   t.precision = cinfo.data_precision;
@@ -77,6 +162,11 @@ void FillTraits(const jpeg_decompress_struct& cinfo, JpegTraits& t) {
   t.cmykOrAdobe = cinfo.num_components == 4 || cinfo.jpeg_color_space == JCS_CMYK ||
                   cinfo.jpeg_color_space == JCS_YCCK;
   t.orientation = SavedExifOrientation(cinfo);
+  t.eightBitTables = QuantTablesEightBit(data, size);
+  t.wholeFirstScan = FirstScanIsWhole(cinfo);
+  // libjpeg takes three components for RGB when an Adobe marker says so
+  // (transform 0) or their ids spell it; a baseline decoder takes YCbCr.
+  t.yccOrGrey = cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_GRAYSCALE;
 }
 
 // The resolution of a JFIF file, as the picture keeps it for the encoder.
@@ -92,7 +182,16 @@ void ApplyDensity(const jpeg_decompress_struct& cinfo, Picture& picture) {
 struct JpegState {
   jpeg_decompress_struct cinfo;
   JpegErrorManager err;
+  ScanBudget progress;
 };
+
+// Creating the decompressor clears it: the scan limit goes in after.
+void CreateDecompressor(JpegState& state) {
+  jpeg_create_decompress(&state.cinfo);
+  state.progress = ScanBudget{};
+  state.progress.pub.progress_monitor = StopPastScanLimit;
+  state.cinfo.progress = &state.progress.pub;
+}
 
 // Holds only trivially destructible locals: a longjmp out of libjpeg lands
 // in its setjmp and skips nothing that needs destroying.
@@ -105,10 +204,10 @@ struct JpegState {
     return Verdict::Failed;
   }
 
-  jpeg_create_decompress(&cinfo);
+  CreateDecompressor(state);
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
   ReadHeaderKeepingExif(cinfo);
-  FillTraits(cinfo, result.jpeg);
+  FillTraits(cinfo, data, size, result.jpeg);
   result.orientation = result.jpeg.orientation;
 
   if (SizeRefused(cinfo.image_width, cinfo.image_height, result.error)) return Verdict::Failed;
@@ -179,7 +278,7 @@ struct JpegState {
   jpeg_decompress_struct& cinfo = state.cinfo;
   if (setjmp(state.err.jump)) return false;
 
-  jpeg_create_decompress(&cinfo);
+  CreateDecompressor(state);
   if (source.file != nullptr) {
     jpeg_stdio_src(&cinfo, source.file);
   } else {
@@ -222,11 +321,11 @@ struct JpegState {
                                          int& height, JpegTraits& traits) {
   jpeg_decompress_struct& cinfo = state.cinfo;
   if (setjmp(state.err.jump)) return false;
-  jpeg_create_decompress(&cinfo);
+  CreateDecompressor(state);
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
   ReadHeaderKeepingExif(cinfo);
   if (!Picture::SizeAllowed(cinfo.image_width, cinfo.image_height)) return false;
-  FillTraits(cinfo, traits);
+  FillTraits(cinfo, data, size, traits);
   width = static_cast<int>(cinfo.image_width);
   height = static_cast<int>(cinfo.image_height);
   return true;

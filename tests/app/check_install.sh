@@ -21,9 +21,16 @@ fi
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-for program in cartfolio cartfolio-cli; do
+for program in cartfolio cartfolio-cli cartfolio-wmf-decode; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is missing or not executable"
 done
+# The installed programs render metafiles with the renderer beside them: a
+# 110-byte metafile of one line on a one-inch frame.
+printf '\327\315\306\232\000\000\000\000\000\000\350\003\364\001\350\003\000\000\000\000\345\126\001\000\011\000\000\003\054\000\000\000\001\000\050\000\000\000\000\000\005\000\000\000\013\002\000\000\000\000\005\000\000\000\014\002\364\001\350\003\010\000\000\000\372\002\000\000\012\000\000\000\000\000\000\000\004\000\000\000\055\001\000\000\005\000\000\000\024\002\144\000\144\000\005\000\000\000\023\002\220\001\204\003\003\000\000\000\000\000' >"$prefix/line.wmf"
+if ! "$prefix/bin/cartfolio-cli" probe "$prefix/line.wmf" >"$prefix/probe.log" 2>&1; then
+  cat "$prefix/probe.log"
+  fail "the installed cartfolio-cli could not render a metafile with the cartfolio-wmf-decode beside it"
+fi
 [ -f "$prefix/share/applications/cartfolio.desktop" ] || fail "share/applications/cartfolio.desktop is missing"
 [ -f "$prefix/share/mime/packages/cartfolio.xml" ] || fail "share/mime/packages/cartfolio.xml is missing"
 

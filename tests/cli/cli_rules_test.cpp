@@ -10,6 +10,7 @@
 
 #include "tests/cli/cli_runner.h"
 #include "tests/support/case_names.h"
+#include "tests/support/metafile_fixtures.h"
 #include "tests/support/test_fixtures.h"
 
 namespace cartfolio {
@@ -277,6 +278,37 @@ const RuleCase kUnusablePictures[] = {
      .err = {"2 pictures cannot be used", "{dir}/gone.jpg", "{dir}/folder"}, .prepare = WriteUnusablePictures},
 };
 INSTANTIATE_TEST_SUITE_P(UnusablePictures, CliRules, ::testing::ValuesIn(kUnusablePictures), fixtures::CaseName());
+
+// Metafiles that hung the renderer or took it gigabytes: every verb refuses
+// them with the reason and goes on, promptly.
+void WriteHostileMetafiles(const TempDir& dir) {
+  using fixtures::HostileWmf;
+  fixtures::WriteBytes(dir / "bitmap.wmf", fixtures::MakeHostileWmf(HostileWmf::BitmapHeaderSize, 0));
+  fixtures::WriteBytes(dir / "pen.wmf", fixtures::MakeHostileWmf(HostileWmf::PenWidth, 30000, 100));
+  fixtures::WriteBytes(dir / "font.wmf", fixtures::MakeHostileWmf(HostileWmf::FontHeight, -32767, 10));
+}
+
+const RuleCase kHostileMetafiles[] = {
+    {.name = "probe_refuses_a_bitmap_that_hung_the_renderer", .args = {"probe", "{dir}/bitmap.wmf"}, .code = 1,
+     .err = {"corrupt bitmap in the metafile"}, .prepare = WriteHostileMetafiles},
+    {.name = "convert_refuses_a_bitmap_that_hung_the_renderer",
+     .args = {"convert", "{dir}/bitmap.wmf", "{dir}/out.png"}, .code = 1, .err = {"corrupt bitmap in the metafile"},
+     .notWritten = "{dir}/out.png", .prepare = WriteHostileMetafiles},
+    {.name = "sizes_refuses_a_bitmap_that_hung_the_renderer", .args = {"sizes", "{dir}/bitmap.wmf", "{dir}/a.png"},
+     .code = 1, .err = {"corrupt bitmap in the metafile"}, .prepare = WriteHostileMetafiles},
+    {.name = "probe_refuses_a_pen_past_the_memory_budget", .args = {"probe", "{dir}/pen.wmf"}, .code = 1,
+     .err = {"more than 1024 MiB of memory"}, .prepare = WriteHostileMetafiles},
+    {.name = "convert_refuses_a_pen_past_the_memory_budget", .args = {"convert", "{dir}/pen.wmf", "{dir}/out.jpg"},
+     .code = 1, .err = {"more than 1024 MiB of memory"}, .notWritten = "{dir}/out.jpg",
+     .prepare = WriteHostileMetafiles},
+    {.name = "build_refuses_a_pen_past_the_memory_budget",
+     .args = {"build", "-o", "{dir}/album.gba", "--viewer", "{dir}/main.bin", "{dir}/a.png", "{dir}/pen.wmf"},
+     .code = 1, .err = {"more than 1024 MiB of memory"}, .notWritten = "{dir}/album.gba",
+     .prepare = WriteHostileMetafiles},
+    {.name = "sizes_refuses_a_font_past_the_time_budget", .args = {"sizes", "{dir}/font.wmf", "{dir}/a.png"},
+     .code = 1, .err = {"more than 5 s of processor time"}, .prepare = WriteHostileMetafiles},
+};
+INSTANTIATE_TEST_SUITE_P(HostileMetafiles, CliRules, ::testing::ValuesIn(kHostileMetafiles), fixtures::CaseName());
 
 // An image whose header a console accepts: a logo area of our own pattern
 // and a right complement byte; and one whose complement byte is wrong.

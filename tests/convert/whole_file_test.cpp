@@ -91,6 +91,9 @@ TEST(ReadWholeFile, RefusesBeforeAllocatingPastTheLimit) {
     const size_t largest = fixtures::StopAllocationTracking();
     EXPECT_EQ(read.code(), ErrorCode::TooLarge) << c.path;
     EXPECT_LE(largest, (size_t{1} << 20) + 1) << c.path;
+    // Nor held in all: a stream without end once grew a buffer by doubling
+    // and copying, holding half the limit again beside it.
+    EXPECT_LE(fixtures::PeakHeldBytes(), (size_t{1} << 20) + (size_t{1} << 16)) << c.path;
   }
 }
 

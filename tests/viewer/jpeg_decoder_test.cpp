@@ -7,8 +7,10 @@
 #include <string>
 
 #include "convert/jpeg_encoder.h"
+#include "convert/picture_loader.h"
 #include "jpeg_decoder.h"
 #include "libjpeg_reference.h"
+#include "lists/picture_probe.h"
 #include "rgb_png.h"
 #include "tests/support/case_names.h"
 #include "thumbnail_prefix.h"
@@ -245,6 +247,53 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused([](JpegParams& p) { p.quality = 1; p.forceBaseline = false; }), JD_UNSUPPORTED},
         RefusedCase{"chroma_2x1", Refused([](JpegParams& p) { p.chromaH = 2; }), JD_UNSUPPORTED},
         RefusedCase{"luma_4x1", Refused([](JpegParams& p) { p.lumaH = 4; p.lumaV = 1; }), JD_UNSUPPORTED}),
+    cartfolio::fixtures::CaseName());
+
+// "OK!" (stored unchanged) exactly for the JPEGs the viewer shows right:
+// the core's verdict on each kind of file against the viewer's own decode of
+// it, compared with libjpeg's. A 16-bit table, a scan per component and RGB
+// colour were once marked "OK!"; the console refused the first two and
+// showed the third in the wrong colours.
+struct StoredCase {
+  const char* name;
+  JpegParams params;
+  bool storedUnchanged;
+};
+
+JpegParams Changed(void (*change)(JpegParams&)) {
+  JpegParams p = Sampled(80, 2, 2);
+  change(p);
+  return p;
+}
+
+class StoredUnchangedOnlyWhenShownRight : public ::testing::TestWithParam<StoredCase> {};
+
+TEST_P(StoredUnchangedOnlyWhenShownRight, AsTheViewerDecodesIt) {
+  const StoredCase& c = GetParam();
+  const std::vector<uint8_t> jpeg = EncodeWithLibjpeg(MakeTestPicture(48, 32, 11), c.params);
+  const cartfolio::LoadResult loaded = cartfolio::LoadPicture(jpeg.data(), jpeg.size());
+  ASSERT_TRUE(loaded.ok()) << loaded.message();
+  const bool storedUnchanged = cartfolio::StoresUnchanged(loaded.format, loaded.jpeg, 48, 32);
+  const Decoded ours = DecodeWithViewer(jpeg);
+  const bool shownRight = ours.status == JD_OK && Compare(ours.image, DecodeWithLibjpeg(jpeg)).psnr >= 40;
+  EXPECT_EQ(storedUnchanged, shownRight) << "viewer status " << ours.status;
+  EXPECT_EQ(storedUnchanged, c.storedUnchanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, StoredUnchangedOnlyWhenShownRight,
+    ::testing::Values(
+        StoredCase{"baseline_2x2", Sampled(80, 2, 2), true},
+        StoredCase{"baseline_2x1_restarts", Sampled(80, 2, 1, 2), true},
+        StoredCase{"baseline_1x1_fitted_tables", Optimised(80, 1, 1), true},
+        StoredCase{"grey", Grey(80), true},
+        StoredCase{"sixteen_bit_tables", Changed([](JpegParams& p) { p.quality = 1; p.forceBaseline = false; }),
+                   false},
+        StoredCase{"scan_per_component", Changed([](JpegParams& p) { p.scanPerComponent = true; }), false},
+        StoredCase{"adobe_rgb", Changed([](JpegParams& p) { p.rgb = true; p.lumaH = p.lumaV = 1; }), false},
+        StoredCase{"progressive", Changed([](JpegParams& p) { p.progressive = true; }), false},
+        StoredCase{"arithmetic", Changed([](JpegParams& p) { p.arithmetic = true; }), false},
+        StoredCase{"chroma_2x1", Changed([](JpegParams& p) { p.chromaH = 2; }), false}),
     cartfolio::fixtures::CaseName());
 
 // Every cut of a stream must end in an error, not a crash, a hang or a

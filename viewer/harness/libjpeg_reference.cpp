@@ -87,6 +87,8 @@ std::vector<uint8_t> EncodeWithLibjpeg(const RgbImage& image, const JpegParams& 
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   std::vector<uint8_t> row;  // before setjmp, which a failure returns to
+  // Sequential scans of one component each: whole spectrum, no approximation.
+  jpeg_scan_info scanPerComponent[3] = {{1, {0}, 0, 63, 0, 0}, {1, {1}, 0, 63, 0, 0}, {1, {2}, 0, 63, 0, 0}};
   if (setjmp(err.jump)) {
     jpeg_destroy_compress(&cinfo);
     free(buffer);
@@ -103,6 +105,7 @@ std::vector<uint8_t> EncodeWithLibjpeg(const RgbImage& image, const JpegParams& 
   cinfo.density_unit = 1;
   cinfo.X_density = cinfo.Y_density = 96;
   if (params.grey) jpeg_set_colorspace(&cinfo, JCS_GRAYSCALE);
+  if (params.rgb) jpeg_set_colorspace(&cinfo, JCS_RGB);
   if (!params.grey && !params.cmyk) {
     cinfo.comp_info[0].h_samp_factor = params.lumaH;
     cinfo.comp_info[0].v_samp_factor = params.lumaV;
@@ -115,6 +118,10 @@ std::vector<uint8_t> EncodeWithLibjpeg(const RgbImage& image, const JpegParams& 
   cinfo.arith_code = params.arithmetic ? TRUE : FALSE;
   cinfo.optimize_coding = params.optimizeCoding ? TRUE : FALSE;
   if (params.progressive) jpeg_simple_progression(&cinfo);
+  if (params.scanPerComponent) {
+    cinfo.scan_info = scanPerComponent;
+    cinfo.num_scans = 3;
+  }
   jpeg_start_compress(&cinfo, TRUE);
   row.resize(static_cast<size_t>(image.width) * cinfo.input_components);
   while (cinfo.next_scanline < cinfo.image_height) {

@@ -24,6 +24,8 @@ struct JpegParams {
   bool cmyk = false;
   bool forceBaseline = true;  // false at low quality gives 16-bit tables
   bool optimizeCoding = false;  // Huffman tables fitted to the picture
+  bool rgb = false;             // colour stored as RGB (an Adobe marker of transform 0)
+  bool scanPerComponent = false;  // sequential, but one scan for each component
 };
 
 // A picture with smooth gradients, sharp edges and some texture, so every

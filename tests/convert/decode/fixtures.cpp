@@ -440,6 +440,26 @@ Bytes MakeJpeg(const JpegLayout& s) {
   return file;
 }
 
+Bytes WithRepeatedFirstScan(const Bytes& jpeg, int copies) {
+  // The first scan (the DC coefficients, whose decode does not depend on
+  // what came before) runs from its SOS marker to the next marker that is
+  // neither a stuffed byte nor a restart.
+  size_t start = 0;
+  while (start + 1 < jpeg.size() && !(jpeg[start] == 0xFF && jpeg[start + 1] == 0xDA)) ++start;
+  size_t end = start + 2;
+  while (end + 1 < jpeg.size() &&
+         !(jpeg[end] == 0xFF && jpeg[end + 1] != 0x00 && (jpeg[end + 1] < 0xD0 || jpeg[end + 1] > 0xD7))) {
+    ++end;
+  }
+  Bytes file(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(end));
+  for (int i = 0; i < copies; ++i) {
+    file.insert(file.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(start),
+                jpeg.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+  file.insert(file.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(end), jpeg.end());
+  return file;
+}
+
 // --- PNG ----------------------------------------------------------------
 
 namespace {
@@ -700,82 +720,6 @@ Bytes MakeGif(const GifLayout& s) {
   EGifCloseFile(gif, &error);
   GifFreeMapObject(global);
   if (local != nullptr) GifFreeMapObject(local);
-  return file;
-}
-
-// --- WMF ----------------------------------------------------------------
-
-Bytes MakeWmf(int widthUnits, int heightUnits, bool placeable, bool text) {
-  Bytes records;
-  auto record = [&](unsigned function, std::initializer_list<unsigned> words16) {
-    PutLe32(records, static_cast<uint32_t>(3 + words16.size()));
-    PutLe16(records, function);
-    for (unsigned w : words16) PutLe16(records, w);
-  };
-  record(0x020B, {0, 0});                                                          // SETWINDOWORG y, x
-  record(0x020C, {static_cast<unsigned>(heightUnits), static_cast<unsigned>(widthUnits)});  // SETWINDOWEXT y, x
-  record(0x02FC, {0, 0x00FF, 0x0000, 0});       // CREATEBRUSHINDIRECT solid, COLORREF red, hatch
-  record(0x012D, {0});                          // SELECTOBJECT 0
-  record(0x02FA, {5, 0, 0, 0, 0});              // CREATEPENINDIRECT PS_NULL
-  record(0x012D, {1});                          // SELECTOBJECT 1
-  record(0x041B, {static_cast<unsigned>(heightUnits), static_cast<unsigned>(widthUnits / 2), 0, 0});  // RECTANGLE b, r, t, l
-  if (text) {
-    // CREATEFONTINDIRECT: height, width, escapement, orientation, weight,
-    // then eight bytes of flags and a 32-byte face name.
-    std::initializer_list<unsigned> font = {static_cast<unsigned>(heightUnits / 3), 0, 0, 0, 400, 0, 0, 0, 0,
-                                            'A' | ('r' << 8), 'i' | ('a' << 8), 'l', 0, 0, 0, 0, 0, 0, 0, 0,
-                                            0, 0, 0, 0, 0};
-    record(0x02FB, font);
-    record(0x012D, {2});  // SELECTOBJECT 2
-    // TEXTOUT: length, "Hello" padded to a word, y, x.
-    record(0x0521, {5, 'H' | ('e' << 8), 'l' | ('l' << 8), 'o', static_cast<unsigned>(heightUnits / 3),
-                    static_cast<unsigned>(widthUnits * 6 / 10)});
-  }
-  record(0x0000, {});                           // EOF
-
-  Bytes header;
-  PutLe16(header, 1);       // memory metafile
-  PutLe16(header, 9);       // header words
-  PutLe16(header, 0x0300);  // version
-  PutLe32(header, static_cast<uint32_t>((18 + records.size()) / 2));
-  PutLe16(header, text ? 3 : 2);  // objects
-  PutLe32(header, text ? 28 : 8);  // largest record
-  PutLe16(header, 0);
-
-  Bytes file;
-  if (placeable) {
-    PutLe32(file, 0x9AC6CDD7);
-    PutLe16(file, 0);
-    PutLe16(file, 0);
-    PutLe16(file, 0);
-    PutLe16(file, static_cast<unsigned>(widthUnits));
-    PutLe16(file, static_cast<unsigned>(heightUnits));
-    PutLe16(file, 1000);  // units an inch
-    PutLe32(file, 0);
-    unsigned checksum = 0;
-    for (size_t i = 0; i < 20; i += 2) checksum ^= file[i] | (file[i + 1] << 8);
-    PutLe16(file, checksum);
-  }
-  file.insert(file.end(), header.begin(), header.end());
-  file.insert(file.end(), records.begin(), records.end());
-  return file;
-}
-
-Bytes MakeEmfHeader() {
-  Bytes file;
-  PutLe32(file, 1);    // EMR_HEADER
-  PutLe32(file, 108);  // record size
-  for (int i = 0; i < 8; ++i) PutLe32(file, i < 4 ? 0 : 100);  // bounds and frame
-  PutLe32(file, 0x464D4520);  // " EMF"
-  PutLe32(file, 0x10000);     // version
-  PutLe32(file, 108 + 20);    // bytes
-  PutLe32(file, 2);           // records
-  file.resize(108, 0);
-  PutLe32(file, 14);  // EMR_EOF
-  PutLe32(file, 20);
-  PutLe32(file, 0);
-  PutLe32(file, 0x10);
-  PutLe32(file, 20);
   return file;
 }
 

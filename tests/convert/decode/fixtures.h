@@ -8,6 +8,7 @@
 
 #include "convert/picture.h"
 #include "convert/picture_loader.h"
+#include "tests/support/metafile_fixtures.h"
 
 namespace cartfolio::fixtures {
 
@@ -106,6 +107,9 @@ struct JpegLayout {
   bool writeJfif = true;
 };
 Bytes MakeJpeg(const JpegLayout& layout);
+// A progressive JPEG with its first scan repeated `copies` times more, as a
+// file that asks for thousands of passes over the picture does.
+Bytes WithRepeatedFirstScan(const Bytes& progressiveJpeg, int copies);
 // Colour of the JPEG's source pattern (smooth, so that it survives coding).
 Bgr SmoothColor(int x, int yTop);
 
@@ -148,12 +152,5 @@ struct GifLayout {
   int frames = 1;
 };
 Bytes MakeGif(const GifLayout& layout);
-
-// A placeable metafile of widthUnits x heightUnits at 1000 units an inch: a
-// white background and a red rectangle over the left half; with `text`, a
-// black "Hello" in the right half.
-Bytes MakeWmf(int widthUnits = 1000, int heightUnits = 500, bool placeable = true, bool text = false);
-// The start of an enhanced metafile.
-Bytes MakeEmfHeader();
 
 }  // namespace cartfolio::fixtures

@@ -10,6 +10,7 @@
 #include "convert/jpeg_error.h"
 #include "convert/picture_loader.h"
 #include "fixtures.h"
+#include "tests/support/case_names.h"
 
 namespace cartfolio {
 namespace {
@@ -132,6 +133,50 @@ TEST(Jpeg, ProgressiveAndArithmetic) {
   EXPECT_TRUE(r.jpeg.arithmetic);
   EXPECT_FALSE(r.jpeg.baseline);
 }
+
+// Every scan of a progressive JPEG is a pass over its components' blocks:
+// ten thousand of them took most of a minute. Past 256 scans, or past 32
+// passes over a picture large enough for them to cost, the file is refused.
+struct ScanCountCase {
+  const char* name;
+  int side;       // a square picture, sampled 1x1 (4:4:4) when large
+  int scans;      // the first scan (the DC of every component) repeated up to this count
+  const char* refusal;  // nullptr: it loads
+};
+const ScanCountCase kScanCounts[] = {
+    {"scans_250_of_a_small_picture_load", 16, 250, nullptr},
+    {"scans_300_of_a_small_picture_are_refused", 16, 300, "too many scans in a progressive JPEG (more than 256)"},
+    // The standard scans pass over the picture about five times.
+    {"passes_19_over_a_large_picture_load", 1024, 24, nullptr},
+    {"passes_35_over_a_large_picture_are_refused", 1024, 40,
+     "too many scans in a progressive JPEG (more than 32 passes over the picture)"},
+};
+
+class JpegScanLimit : public ::testing::TestWithParam<ScanCountCase> {};
+
+TEST_P(JpegScanLimit, ProgressiveScansAreCounted) {
+  const ScanCountCase& c = GetParam();
+  JpegLayout s;
+  s.progressive = true;
+  s.width = s.height = c.side;
+  if (c.side > 16) s.lumaH = s.lumaV = 1;
+  const Bytes plain = MakeJpeg(s);
+  const auto scansIn = [](const Bytes& b) {
+    int n = 0;
+    for (size_t i = 0; i + 1 < b.size(); ++i) n += b[i] == 0xFF && b[i + 1] == 0xDA;
+    return n;
+  };
+  const Bytes file = WithRepeatedFirstScan(plain, c.scans - scansIn(plain));
+  ASSERT_EQ(scansIn(file), c.scans);
+  const LoadResult r = Load(file);
+  EXPECT_EQ(r.ok(), c.refusal == nullptr) << r.message();
+  if (c.refusal != nullptr) {
+    EXPECT_EQ(r.format, PictureFormat::Jpeg);
+    EXPECT_EQ(r.message(), std::string("JPEG: ") + c.refusal);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jpeg, JpegScanLimit, ::testing::ValuesIn(kScanCounts), CaseName());
 
 TEST(Jpeg, GreyBecomesGreyPalette) {
   JpegLayout s;

@@ -1,0 +1,218 @@
+// What hostile files cost cartfolio-cli: each file is made here, and
+// `probe` and `sizes` run on it as whole processes; the processor time
+// (the renderer helper's included) and the peak memory are printed beside
+// the budget every decode keeps to, 5 s of processor time and 1 GB beyond
+// what the picture's declared size (at most 100 megapixels) needs.
+//
+// Usage: hostile_budget [CARTFOLIO_CLI]   (default: cartfolio-cli beside this program)
+#include <gif_lib.h>
+#include <png.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <tiffio.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <vector>
+
+#include "convert/helper_process.h"
+#include "convert/jpeg_error.h"
+#include "tests/support/metafile_fixtures.h"
+#include "tests/support/test_fixtures.h"
+
+namespace {
+
+using cartfolio::fixtures::Bytes;
+using cartfolio::fixtures::HostileWmf;
+using cartfolio::fixtures::MakeHostileWmf;
+
+constexpr int kSide = 10000;  // 100 megapixels, the largest picture taken
+
+// A progressive grey JPEG of side x side whose first scan (the DC of every
+// block) is repeated until the file holds `scans` scans.
+Bytes ManyScanJpeg(int side, int scans) {
+  jpeg_compress_struct c{};
+  cartfolio::JpegErrorManager err;
+  c.err = cartfolio::UseJpegErrorManager(err);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  std::vector<uint8_t> row(static_cast<size_t>(side), 128);
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&c);
+    free(out);
+    return {};
+  }
+  jpeg_create_compress(&c);
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = c.image_height = static_cast<JDIMENSION>(side);
+  c.input_components = 1;
+  c.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&c);
+  jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  const Bytes plain(out, out + size);
+  jpeg_destroy_compress(&c);
+  free(out);
+  // The first scan runs from its SOS marker to the next marker that is
+  // neither a stuffed byte nor a restart.
+  const auto marker = [&](size_t i) {
+    return plain[i] == 0xFF && plain[i + 1] != 0 && (plain[i + 1] < 0xD0 || plain[i + 1] > 0xD7);
+  };
+  int have = 0;
+  size_t start = 0, end = 0;
+  for (size_t i = 0; i + 1 < plain.size(); ++i) {
+    if (plain[i] == 0xFF && plain[i + 1] == 0xDA) {
+      if (have++ == 0) start = i;
+    } else if (have == 1 && end == 0 && marker(i)) {
+      end = i;
+    }
+  }
+  const auto at = [&](size_t i) { return plain.begin() + static_cast<std::ptrdiff_t>(i); };
+  Bytes file(plain.begin(), at(end));
+  for (int i = have; i < scans; ++i) file.insert(file.end(), at(start), at(end));
+  file.insert(file.end(), at(end), plain.end());
+  return file;
+}
+
+void WriteBlackPng(const std::string& path, bool interlaced) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, f);
+  png_set_IHDR(png, info, kSide, kSide, 8, PNG_COLOR_TYPE_RGB,
+               interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 9);
+  png_write_info(png, info);
+  std::vector<png_byte> row(static_cast<size_t>(kSide) * 3, 0);
+  const int passes = interlaced ? png_set_interlace_handling(png) : 1;
+  for (int p = 0; p < passes; ++p) {
+    for (int y = 0; y < kSide; ++y) png_write_row(png, row.data());
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
+}
+
+void WriteBlackGif(const std::string& path) {
+  int error = 0;
+  GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+  GifColorType colours[2] = {{0, 0, 0}, {255, 255, 255}};
+  ColorMapObject* map = GifMakeMapObject(2, colours);
+  EGifPutScreenDesc(gif, kSide, kSide, 1, 0, map);
+  EGifPutImageDesc(gif, 0, 0, kSide, kSide, false, nullptr);
+  std::vector<GifPixelType> line(static_cast<size_t>(kSide), 0);
+  for (int y = 0; y < kSide; ++y) EGifPutLine(gif, line.data(), kSide);
+  EGifCloseFile(gif, &error);
+  GifFreeMapObject(map);
+}
+
+// One strip of the whole picture, deflated: a 300 MB strip from 300 KB.
+void WriteBlackTiff(const std::string& path) {
+  TIFF* t = TIFFOpen(path.c_str(), "w");
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kSide);
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, kSide);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, kSide);
+  std::vector<uint8_t> row(static_cast<size_t>(kSide) * 3, 0);
+  for (int y = 0; y < kSide; ++y) TIFFWriteScanline(t, row.data(), static_cast<uint32_t>(y), 0);
+  TIFFClose(t);
+}
+
+// Run-length TGA: 128 pixels from every four bytes.
+Bytes RleTga() {
+  Bytes b = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+             static_cast<uint8_t>(kSide & 0xFF), static_cast<uint8_t>(kSide >> 8),
+             static_cast<uint8_t>(kSide & 0xFF), static_cast<uint8_t>(kSide >> 8), 24, 0x20};
+  const size_t packets = size_t{kSide} * kSide / 128;
+  for (size_t i = 0; i < packets; ++i) b.insert(b.end(), {0xFF, 0x10, 0x20, 0x30});
+  return b;
+}
+
+struct Cost {
+  double cpuSeconds = 0;
+  long peakMegabytes = 0;
+  int exitCode = -1;
+};
+
+Cost RunCli(const std::string& cli, const std::vector<std::string>& args) {
+  std::vector<std::string> words{cli};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execv(cli.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  // The child's own use together with that of the helpers it waited for.
+  rusage own{};
+  wait4(pid, &status, 0, &own);
+  Cost c;
+  c.cpuSeconds = static_cast<double>(own.ru_utime.tv_sec + own.ru_stime.tv_sec) +
+                 static_cast<double>(own.ru_utime.tv_usec + own.ru_stime.tv_usec) / 1e6;
+  c.peakMegabytes = own.ru_maxrss / 1024;
+  c.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string cli = argc > 1 ? argv[1] : cartfolio::PathBesideProgram("cartfolio-cli");
+  cartfolio::fixtures::TempDir dir;
+  struct File {
+    std::string name;
+    std::string path;
+  };
+  std::vector<File> files;
+  auto add = [&](const std::string& name, const Bytes& bytes) {
+    cartfolio::fixtures::WriteBytes(dir / name, bytes);
+    files.push_back({name, dir / name});
+  };
+  std::fprintf(stderr, "making the files...\n");
+  add("bitmap-header-0.wmf", MakeHostileWmf(HostileWmf::BitmapHeaderSize, 0));
+  add("pen-30000.wmf", MakeHostileWmf(HostileWmf::PenWidth, 30000, 100));
+  add("font-32767.wmf", MakeHostileWmf(HostileWmf::FontHeight, -32767, 10));
+  add("scans-255-8000x8000.jpg", ManyScanJpeg(8000, 255));
+  add("scans-1000-1000x1000.jpg", ManyScanJpeg(1000, 1000));
+  WriteBlackPng(dir / "black-100mp.png", false);
+  files.push_back({"black-100mp.png", dir / "black-100mp.png"});
+  WriteBlackPng(dir / "black-100mp-interlaced.png", true);
+  files.push_back({"black-100mp-interlaced.png", dir / "black-100mp-interlaced.png"});
+  WriteBlackGif(dir / "black-100mp.gif");
+  files.push_back({"black-100mp.gif", dir / "black-100mp.gif"});
+  WriteBlackTiff(dir / "black-100mp-one-strip.tif");
+  files.push_back({"black-100mp-one-strip.tif", dir / "black-100mp-one-strip.tif"});
+  add("rle-100mp.tga", RleTga());
+  files.push_back({"/dev/zero", "/dev/zero"});
+
+  std::printf("%-28s %-6s %8s %8s %5s  %s\n", "file", "verb", "cpu s", "peak MB", "exit", "within 5 s / 1 GB");
+  for (const File& f : files) {
+    for (const char* verb : {"probe", "sizes"}) {
+      const Cost c = RunCli(cli, {verb, f.path});
+      const bool within = c.cpuSeconds <= 5.0 && c.peakMegabytes <= 1024 + 300;
+      std::printf("%-28s %-6s %8.2f %8ld %5d  %s\n", f.name.c_str(), verb, c.cpuSeconds, c.peakMegabytes,
+                  c.exitCode, within ? "yes" : "NO");
+      std::fflush(stdout);
+    }
+  }
+  return 0;
+}

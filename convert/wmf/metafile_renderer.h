@@ -1,0 +1,20 @@
+// The loader's side of the metafile renderer program: runs it on a metafile
+// within a budget and turns its answer into a picture.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "convert/picture.h"
+#include "convert/result.h"
+#include "convert/wmf/render_protocol.h"
+
+namespace cartfolio::wmf {
+
+// The metafile rendered by the renderer program found beside the running
+// program, or why not: the program is missing, the file is damaged, or it
+// needs more processor time or memory than `budget` (the renderer is then
+// killed, and the caller goes on).
+Result<Picture> RenderInHelper(const uint8_t* data, size_t size, const RenderBudget& budget);
+
+}  // namespace cartfolio::wmf
