@@ -20,6 +20,9 @@ constexpr const char* kSettingsAfterLastPicture =
 constexpr const char* kListFull = "{1}: the list holds {2} pictures already";
 constexpr const char* kPicturesUnusable = "{1} pictures cannot be used:";
 constexpr const char* kListStoppedAtLimit = "{1}: only the first {2} pictures fit in a list";
+// {1}: a list file; {2}: the bytes read of it; {3}: pictures not read.
+constexpr const char* kListPastReadLimit =
+    "{1}: only the first {2} bytes of a list are read; {3} pictures it announces lie past them";
 // {1}: an option of convert.
 constexpr const char* kConvertOnly = "{1} is an option of convert only";
 constexpr const char* kListOnce = "--list may be given once";
@@ -100,6 +103,9 @@ void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>
     for (const auto& [path, reason] : loaded->skipped) skippedListRows.push_back(path + ": " + reason);
     if (loaded->stoppedAtLimit) {
       skippedListRows.push_back(FillText(kListStoppedAtLimit, {*args.list, std::to_string(kMaxListRows)}));
+    } else if (loaded->rowsPastReadLimit > 0) {
+      skippedListRows.push_back(FillText(kListPastReadLimit, {*args.list, std::to_string(kListFileReadLimit),
+                                                               std::to_string(loaded->rowsPastReadLimit)}));
     }
   }
   // Every picture that does not load is named, not only the first.
