@@ -156,9 +156,12 @@ Result<ListFileContents> ParsePictureListText(std::string_view bytes, bool cutAt
     c.lines.push_back(std::move(entry));
   }
   if (c.lines.size() < static_cast<size_t>(c.announcedRows) && !cutAtReadLimit) {
-    return MakeError("the header announces " + std::to_string(c.announcedRows) + " pictures, but " +
-                         std::to_string(c.lines.size()) + " picture lines follow it",
-                     ErrorCode::InvalidInput);
+    const size_t found = c.lines.size();
+    const std::string announced = c.announcedRows == 1 ? "1 picture" : std::to_string(c.announcedRows) + " pictures";
+    const std::string follow = found == 0   ? "no picture line follows"
+                               : found == 1 ? "only 1 picture line follows"
+                                            : "only " + std::to_string(found) + " picture lines follow";
+    return LineError(1, "the header announces " + announced + ", but " + follow + " it");
   }
   return c;
 }

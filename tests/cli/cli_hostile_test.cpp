@@ -90,7 +90,7 @@ TEST(CliListChecks, AListThatDoesNotAddUpBuildsNothing) {
   } cases[] = {
       {"1\n" + header + dir / "a.jpg" + "|0|0|0|85|0|6|0|-1|0|0|0|640x480|0\n",
        "line 11, field 7: resize-mode 6 is outside 0 to 5"},
-      {"3\n" + header + row + row, "announces 3 pictures, but 2 picture lines"},
+      {"3\n" + header + row + row, "announces 3 pictures, but only 2 picture lines follow"},
       {"2\n0\n0\n0\n85\n0\n2\nPICTURES\n1\n" + row + row, "line 10: sharpen needs a whole number"},
   };
   for (const auto& c : cases) {

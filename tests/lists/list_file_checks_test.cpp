@@ -89,8 +89,8 @@ const RefusedCase kRefused[] = {
     {"HeaderRotateTwo", HeaderWithLine(9, "2"), "line 9: rotate 2"},
     {"HeaderNumberWithWords", HeaderWithLine(2, "7 please"), "line 2: gamma needs a whole number"},
     {"NegativeCount", HeaderWithLine(1, "-1"), "line 1: the number of pictures needs a whole number, 0 or more"},
-    {"FewerRowsThanTheCount", "3\n" + kHeaderAfterCount + kRow + kRow, "announces 3 pictures, but 2 picture lines"},
-    {"CountWithoutRows", "1\n" + kHeaderAfterCount, "announces 1 pictures, but 0"},
+    {"FewerRowsThanTheCount", "3\n" + kHeaderAfterCount + kRow + kRow, "line 1: the header announces 3 pictures, but only 2 picture lines follow it"},
+    {"CountWithoutRows", "1\n" + kHeaderAfterCount, "announces 1 picture, but no picture line follows it"},
     // One header line missing: the first picture line is read as line 10.
     {"HeaderLineMissing", "1\n0\n0\n0\n85\n0\n2\nPICTURES\n1\n" + kRow + kRow,
      "line 10: sharpen needs a whole number, not \""},

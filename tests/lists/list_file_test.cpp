@@ -295,7 +295,7 @@ TEST_F(ListFile, TextEndsAtANulByte) {
   // met by the text read.
   const Result<ListFileContents> contents = ReadPictureListFile(dir / "a.sld");
   ASSERT_FALSE(contents.ok());
-  EXPECT_NE(contents.message().find("announces 2 pictures, but 1 picture lines"), std::string::npos)
+  EXPECT_NE(contents.message().find("announces 2 pictures, but only 1 picture line follows"), std::string::npos)
       << contents.message();
 }
 
