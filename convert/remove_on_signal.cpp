@@ -41,7 +41,7 @@ void RemoveArmed() {
   }
 }
 
-extern "C" void RemoveMarkedFilesAndEnd(int signal) {
+void RemoveMarkedFilesAndEnd(int signal) {
   const int savedErrno = errno;
   RemoveArmed();
   // A file just created on another thread is marked within microseconds;
