@@ -52,7 +52,7 @@ std::optional<TargetSize> ParseSizeText(std::string_view text) {
 
 std::optional<int32_t> ReadWholeNumber(std::string_view text) {
   text = Trimmed(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
   int32_t value = 0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
