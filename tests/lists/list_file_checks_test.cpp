@@ -3,6 +3,7 @@
 // with the line that is wrong.
 #include <gtest/gtest.h>
 
+#include "lists/list_fields.h"
 #include "lists/list_file.h"
 #include "tests/support/case_names.h"
 #include "tests/support/test_fixtures.h"
@@ -39,6 +40,18 @@ Result<LoadedList> LoadListText(std::string text) {
   const Result<ListFileContents> contents = ReadPictureListFile(dir / "l.sld");
   if (!contents) return contents.error();
   return ProbeListFile(*contents, {}, ProbeDepth::HeaderOnly);
+}
+
+TEST(ReadWholeNumber, TakesOnlyANumberAsTheProgramWritesIt) {
+  const struct {
+    const char* text;
+    std::optional<int32_t> value;
+  } cases[] = {
+      {"85", 85},           {" 7\r", 7},        {"+3", 3},           {"-1", -1},
+      {"+-5", std::nullopt}, {"7x", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt},
+      {"4294967296", std::nullopt}, {"1 2", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadWholeNumber(c.text), c.value) << c.text;
 }
 
 struct RefusedCase {
