@@ -1,6 +1,7 @@
 #include "lists/list_file.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <span>
@@ -48,6 +49,15 @@ std::string TitleFromLine(std::string_view line) {
 
 std::string SizeText(TargetSize size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
 
+size_t ExistingFiles(const ListFileContents& contents) {
+  size_t found = 0;
+  for (const ListFileContents::Line& line : contents.lines) {
+    std::error_code ec;
+    found += line.pathDecoded && std::filesystem::is_regular_file(line.path, ec);
+  }
+  return found;
+}
+
 Error LineError(int line, const std::string& problem) {
   return MakeError("line " + std::to_string(line) + ": " + problem, ErrorCode::InvalidInput);
 }
@@ -88,10 +98,10 @@ int32_t ReadNumber(std::string_view field) {
                                                   std::numeric_limits<int32_t>::max()));
 }
 
-Result<ListFileContents> ParsePictureListText(std::string_view bytes, bool cutAtReadLimit) {
-  const RecognizedListText recognized = RecognizeListEncoding(bytes);
-  const ListEncoding encoding = recognized.encoding;
-  const std::string_view text = recognized.text;
+namespace {
+
+// The text (without a byte order mark) read in `encoding`.
+Result<ListFileContents> ParseListTextAs(std::string_view text, ListEncoding encoding, bool cutAtReadLimit) {
   size_t lineEnds = 0;
   for (char c : text) lineEnds += c == '\n';
   // A file of another kind must not replace the list: it needs the ten
@@ -166,6 +176,13 @@ Result<ListFileContents> ParsePictureListText(std::string_view bytes, bool cutAt
   return c;
 }
 
+}  // namespace
+
+Result<ListFileContents> ParsePictureListText(std::string_view bytes, bool cutAtReadLimit) {
+  const RecognizedListText recognized = RecognizeListEncoding(bytes);
+  return ParseListTextAs(recognized.text, recognized.encoding, cutAtReadLimit);
+}
+
 Result<ListFileContents> ReadPictureListFile(const std::string& path) {
   const Result<std::vector<uint8_t>> front = ReadFileFront(path, kListFileReadLimit, FileKind::RegularOrStream);
   if (!front) return AboutFile(front.error(), path);
@@ -175,6 +192,15 @@ Result<ListFileContents> ReadPictureListFile(const std::string& path) {
   const bool cutAtReadLimit = end == front->end() && front->size() >= kListFileReadLimit;
   Result<ListFileContents> parsed = ParsePictureListText(text, cutAtReadLimit);
   if (!parsed) return AboutFile(MakeError(path + ": " + parsed.message(), parsed.code()), path);
+  // GB18030 text is now and then valid UTF-8 as well ("选" is D1 A1 in
+  // GB18030, and a valid UTF-8 character): a list saved by this program or
+  // an older one would then name pictures that do not exist. Without a byte
+  // order mark, the reading whose paths name more files wins.
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+  if (parsed->encoding == ListEncoding::Utf8 && !ascii && !text.starts_with("\xEF\xBB\xBF")) {
+    Result<ListFileContents> asGb = ParseListTextAs(text, ListEncoding::Gb18030, cutAtReadLimit);
+    if (asGb && ExistingFiles(*asGb) > ExistingFiles(*parsed)) return asGb;
+  }
   return parsed;
 }
 

@@ -58,7 +58,9 @@ struct ListFileContents {
 };
 
 // Reads the first 256000 bytes of the file (up to a NUL byte) and parses
-// them in the encoding RecognizeListEncoding finds. An error when the file
+// them in the encoding RecognizeListEncoding finds; a text without a byte
+// order mark that reads as UTF-8 and as GB18030 is taken in the encoding
+// whose paths name more existing files. An error when the file
 // cannot be read or does not start with the ten header lines of a list file
 // (Undecodable), and, naming the line, when a header number is not a whole
 // number within the range its editor gives, a picture line holds no "|" or

@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (line.pathDecoded && !line.cutShort && !line.path.empty()) rows.push_back(std::move(entry));
   }
   // Written and read again, in the encoding it came in. GB18030 bytes that
-  // happen to be valid UTF-8 throughout are read as UTF-8: a guess the
-  // reader makes on purpose (such text is short and rare), left out here.
+  // happen to be valid UTF-8 throughout read as UTF-8 here: the file reader
+  // settles that by the files the paths name, which this text has none of.
   const Result<std::string> written = FormatPictureListFile(rows, read->defaults, read->title, read->encoding);
   if (!written) return 0;
   const bool ascii = std::all_of(written->begin(), written->end(), [](char c) { return (c & 0x80) == 0; });
