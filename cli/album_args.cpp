@@ -22,6 +22,10 @@ constexpr Message kListFull{"{1}: the list holds {2} pictures already", "{1}: �
 constexpr Message kPicturesUnusable{"{1} pictures cannot be used:", "{1} 幅图片无法使用:"};
 constexpr Message kListStoppedAtLimit{"{1}: only the first {2} pictures fit in a list",
                                       "{1}: 列表中只能放前 {2} 幅图片"};
+// {1}: a list file; {2}: the bytes read of it; {3}: pictures not read.
+constexpr Message kListPastReadLimit{
+    "{1}: only the first {2} bytes of a list are read; {3} pictures it announces lie past them",
+    "{1}: 列表只读前 {2} 字节; 它列出的图片中有 {3} 幅在这之后"};
 // {1}: an option of convert.
 constexpr Message kConvertOnly{"{1} is an option of convert only", "{1} 只是 convert 的选项"};
 constexpr Message kListOnce{"--list may be given once", "--list 只能给一次"};
@@ -107,6 +111,9 @@ void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>
     for (const auto& [path, reason] : loaded->skipped) skippedListRows.push_back(path + ": " + reason);
     if (loaded->stoppedAtLimit) {
       skippedListRows.push_back(Say(kListStoppedAtLimit, {*args.list, std::to_string(kMaxListRows)}));
+    } else if (loaded->rowsPastReadLimit > 0) {
+      skippedListRows.push_back(Say(kListPastReadLimit, {*args.list, std::to_string(kListFileReadLimit),
+                                                          std::to_string(loaded->rowsPastReadLimit)}));
     }
   }
   // Every picture that does not load is named, not only the first.

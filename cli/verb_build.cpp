@@ -106,6 +106,8 @@ int RunBuild(const std::vector<std::string>& args) {
   request.options = album.options;
   request.outputPath = *parsed.output;
   if (parsed.viewer) request.viewerPath = *parsed.viewer;
+  if (parsed.list) request.otherInputs.push_back(*parsed.list);
+  if (parsed.logoFrom) request.otherInputs.push_back(*parsed.logoFrom);
   ProgressDisplay display(parsed.quiet);
   request.progress = [&display](const BuildProgress& p) {
     display.Show(p);

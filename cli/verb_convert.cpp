@@ -1,6 +1,7 @@
 // cartfolio-cli convert: one picture through the pipeline, to a JPEG stream
 // as the ROM holds it or to a lossless PNG of the converted picture.
 #include <iostream>
+#include <span>
 #include <stdexcept>
 
 #include "cli/language.h"
@@ -12,6 +13,7 @@
 #include "convert/jpeg_encoder.h"
 #include "convert/picture_loader.h"
 #include "convert/png_writer.h"
+#include "convert/same_file.h"
 #include "convert/whole_file.h"
 #include "lists/picture_probe.h"
 
@@ -55,6 +57,9 @@ int RunConvert(const std::vector<std::string>& args) {
   const std::string& out = paths[1];
   const bool toJpeg = out.ends_with(".jpg");
   if (!toJpeg && !out.ends_with(".png")) throw UsageError(Say(kOutputKind, {out}));
+
+  const Status distinct = CheckOutputIsNoInput(out, std::span(&in, 1));
+  if (!distinct) throw std::runtime_error(distinct.message());
 
   // Read once: an "OK!" JPEG goes out as these very bytes.
   Result<std::vector<uint8_t>> read = ReadWholeFile(in, kMaxPictureFileBytes, FileKind::RegularOrStream);

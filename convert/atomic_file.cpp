@@ -10,6 +10,8 @@
 
 #include <atomic>
 
+#include "convert/remove_on_signal.h"
+
 namespace cartfolio {
 
 namespace {
@@ -78,7 +80,11 @@ Status AtomicFileWriter::Open(const std::string& targetPath) {
   // Exclusive creation: no file of the user, and nothing a symbolic link
   // points to, is ever written.
   std::string path;
-  fd_ = CreateUniqueFile(FolderOf(targetPath) + "/." + NameOf(targetPath) + ".", path);
+  {
+    const MarkingWindow window;
+    fd_ = CreateUniqueFile(FolderOf(targetPath) + "/." + NameOf(targetPath) + ".", path);
+    if (fd_ >= 0) signalMark_ = RemoveOnSignal(path.c_str());
+  }
   if (fd_ < 0) return SystemError("cannot create a temporary file in", FolderOf(targetPath));
   tempPath_ = path;
   // A replaced file keeps its permissions; a new one has the defaults.
@@ -109,6 +115,8 @@ Status AtomicFileWriter::Commit() {
   fd_ = -1;
   if (closeResult != 0) return DiscardWith(SystemError("cannot write", tempPath_));
   if (::rename(tempPath_.c_str(), target_.c_str()) != 0) return DiscardWith(SystemError("cannot replace", target_));
+  ForgetOnSignal(signalMark_);
+  signalMark_ = -1;
   tempPath_.clear();
   return {};
 }
@@ -120,6 +128,8 @@ void AtomicFileWriter::Discard() {
   }
   if (!tempPath_.empty()) {
     ::unlink(tempPath_.c_str());
+    ForgetOnSignal(signalMark_);
+    signalMark_ = -1;
     tempPath_.clear();
   }
 }

@@ -1,6 +1,7 @@
 // Replacing a file only once its new content is complete: the content goes
 // into a fresh temporary file beside it, which is renamed over the target.
-// A failure at any point leaves the target as it was and no temporary file.
+// A failure at any point leaves the target as it was and no temporary file,
+// and so does SIGINT, SIGTERM or SIGHUP (see RemoveOnSignal).
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,7 @@ class AtomicFileWriter {
   std::string target_;
   std::string tempPath_;
   int fd_ = -1;
+  int signalMark_ = -1;  // of RemoveOnSignal
 };
 
 // Writes a whole file through AtomicFileWriter.

@@ -20,6 +20,13 @@ PictureSettings SettingsForNewPicture(const DefaultSettings& defaults, uint32_t 
   return s;
 }
 
+bool IsCropRectInRange(const CropRect& r) {
+  const auto within = [](int32_t v, int32_t max) { return v >= 0 && v <= max; };
+  if (r.left == kCropOff.left) return within(r.top, kCropMaxY) && within(r.right, kCropMaxX) && within(r.bottom, kCropMaxY);
+  return within(r.left, kCropMaxX) && r.left < r.right && r.right <= kCropMaxX && within(r.top, kCropMaxY) &&
+         r.top < r.bottom && r.bottom <= kCropMaxY;
+}
+
 namespace {
 
 // Files and flags carry every setting as a signed 32-bit number; the

@@ -62,6 +62,14 @@ struct CropRect {
 
 inline constexpr CropRect kCropOff{-1, 0, 0, 0};
 inline constexpr CropRect kCropSwitchedOn{0, 0, 239, 159};
+// The crop lines can be dragged 3 units past the 240x160 grid.
+inline constexpr int32_t kCropMaxX = 242;
+inline constexpr int32_t kCropMaxY = 162;
+
+// A rectangle the editors can give: manual adjust off (left -1, the other
+// three kept from before, within the grid) or 0 <= left < right <= 242 and
+// 0 <= top < bottom <= 162.
+bool IsCropRectInRange(const CropRect& rect);
 
 struct PictureSettings {
   ResizeMode resizeMode = ResizeMode::ScreenFill;

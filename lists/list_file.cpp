@@ -1,13 +1,16 @@
 #include "lists/list_file.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <span>
 
 #include "convert/atomic_file.h"
+#include "convert/same_file.h"
 #include "convert/whole_file.h"
 #include "lists/gb18030.h"
+#include "lists/list_fields.h"
 #include "lists/list_encoding.h"
 #include "lists/picture_probe.h"
 #include "rom/rom_options.h"
@@ -18,17 +21,11 @@ namespace {
 
 inline constexpr int kHeaderLines = 10;
 
-// Where each setting sits in a list file. The header: lines 2 to 7, the
-// title, then lines 9 and 10. A picture line: the path, the settings up to
-// rotate, the crop rectangle, the target size text, then the rest.
+// Where each setting sits in the header: lines 2 to 7, the title, then
+// lines 9 and 10.
 const SettingField* const kHeaderFieldsBeforeTitle[] = {&kGammaField,   &kBrightnessField,   &kContrastField,
                                                         &kQualityField, &kSamplingModeField, &kResizeModeField};
 const SettingField* const kHeaderFieldsAfterTitle[] = {&kRotateField, &kSharpenField};
-const SettingField* const kRowFieldsBeforeCrop[] = {&kGammaField,        &kBrightnessField, &kContrastField,
-                                                    &kQualityField,      &kSamplingModeField, &kResizeModeField,
-                                                    &kRotateField};
-int32_t CropRect::*const kRowCropFields[] = {&CropRect::left, &CropRect::top, &CropRect::right, &CropRect::bottom};
-const SettingField* const kRowFieldsAfterTarget[] = {&kSharpenField};
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -50,39 +47,19 @@ std::string TitleFromLine(std::string_view line) {
   return title;
 }
 
-
-// "%dx%d" as the list shows a target size.
-std::optional<TargetSize> ParseSizeText(std::string_view text) {
-  const size_t x = text.find('x');
-  if (x == std::string_view::npos || x == 0 || x + 1 >= text.size()) return std::nullopt;
-  const auto allDigits = [](std::string_view t) {
-    return t.size() <= 9 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-  };
-  if (!allDigits(text.substr(0, x)) || !allDigits(text.substr(x + 1))) return std::nullopt;
-  return TargetSize{ReadNumber(text.substr(0, x)), ReadNumber(text.substr(x + 1))};
-}
-
 std::string SizeText(TargetSize size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
 
-// Fields missing from a short line keep what the entry holds.
-void ReadRowFields(std::string_view rest, ListEncoding encoding, PictureEntry& entry) {
-  PictureSettings& s = entry.settings;
-  const auto take = [&rest, encoding] { return TakeToken(rest, '|', encoding); };
-  const auto next = [&rest, &take](const SettingField& field, PictureSettings& into) {
-    if (!rest.empty()) field.set(into, ReadNumber(take()));
-  };
-  for (const SettingField* field : kRowFieldsBeforeCrop) next(*field, s);
-  for (int32_t CropRect::*value : kRowCropFields) {
-    if (!rest.empty()) s.cropRect.*value = ReadNumber(take());
+size_t ExistingFiles(const ListFileContents& contents) {
+  size_t found = 0;
+  for (const ListFileContents::Line& line : contents.lines) {
+    std::error_code ec;
+    found += line.pathDecoded && std::filesystem::is_regular_file(line.path, ec);
   }
-  if (rest.empty()) return;
-  std::string target;
-  if (DecodeListText(take(), encoding, target)) {
-    if (const std::optional<TargetSize> size = ParseSizeText(target)) entry.target = *size;
-  }
-  // What is left of the line, "|" or not, is read field by field; the last
-  // field takes the rest.
-  for (const SettingField* field : kRowFieldsAfterTarget) next(*field, s);
+  return found;
+}
+
+Error LineError(int line, const std::string& problem) {
+  return MakeError("line " + std::to_string(line) + ": " + problem, ErrorCode::InvalidInput);
 }
 
 }  // namespace
@@ -121,10 +98,10 @@ int32_t ReadNumber(std::string_view field) {
                                                   std::numeric_limits<int32_t>::max()));
 }
 
-Result<ListFileContents> ParsePictureListText(std::string_view bytes) {
-  const RecognizedListText recognized = RecognizeListEncoding(bytes);
-  const ListEncoding encoding = recognized.encoding;
-  const std::string_view text = recognized.text;
+namespace {
+
+// The text (without a byte order mark) read in `encoding`.
+Result<ListFileContents> ParseListTextAs(std::string_view text, ListEncoding encoding, bool cutAtReadLimit) {
   size_t lineEnds = 0;
   for (char c : text) lineEnds += c == '\n';
   // A file of another kind must not replace the list: it needs the ten
@@ -135,23 +112,75 @@ Result<ListFileContents> ParsePictureListText(std::string_view bytes) {
   }
   ListFileContents c;
   c.encoding = encoding;
+  c.cutAtReadLimit = cutAtReadLimit;
   std::string_view rest = text;
-  const auto takeLine = [&rest, encoding] { return TakeToken(rest, '\n', encoding); };
-  c.announcedRows = ReadNumber(takeLine());
-  for (const SettingField* field : kHeaderFieldsBeforeTitle) field->set(c.defaults, ReadNumber(takeLine()));
+  int lineNumber = 0;
+  const auto takeLine = [&rest, &lineNumber, encoding] {
+    ++lineNumber;
+    return TakeToken(rest, '\n', encoding);
+  };
+  const auto readSetting = [&takeLine, &lineNumber](const SettingField& field, DefaultSettings& into) -> Status {
+    const std::string_view line = takeLine();
+    const Result<int32_t> value = ReadHeaderSetting(line, field, lineNumber);
+    if (!value) return value.error();
+    field.set(into, *value);
+    return {};
+  };
+  const std::string_view countLine = takeLine();
+  const std::optional<int32_t> count = ReadWholeNumber(countLine);
+  if (!count || *count < 0) {
+    return LineError(1, "the number of pictures needs a whole number, 0 or more, not \"" + QuotedLineText(countLine) +
+                            "\"");
+  }
+  c.announcedRows = *count;
+  for (const SettingField* field : kHeaderFieldsBeforeTitle) {
+    if (Status read = readSetting(*field, c.defaults); !read) return read.error();
+  }
   c.title = TitleFromLine(takeLine());
-  for (const SettingField* field : kHeaderFieldsAfterTitle) field->set(c.defaults, ReadNumber(takeLine()));
+  for (const SettingField* field : kHeaderFieldsAfterTitle) {
+    if (Status read = readSetting(*field, c.defaults); !read) return read.error();
+  }
 
   for (int32_t k = 0; k < c.announcedRows && !rest.empty(); ++k) {
     std::string_view line = takeLine();
     ListFileContents::Line entry;
+    entry.number = lineNumber;
+    // The read limit may end the text inside a line: its path and numbers
+    // are not what the file holds, so it is kept only to be reported.
+    entry.cutShort = cutAtReadLimit && rest.empty() && !text.ends_with('\n');
+    const size_t lineBytes = line.size();
     const std::string_view rawPath = TakeToken(line, '|', encoding);
     entry.pathDecoded = DecodeListText(rawPath, encoding, entry.path);
     if (!entry.pathDecoded) entry.path.assign(rawPath);
     entry.fields.assign(line);
+    if (!entry.cutShort) {
+      if (rawPath.find_first_not_of(" \t\r") == std::string_view::npos && line.empty()) {
+        return LineError(lineNumber, "picture " + std::to_string(k + 1) + " of " + std::to_string(c.announcedRows) +
+                                         " is an empty line");
+      }
+      if (rawPath.size() == lineBytes) {
+        return LineError(lineNumber, "a picture line is a path and its settings separated by \"|\", not \"" +
+                                         QuotedLineText(rawPath) + "\" (is a header line missing or one too many?)");
+      }
+    }
     c.lines.push_back(std::move(entry));
   }
+  if (c.lines.size() < static_cast<size_t>(c.announcedRows) && !cutAtReadLimit) {
+    const size_t found = c.lines.size();
+    const std::string announced = c.announcedRows == 1 ? "1 picture" : std::to_string(c.announcedRows) + " pictures";
+    const std::string follow = found == 0   ? "no picture line follows"
+                               : found == 1 ? "only 1 picture line follows"
+                                            : "only " + std::to_string(found) + " picture lines follow";
+    return LineError(1, "the header announces " + announced + ", but " + follow + " it");
+  }
   return c;
+}
+
+}  // namespace
+
+Result<ListFileContents> ParsePictureListText(std::string_view bytes, bool cutAtReadLimit) {
+  const RecognizedListText recognized = RecognizeListEncoding(bytes);
+  return ParseListTextAs(recognized.text, recognized.encoding, cutAtReadLimit);
 }
 
 Result<ListFileContents> ReadPictureListFile(const std::string& path) {
@@ -160,8 +189,18 @@ Result<ListFileContents> ReadPictureListFile(const std::string& path) {
   // The text ends at the first NUL byte, if one is among the bytes read.
   const auto end = std::find(front->begin(), front->end(), uint8_t{0});
   const std::string text(front->begin(), end);
-  Result<ListFileContents> parsed = ParsePictureListText(text);
+  const bool cutAtReadLimit = end == front->end() && front->size() >= kListFileReadLimit;
+  Result<ListFileContents> parsed = ParsePictureListText(text, cutAtReadLimit);
   if (!parsed) return AboutFile(MakeError(path + ": " + parsed.message(), parsed.code()), path);
+  // GB18030 text is now and then valid UTF-8 as well ("选" is D1 A1 in
+  // GB18030, and a valid UTF-8 character): a list saved by this program or
+  // an older one would then name pictures that do not exist. Without a byte
+  // order mark, the reading whose paths name more files wins.
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+  if (parsed->encoding == ListEncoding::Utf8 && !ascii && !text.starts_with("\xEF\xBB\xBF")) {
+    Result<ListFileContents> asGb = ParseListTextAs(text, ListEncoding::Gb18030, cutAtReadLimit);
+    if (asGb && ExistingFiles(*asGb) > ExistingFiles(*parsed)) return asGb;
+  }
   return parsed;
 }
 
@@ -171,6 +210,9 @@ Result<LoadedList> ProbeListFile(const ListFileContents& contents, const ListPro
   loaded.defaults = contents.defaults;
   loaded.title = contents.title;
   const size_t total = contents.lines.size();
+  if (contents.cutAtReadLimit && static_cast<size_t>(contents.announcedRows) > total) {
+    loaded.rowsPastReadLimit = static_cast<size_t>(contents.announcedRows) - total;
+  }
   for (size_t i = 0; i < total; ++i) {
     const ListFileContents::Line& line = contents.lines[i];
     if (loaded.entries.size() >= kMaxListRows) {
@@ -178,6 +220,12 @@ Result<LoadedList> ProbeListFile(const ListFileContents& contents, const ListPro
       break;
     }
     if (progress && !progress(i, total)) return MakeError("the list was not opened", ErrorCode::Cancelled);
+    if (line.cutShort) {
+      loaded.skipped.emplace_back(line.path, "line " + std::to_string(line.number) +
+                                                 " is cut short: only the first " +
+                                                 std::to_string(kListFileReadLimit) + " bytes of a list are read");
+      continue;
+    }
     if (!line.pathDecoded) {
       loaded.skipped.emplace_back(line.path, contents.encoding == ListEncoding::Utf8
                                                  ? "the path is not UTF-8 text"
@@ -190,7 +238,11 @@ Result<LoadedList> ProbeListFile(const ListFileContents& contents, const ListPro
       continue;
     }
     PictureEntry entry = NewEntry(line.path, *probe, loaded.defaults);
-    ReadRowFields(line.fields, contents.encoding, entry);
+    // A number out of range refuses the whole list: loading the row
+    // without it would give settings the file does not hold.
+    if (Status fields = ReadRowFields(line.fields, contents.encoding, line.number, entry); !fields) {
+      return fields.error();
+    }
     loaded.entries.push_back(std::move(entry));
   }
   return loaded;
@@ -234,7 +286,7 @@ Result<std::string> FormatPictureListFile(std::span<const PictureEntry> rows, co
     for (const SettingField* f : kRowFieldsBeforeCrop) field(std::to_string(f->get(s)));
     for (int32_t CropRect::*value : kRowCropFields) field(std::to_string(s.cropRect.*value));
     field(SizeText(row.target));
-    for (const SettingField* f : kRowFieldsAfterTarget) field(std::to_string(f->get(s)));
+    field(std::to_string(kSharpenField.get(s)));
     line(l);
   }
   return out;
@@ -242,6 +294,9 @@ Result<std::string> FormatPictureListFile(std::span<const PictureEntry> rows, co
 
 Status SavePictureList(const std::string& path, std::span<const PictureEntry> rows, const DefaultSettings& defaults,
                        const std::string& title, ListEncoding encoding) {
+  std::vector<std::string> pictures;
+  for (const PictureEntry& row : rows) pictures.push_back(row.path);
+  if (Status distinct = CheckOutputIsNoInput(path, pictures); !distinct) return distinct;
   Result<std::string> bytes = FormatPictureListFile(rows, defaults, title, encoding);
   if (!bytes) return bytes.error();
   const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());

@@ -46,18 +46,29 @@ struct ListFileContents {
   DefaultSettings defaults;
   std::string title;
   struct Line {
+    int number = 0;          // in the file, counting from 1
     std::string path;        // UTF-8
     bool pathDecoded = true; // false when the bytes are not text in `encoding`
     std::string fields;      // the rest of the line after the path, as in the file
+    bool cutShort = false;   // the read limit ends the text inside this line
   };
   std::vector<Line> lines;   // at most announcedRows of them
+  // The text filled the read limit: the file may go on past it.
+  bool cutAtReadLimit = false;
 };
 
 // Reads the first 256000 bytes of the file (up to a NUL byte) and parses
-// them in the encoding RecognizeListEncoding finds. An error when the file
-// cannot be read or does not start with the ten header lines of a list file.
+// them in the encoding RecognizeListEncoding finds; a text without a byte
+// order mark that reads as UTF-8 and as GB18030 is taken in the encoding
+// whose paths name more existing files. An error when the file
+// cannot be read or does not start with the ten header lines of a list file
+// (Undecodable), and, naming the line, when a header number is not a whole
+// number within the range its editor gives, a picture line holds no "|" or
+// is empty, or fewer picture lines follow than the header announces while
+// the text ends before the read limit (InvalidInput): a header line missing
+// or one too many shows up that way.
 Result<ListFileContents> ReadPictureListFile(const std::string& path);
-Result<ListFileContents> ParsePictureListText(std::string_view bytes);
+Result<ListFileContents> ParsePictureListText(std::string_view bytes, bool cutAtReadLimit = false);
 
 // A list file with its pictures probed, ready to replace the current list
 // in one step.
@@ -67,6 +78,8 @@ struct LoadedList {
   std::string title;
   std::vector<std::pair<std::string, std::string>> skipped;  // path, reason
   bool stoppedAtLimit = false;  // lines past the row limit were not read
+  // Pictures the header announces that lie past the read limit.
+  size_t rowsPastReadLimit = 0;
 };
 
 // Called before each picture with how many are done and how many the file
@@ -75,7 +88,13 @@ using ListProgressFn = std::function<bool(size_t done, size_t total)>;
 
 // Probes every picture the file names (pure work: touches no list, may run
 // on any thread). A picture that does not load is skipped; the rows that
-// load keep their own saved settings; reading stops at the row limit.
+// load keep their own saved settings; reading stops at the row limit. A
+// row that loads with a number outside its editor's range refuses the whole
+// list (InvalidInput, naming the line and the field): a row whose path
+// names no file is skipped before its numbers are looked at, as a path cut
+// at the wrong byte shifts the fields that follow it. A
+// line cut short by the read limit is skipped: its path and numbers may be
+// cut.
 // ErrorCode::Cancelled when `progress` asked to stop. `depth` as for
 // ProbePicture.
 Result<LoadedList> ProbeListFile(const ListFileContents& contents, const ListProgressFn& progress = {},

@@ -6,6 +6,7 @@
 #include "convert/atomic_file.h"
 #include "convert/jpeg_encoder.h"
 #include "convert/ordered_work.h"
+#include "convert/same_file.h"
 #include "convert/whole_file.h"
 #include "rom/rom_layout.h"
 #include "rom/viewer_rom.h"
@@ -61,8 +62,13 @@ Result<BuiltAlbum> RunBuild(const AlbumBuildRequest& request) {
     return MakeError("a ROM holds at most " + std::to_string(CARTFOLIO_MAX_PICTURES) + " pictures", ErrorCode::TooLarge);
   }
 
-  // The viewer is checked before the long conversion rather than after it.
   const std::string viewerPath = request.viewerPath.empty() ? DefaultViewerPath() : request.viewerPath;
+  std::vector<std::string> inputs = request.otherInputs;
+  inputs.push_back(viewerPath);
+  for (const AlbumEntry& entry : request.entries) inputs.push_back(entry.path);
+  if (Status distinct = CheckOutputIsNoInput(result.outputPath, inputs); !distinct) return distinct.error();
+
+  // The viewer is checked before the long conversion rather than after it.
   const Result<std::vector<uint8_t>> viewer = LoadViewerRom(viewerPath);
   if (!viewer) return AboutFile(viewer.error(), viewerPath);
   if (request.options.passwordEnabled) {

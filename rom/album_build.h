@@ -41,6 +41,10 @@ struct AlbumBuildRequest {
   RomOptions options;
   std::string viewerPath;  // empty: main.bin beside the executable
   std::string outputPath;  // as chosen; ".gba" is appended by RomOutputPath
+  // Files the request was made from besides the pictures and the viewer (a
+  // list file, the ROM a logo was copied from): the output never replaces
+  // one of them, nor a picture or the viewer.
+  std::vector<std::string> otherInputs;
   BuildProgressFn progress;
 };
 

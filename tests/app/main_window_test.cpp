@@ -409,6 +409,31 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.window.statusText(), Q(Ready(2)));
   }
 
+  void aListWhoseNumbersOrLinesDoNotAddUpLeavesTheListAsItWasAndNamesTheLine() {
+    Fixture f;
+    f.Add(f.Pictures(2));
+    const std::string picture = f.dir / "small.png";
+    fixtures::WritePng(picture, 32, 16);
+    const std::string header = "0\n0\n0\n85\n0\n2\nBAD\n1\n0\n";
+    const struct {
+      std::string text;
+      const char* line;
+    } cases[] = {
+        {"1\n" + header + picture + "|0|0|0|85|0|6|0|-1|0|0|0|640x480|0\n", "line 11, field 7"},
+        {"3\n" + header + picture + "|0|0|0|85|0|2|0|-1|0|0|0|240x160|0\n", "line 1"},
+    };
+    for (const auto& c : cases) {
+      fixtures::WriteBytes(f.dir / "bad.sld", std::vector<uint8_t>(c.text.begin(), c.text.end()));
+      f.answers.messages.clear();
+      f.answers.details.clear();
+      f.Open(f.dir / "bad.sld");
+      QCOMPARE(f.window.model().list().size(), size_t{2});
+      QCOMPARE(f.answers.messages.size(), size_t{1});
+      QVERIFY(f.answers.messages[0].contains(QStringLiteral("列表保持不变")));
+      QVERIFY2(f.answers.details[0].contains(QString::fromUtf8(c.line)), qPrintable(f.answers.details[0]));
+    }
+  }
+
   void savingAskedBeforeTheCompletedNameReplacesAFile() {
     Fixture f;
     f.Add(f.Pictures(1));

@@ -247,6 +247,27 @@ TEST_F(ListEncodingFile, SavedInEitherEncodingReadsBackTheSame) {
   }
 }
 
+TEST_F(ListEncodingFile, Gb18030BytesThatAreAlsoUtf8StillNameTheirPictures) {
+  // 选 is D1 A1 in GB18030, which is also a UTF-8 character (U+0461): read
+  // as UTF-8, the saved list would name a file that is not there.
+  const std::string chosen = dir / "选.png";
+  fixtures::WritePng(chosen, 16, 16);
+  const Result<PictureProbe> probe = ProbePicture(chosen);
+  ASSERT_TRUE(probe.ok()) << probe.message();
+  const PictureEntry rows[] = {NewEntry(chosen, *probe, DefaultSettings{})};
+  ASSERT_TRUE(SavePictureList(dir / "saved.sld", rows, DefaultSettings{}, "T").ok());
+  const std::vector<uint8_t> bytes = fixtures::ReadBytes(dir / "saved.sld");
+  ASSERT_TRUE(IsValidUtf8(std::string(bytes.begin(), bytes.end())));
+
+  const Result<ListFileContents> contents = ReadPictureListFile(dir / "saved.sld");
+  ASSERT_TRUE(contents.ok()) << contents.message();
+  EXPECT_EQ(contents->encoding, kGb);
+  const Result<LoadedList> loaded = ProbeListFile(*contents);
+  ASSERT_TRUE(loaded.ok()) << loaded.message();
+  ASSERT_EQ(loaded->entries.size(), 1u);
+  EXPECT_EQ(loaded->entries[0].path, chosen);
+}
+
 TEST_F(ListEncodingFile, PathsThatAreNotUtf8AreRefusedInEitherEncoding) {
   const std::string latin1 = dir.path() + "/caf\xE9.png";
   fixtures::WritePng(latin1, 16, 16);

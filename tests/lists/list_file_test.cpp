@@ -252,13 +252,17 @@ TEST_F(ListFile, PicturesAddedFromTheFileTakeItsHeaderDefaults) {
 
 TEST_F(ListFile, LoadStopsAt999Rows) {
   std::string text = "1200\n0\n0\n0\n85\n0\n2\nPICTURES\n1\n0\n";
-  for (int k = 0; k < 1200; ++k) text += beach + "|" + std::to_string(k) + "|0|0|85|0|2|0|-1|0|0|0|240x160|0\n";
+  // Each row's number in its gamma and brightness, within their ranges.
+  for (int k = 0; k < 1200; ++k) {
+    text += beach + "|" + std::to_string(k % 100) + "|" + std::to_string(k / 100) + "|0|85|0|2|0|-1|0|0|0|240x160|0\n";
+  }
   WriteText(dir / "a.sld", text);
   auto [list, defaults, title, report, error, ok] = Load(dir / "a.sld");
   ASSERT_TRUE(ok) << error;
   EXPECT_EQ(list.size(), 999u);
   EXPECT_TRUE(report.stoppedAtLimit);
-  EXPECT_EQ(list.at(998).settings.gamma, 998u);
+  EXPECT_EQ(list.at(998).settings.gamma, 98u);
+  EXPECT_EQ(list.at(998).settings.brightness, 9u);
 }
 
 TEST_F(ListFile, OnlyTheFirst256000BytesAreRead) {
@@ -287,9 +291,12 @@ TEST_F(ListFile, TextEndsAtANulByte) {
   text += '\0';
   text += tower + "|0|0|0|85|0|2|0|-1|0|0|0|240x160|0\n";
   WriteText(dir / "a.sld", text);
+  // The second picture line lies past the NUL, so the header's count is not
+  // met by the text read.
   const Result<ListFileContents> contents = ReadPictureListFile(dir / "a.sld");
-  ASSERT_TRUE(contents.ok()) << contents.message();
-  EXPECT_EQ(contents->lines.size(), 1u);
+  ASSERT_FALSE(contents.ok());
+  EXPECT_NE(contents.message().find("announces 2 pictures, but only 1 picture line follows"), std::string::npos)
+      << contents.message();
 }
 
 TEST_F(ListFile, FileThatCannotBeReadLeavesTheListAsItWas) {

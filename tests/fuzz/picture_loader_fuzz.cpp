@@ -1,0 +1,28 @@
+// The picture loader on any bytes: the headers alone (as a build adds
+// pictures) and the whole decode. Metafiles are left out: libwmf cannot be
+// interrupted and runs in a helper process of its own, whose limits are
+// tested there; in process it would only show its known endless loops.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "convert/picture_loader.h"
+
+namespace {
+
+bool StartsLikeAMetafile(const uint8_t* data, size_t size) {
+  static const uint8_t kPlaceable[] = {0xD7, 0xCD, 0xC6, 0x9A};
+  if (size >= 4 && std::memcmp(data, kPlaceable, 4) == 0) return true;
+  // A metafile without the placeable header: type 1 or 2, nine words of header.
+  return size >= 4 && (data[0] == 1 || data[0] == 2) && data[1] == 0 && data[2] == 9 && data[3] == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (StartsLikeAMetafile(data, size)) return 0;
+  (void)cartfolio::ReadHeadersOnly(data, size);
+  const cartfolio::LoadResult loaded = cartfolio::LoadPicture(data, size);
+  if (loaded.ok() && !loaded.picture.IsValid()) __builtin_trap();  // a success must hold a picture
+  return 0;
+}
