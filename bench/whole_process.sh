@@ -60,7 +60,7 @@ say() { echo "whole_process.sh: $*" >&2; }
 # The floors and the user's alternative come from Debian; `time` gives the
 # peak memory. Installed only when missing, so a second run asks nothing.
 if [ "$do_install" -eq 1 ]; then
-  bash "$root/scripts/install-deps.sh" libjpeg-turbo-progs libvips-tools time >&2 ||
+  bash "$root/scripts/install-deps.sh" libjpeg-turbo-progs libvips-tools netpbm time >&2 ||
     say "could not install the benchmark's tools; the rows that need them show n/a"
 fi
 
@@ -152,7 +152,9 @@ djpeg_all() {
   for f in "${jpegs[@]}"; do djpeg -outfile /dev/null "$f" || return 1; done
 }
 vips_one() { vipsthumbnail "$1" -s 240x160 -o "$work/vips_%s.jpg"; }
-cat_file() { cat "$1"; }
+# netpbm's streaming BMP decoder: what a user who converts BMPs compares with
+# (reading the file alone, `cat`, decodes nothing).
+bmp_floor() { bmptopnm "$1" >/dev/null 2>&1; }
 rss_kb=0
 build_all() {
   if [ "$have_time" -eq 1 ]; then
@@ -170,13 +172,15 @@ build_all() {
 missing_tool() { return 127; }
 jpeg_floor=djpeg_one
 have djpeg || jpeg_floor=missing_tool
+bmp_floor=bmp_floor
+have bmptopnm || bmp_floor=missing_tool
 
 floor_for() {
   case "$1" in
     *.jpg) echo "$jpeg_floor" ;;
     *.png) echo "$bin/png_stream_decode" ;;
     *.gif) echo "$bin/gif_decode" ;;
-    *.bmp) echo cat_file ;;
+    *.bmp) echo "$bmp_floor" ;;
   esac
 }
 
@@ -233,7 +237,7 @@ row() {
 commit=$(git -C "$root" log -1 --format='%h %s' 2>/dev/null | cut -c1-70)
 echo
 echo "Whole process, median of $reps interleaved runs, $(nproc) cores; tree: ${commit:-unknown}"
-echo "Floors: djpeg -outfile /dev/null (JPEG), png_stream_decode (PNG), gif_decode (GIF), cat (BMP)"
+echo "Floors: djpeg -outfile /dev/null (JPEG), png_stream_decode (PNG), gif_decode (GIF), bmptopnm (BMP)"
 echo
 line "what" "ours ms" "floor ms" "ratio" "goal" "meets" ""
 line "----" "-------" "--------" "-----" "----" "-----" ""
