@@ -16,6 +16,7 @@
 #include "app/console_preview.h"
 #include "app/main_dlg.h"
 #include "app/memory_reuse.h"
+#include "bench/bench_window.h"
 #include "bench/event_loop_gaps.h"
 #include "console/gba_console.h"
 #include "tests/support/test_fixtures.h"
@@ -53,16 +54,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   cartfolio::fixtures::TempDir dir;
-  std::vector<QString> pictures;
-  for (int i = 1; i < argc; ++i) pictures.push_back(QString::fromLocal8Bit(argv[i]));
+  const std::vector<QString> pictures = cartfolio::bench::PictureArguments(argc, argv);
 
   CMainDlg window;
-  CMainDlg::Prompts prompts = CMainDlg::DialogPrompts();
-  prompts.message = [](QWidget*, const QString& text, const QString&) {
-    std::printf("message: %s\n", qPrintable(text));
-  };
-  prompts.saveRom = [&dir](QWidget*) { return QString::fromStdString(dir / "album.gba"); };
-  prompts.ask = [](QWidget*, const QString&) { return true; };
+  CMainDlg::Prompts prompts = cartfolio::bench::BenchPrompts(dir);
   std::string built;
   prompts.play = [&built](QWidget*, const std::string& path) { built = path; };
   window.setPrompts(prompts);

@@ -12,6 +12,7 @@
 
 #include "app/main_dlg.h"
 #include "app/memory_reuse.h"
+#include "bench/bench_window.h"
 #include "bench/event_loop_gaps.h"
 #include "tests/support/test_fixtures.h"
 
@@ -42,17 +43,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   cartfolio::fixtures::TempDir dir;
-  std::vector<QString> pictures;
-  for (int i = 1; i < argc; ++i) pictures.push_back(QString::fromLocal8Bit(argv[i]));
+  const std::vector<QString> pictures = cartfolio::bench::PictureArguments(argc, argv);
 
   CMainDlg window;
-  CMainDlg::Prompts prompts = CMainDlg::DialogPrompts();
-  prompts.message = [](QWidget*, const QString& text, const QString&) {
-    std::printf("message: %s\n", qPrintable(text));
-  };
-  prompts.saveRom = [&dir](QWidget*) { return QString::fromStdString(dir / "album.gba"); };
-  // The window alone is measured here; the console preview has its own bench.
-  prompts.play = [](QWidget*, const std::string&) {};
+  CMainDlg::Prompts prompts = cartfolio::bench::BenchPrompts(dir);
   window.setPrompts(prompts);
   window.show();
 

@@ -5,8 +5,6 @@
 
 namespace cartfolio::fixtures {
 
-namespace {
-
 void PutLe16(Bytes& b, unsigned v) {
   b.push_back(static_cast<uint8_t>(v));
   b.push_back(static_cast<uint8_t>(v >> 8));
@@ -16,6 +14,8 @@ void PutLe32(Bytes& b, uint32_t v) {
   PutLe16(b, v & 0xFFFF);
   PutLe16(b, v >> 16);
 }
+
+namespace {
 
 // A metafile's record: its size in words, its function and its words.
 void PutWmfRecord(Bytes& records, unsigned function, std::initializer_list<unsigned> words16) {

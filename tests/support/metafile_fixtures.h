@@ -9,6 +9,11 @@ namespace cartfolio::fixtures {
 
 using Bytes = std::vector<uint8_t>;
 
+// Little-endian numbers appended, as the metafiles and the other Windows
+// formats hold them.
+void PutLe16(Bytes& b, unsigned v);
+void PutLe32(Bytes& b, uint32_t v);
+
 // A placeable metafile of widthUnits x heightUnits at 1000 units an inch: a
 // white background and a red rectangle over the left half; with `text`, a
 // black "Hello" in the right half.

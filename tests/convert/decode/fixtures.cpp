@@ -46,14 +46,6 @@ void ExpectTrueColorPattern(const LoadResult& r, int w, int h, Bgr (*quantize)(B
   }
 }
 
-void PutLe16(Bytes& b, unsigned v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void PutLe32(Bytes& b, uint32_t v) {
-  PutLe16(b, v & 0xFFFF);
-  PutLe16(b, v >> 16);
-}
 void SetLe16(Bytes& b, size_t at, unsigned v) {
   b.at(at) = static_cast<uint8_t>(v);
   b.at(at + 1) = static_cast<uint8_t>(v >> 8);

@@ -33,8 +33,6 @@ inline LoadResult Load(const Bytes& b) { return LoadPicture(b.data(), b.size());
 // colour passed through `quantize` for formats that keep fewer bits.
 void ExpectTrueColorPattern(const LoadResult& r, int w, int h, Bgr (*quantize)(Bgr) = nullptr);
 
-void PutLe16(Bytes& b, unsigned v);
-void PutLe32(Bytes& b, uint32_t v);
 void SetLe16(Bytes& b, size_t at, unsigned v);
 void SetLe32(Bytes& b, size_t at, uint32_t v);
 
