@@ -27,12 +27,19 @@ CConsoleKeysDialog::CConsoleKeysDialog(const ConsoleKeyMap& keys, QWidget* paren
     grid->addWidget(button, row, 1);
     keyButtons_.push_back(button);
   }
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::RestoreDefaults,
-                                       this);
+  // The window's own words on the buttons, as its other dialogs have them.
+  auto* buttons = new QDialogButtonBox(this);
+  auto* ok = buttons->addButton(tr("确定"), QDialogButtonBox::AcceptRole);
+  auto* cancel = buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole);
+  auto* defaults = buttons->addButton(tr("默认按键"), QDialogButtonBox::ResetRole);
+  ok->setObjectName(QStringLiteral("keysOk"));
+  cancel->setObjectName(QStringLiteral("keysCancel"));
+  defaults->setObjectName(QStringLiteral("keysDefaults"));
+  ok->setDefault(true);
   for (QAbstractButton* b : buttons->buttons()) b->setFocusPolicy(Qt::NoFocus);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(buttons->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked, this, [this] {
+  connect(defaults, &QPushButton::clicked, this, [this] {
     keys_ = ConsoleKeyMap();
     capturing_ = -1;
     showKeys();

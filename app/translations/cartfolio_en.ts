@@ -26,6 +26,18 @@
         <source>请按键...</source>
         <translation>Press a key...</translation>
     </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>默认按键</source>
+        <translation>Default keys</translation>
+    </message>
 </context>
 <context>
     <name>cartfolio::app::CConsolePreview</name>

@@ -3,10 +3,12 @@
 // emulator cannot start is refused with a message.
 #include <QComboBox>
 #include <QImage>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 
 #include "app/console_keys.h"
+#include "app/console_keys_dialog.h"
 #include "app/console_preview.h"
 #include "console/gba_console.h"
 #include "tests/cli/cli_runner.h"
@@ -98,6 +100,25 @@ class ConsolePreviewTest : public QObject {
     QCOMPARE(ConsoleKeyMap::Stored().ButtonsOf(Qt::Key_K), uint16_t{kConsoleA});
     QCOMPARE(ConsoleKeyMap::Stored().ButtonsOf(Qt::Key_X), uint16_t{0});
     ConsoleKeyMap().Store();
+  }
+
+  void theKeysDialogTakesTheNextKeyPressed() {
+    CConsoleKeysDialog dialog(ConsoleKeyMap{});
+    dialog.show();
+    const auto click = [&dialog](const char* name) {
+      QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+    };
+    click("keyButton4");  // A
+    QTest::keyClick(&dialog, Qt::Key_K);
+    QCOMPARE(dialog.keys().ButtonsOf(Qt::Key_K), uint16_t{kConsoleA});
+    QCOMPARE(dialog.keys().ButtonsOf(Qt::Key_X), uint16_t{0});
+    // Escape gives up a change, not the dialog.
+    click("keyButton5");  // B
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.keys().ButtonsOf(Qt::Key_Z), uint16_t{kConsoleB});
+    click("keysDefaults");
+    QVERIFY(dialog.keys() == ConsoleKeyMap{});
   }
 
   void aFileTheEmulatorCannotStartIsRefusedWithAMessage() {
