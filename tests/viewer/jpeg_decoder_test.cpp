@@ -222,8 +222,9 @@ struct RefusedCase {
   jd_status expected;
 };
 
-JpegParams Refused(void (*change)(JpegParams&)) {
-  JpegParams p = Sampled(75, 2, 2);
+// The usual 4:2:0 stream with one thing changed.
+JpegParams SampledWith(void (*change)(JpegParams&)) {
+  JpegParams p = Sampled(80, 2, 2);
   change(p);
   return p;
 }
@@ -240,13 +241,13 @@ TEST_P(RefusesOtherJpegs, AtTheHeader) {
 INSTANTIATE_TEST_SUITE_P(
     Streams, RefusesOtherJpegs,
     ::testing::Values(
-        RefusedCase{"progressive", Refused([](JpegParams& p) { p.progressive = true; }), JD_UNSUPPORTED},
-        RefusedCase{"arithmetic", Refused([](JpegParams& p) { p.arithmetic = true; }), JD_UNSUPPORTED},
-        RefusedCase{"cmyk", Refused([](JpegParams& p) { p.cmyk = true; }), JD_UNSUPPORTED},
+        RefusedCase{"progressive", SampledWith([](JpegParams& p) { p.progressive = true; }), JD_UNSUPPORTED},
+        RefusedCase{"arithmetic", SampledWith([](JpegParams& p) { p.arithmetic = true; }), JD_UNSUPPORTED},
+        RefusedCase{"cmyk", SampledWith([](JpegParams& p) { p.cmyk = true; }), JD_UNSUPPORTED},
         RefusedCase{"sixteen_bit_tables",
-                    Refused([](JpegParams& p) { p.quality = 1; p.forceBaseline = false; }), JD_UNSUPPORTED},
-        RefusedCase{"chroma_2x1", Refused([](JpegParams& p) { p.chromaH = 2; }), JD_UNSUPPORTED},
-        RefusedCase{"luma_4x1", Refused([](JpegParams& p) { p.lumaH = 4; p.lumaV = 1; }), JD_UNSUPPORTED}),
+                    SampledWith([](JpegParams& p) { p.quality = 1; p.forceBaseline = false; }), JD_UNSUPPORTED},
+        RefusedCase{"chroma_2x1", SampledWith([](JpegParams& p) { p.chromaH = 2; }), JD_UNSUPPORTED},
+        RefusedCase{"luma_4x1", SampledWith([](JpegParams& p) { p.lumaH = 4; p.lumaV = 1; }), JD_UNSUPPORTED}),
     cartfolio::fixtures::CaseName());
 
 // "OK!" (stored unchanged) exactly for the JPEGs the viewer shows right:
@@ -259,12 +260,6 @@ struct StoredCase {
   JpegParams params;
   bool storedUnchanged;
 };
-
-JpegParams Changed(void (*change)(JpegParams&)) {
-  JpegParams p = Sampled(80, 2, 2);
-  change(p);
-  return p;
-}
 
 class StoredUnchangedOnlyWhenShownRight : public ::testing::TestWithParam<StoredCase> {};
 
@@ -287,13 +282,13 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"baseline_2x1_restarts", Sampled(80, 2, 1, 2), true},
         StoredCase{"baseline_1x1_fitted_tables", Optimised(80, 1, 1), true},
         StoredCase{"grey", Grey(80), true},
-        StoredCase{"sixteen_bit_tables", Changed([](JpegParams& p) { p.quality = 1; p.forceBaseline = false; }),
+        StoredCase{"sixteen_bit_tables", SampledWith([](JpegParams& p) { p.quality = 1; p.forceBaseline = false; }),
                    false},
-        StoredCase{"scan_per_component", Changed([](JpegParams& p) { p.scanPerComponent = true; }), false},
-        StoredCase{"adobe_rgb", Changed([](JpegParams& p) { p.rgb = true; p.lumaH = p.lumaV = 1; }), false},
-        StoredCase{"progressive", Changed([](JpegParams& p) { p.progressive = true; }), false},
-        StoredCase{"arithmetic", Changed([](JpegParams& p) { p.arithmetic = true; }), false},
-        StoredCase{"chroma_2x1", Changed([](JpegParams& p) { p.chromaH = 2; }), false}),
+        StoredCase{"scan_per_component", SampledWith([](JpegParams& p) { p.scanPerComponent = true; }), false},
+        StoredCase{"adobe_rgb", SampledWith([](JpegParams& p) { p.rgb = true; p.lumaH = p.lumaV = 1; }), false},
+        StoredCase{"progressive", SampledWith([](JpegParams& p) { p.progressive = true; }), false},
+        StoredCase{"arithmetic", SampledWith([](JpegParams& p) { p.arithmetic = true; }), false},
+        StoredCase{"chroma_2x1", SampledWith([](JpegParams& p) { p.chromaH = 2; }), false}),
     cartfolio::fixtures::CaseName());
 
 // Every cut of a stream must end in an error, not a crash, a hang or a
