@@ -1,6 +1,7 @@
 #include "convert/picture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace cartfolio {
@@ -85,14 +86,15 @@ bool Picture::Crop(int left, int top, int right, int bottom) {
   const int newW = right - left;
   const int newH = bottom - top;
   const size_t px = bpp_ == 24 ? 3 : 1;
-  std::vector<uint8_t> out(static_cast<size_t>(newW) * static_cast<size_t>(newH) * px);
+  const size_t newRowBytes = static_cast<size_t>(newW) * px;
+  // In place, bottom row first: row y of the result (counted from the
+  // bottom) lands at or before where its source row (top + newH - 1 - y,
+  // counted from the top) starts, and after every source row already read.
   for (int y = 0; y < newH; ++y) {
-    // Row y of the result counted from the bottom is source row (top + newH - 1 - y)
-    // counted from the top.
     const uint8_t* src = RowFromTop(top + newH - 1 - y) + static_cast<size_t>(left) * px;
-    std::copy(src, src + static_cast<size_t>(newW) * px, out.data() + static_cast<size_t>(y) * newW * px);
+    std::memmove(data_.data() + static_cast<size_t>(y) * newRowBytes, src, newRowBytes);
   }
-  data_ = std::move(out);
+  data_.resize(newRowBytes * static_cast<size_t>(newH));
   width_ = newW;
   height_ = newH;
   return true;

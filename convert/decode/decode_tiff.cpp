@@ -1,8 +1,6 @@
 // TIFF with libtiff's RGBA reader, from memory, the first page, as 24-bit BGR.
 // Errors and warnings go to per-file handlers that keep the first error
 // message; nothing is printed.
-#include <tiffio.h>
-
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "convert/decode/decoders.h"
+#include "convert/decode/tiff_library.h"
 
 namespace cartfolio::decode {
 
@@ -76,15 +75,15 @@ struct TiffCloser {
   TIFF* tif = nullptr;
   TIFFOpenOptions* options = nullptr;
   ~TiffCloser() {
-    if (tif != nullptr) TIFFClose(tif);
-    if (options != nullptr) TIFFOpenOptionsFree(options);
+    if (tif != nullptr) Tiff().close(tif);
+    if (options != nullptr) Tiff().openOptionsFree(options);
   }
 };
 
 struct RgbaGuard {
   TIFFRGBAImage* image = nullptr;
   ~RgbaGuard() {
-    if (image != nullptr) TIFFRGBAImageEnd(image);
+    if (image != nullptr) Tiff().rgbaImageEnd(image);
   }
 };
 
@@ -117,19 +116,24 @@ Verdict DecodeTiff(const uint8_t* data, size_t size, Attempt& result) {
     return Verdict::Failed;
   };
 
+  const TiffLibrary& tiff = Tiff();
+  if (!tiff.error.empty()) {
+    result.error = tiff.error;
+    return Verdict::Failed;
+  }
   TiffCloser closer;
-  closer.options = TIFFOpenOptionsAlloc();
+  closer.options = tiff.openOptionsAlloc();
   if (closer.options == nullptr) return fail("cannot create the TIFF reader");
-  TIFFOpenOptionsSetErrorHandlerExtR(closer.options, ErrorHandler, &source);
-  TIFFOpenOptionsSetWarningHandlerExtR(closer.options, WarningHandler, &source);
-  TIFFOpenOptionsSetMaxSingleMemAlloc(closer.options, tmsize_t{256} << 20);
-  closer.tif = TIFFClientOpenExt("memory", "r", &source, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc,
+  tiff.setErrorHandler(closer.options, ErrorHandler, &source);
+  tiff.setWarningHandler(closer.options, WarningHandler, &source);
+  tiff.setMaxSingleMemAlloc(closer.options, tmsize_t{256} << 20);
+  closer.tif = tiff.clientOpen("memory", "r", &source, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc,
                                  MapProc, UnmapProc, closer.options);
   if (closer.tif == nullptr) return fail("cannot read the TIFF header");
   TIFF* tif = closer.tif;
 
   uint32_t width = 0, height = 0;
-  if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height)) {
+  if (!tiff.getField(tif, TIFFTAG_IMAGEWIDTH, &width) || !tiff.getField(tif, TIFFTAG_IMAGELENGTH, &height)) {
     return fail("the picture's size is missing");
   }
   if (SizeRefused(width, height, result.error)) return Verdict::Failed;
@@ -139,7 +143,7 @@ Verdict DecodeTiff(const uint8_t* data, size_t size, Attempt& result) {
   // reader; call it unspecified so the colours stay as stored.
   uint16_t extraCount = 0;
   uint16_t* extraTypes = nullptr;
-  if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) && extraCount > 0 &&
+  if (tiff.getField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) && extraCount > 0 &&
       extraCount <= 16 && extraTypes != nullptr) {
     uint16_t types[16];
     bool changed = false;
@@ -150,7 +154,7 @@ Verdict DecodeTiff(const uint8_t* data, size_t size, Attempt& result) {
         changed = true;
       }
     }
-    if (changed) TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, extraCount, types);
+    if (changed) tiff.setField(tif, TIFFTAG_EXTRASAMPLES, extraCount, types);
   }
 
   // TIFFRGBAImageBegin asks TIFFRGBAImageOK first and leaves its reason in
@@ -158,7 +162,7 @@ Verdict DecodeTiff(const uint8_t* data, size_t size, Attempt& result) {
   char message[1024] = {0};
   TIFFRGBAImage image;
   std::memset(&image, 0, sizeof image);
-  if (!TIFFRGBAImageBegin(&image, tif, 1, message)) {
+  if (!tiff.rgbaImageBegin(&image, tif, 1, message)) {
     result.error = message[0] != '\0' ? message : "unsupported TIFF layout";
     return Verdict::Failed;
   }
@@ -178,10 +182,10 @@ Verdict DecodeTiff(const uint8_t* data, size_t size, Attempt& result) {
   // Bands of whole strips or tiles, top to bottom, so that a strip is
   // decoded once and the band buffer stays small.
   uint32_t band = 0;
-  if (TIFFIsTiled(tif)) {
-    TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
+  if (tiff.isTiled(tif)) {
+    tiff.getField(tif, TIFFTAG_TILELENGTH, &band);
   } else {
-    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
+    tiff.getFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
   }
   const uint32_t maxBandRows = std::max<uint32_t>(1, static_cast<uint32_t>((size_t{64} << 20) / (4 * width)));
   band = std::clamp<uint32_t>(band, 1, std::min<uint32_t>(height, maxBandRows));
@@ -190,7 +194,7 @@ Verdict DecodeTiff(const uint8_t* data, size_t size, Attempt& result) {
     const uint32_t rows = std::min(band, height - row);
     image.row_offset = static_cast<int>(row);
     image.col_offset = 0;
-    if (!TIFFRGBAImageGet(&image, raster.data(), width, rows)) return fail("corrupt TIFF image data");
+    if (!tiff.rgbaImageGet(&image, raster.data(), width, rows)) return fail("corrupt TIFF image data");
     for (uint32_t r = 0; r < rows; ++r) {
       CopyRow(raster.data() + static_cast<size_t>(r) * width, picture.RowFromTop(static_cast<int>(row + r)), w);
     }
@@ -198,9 +202,9 @@ Verdict DecodeTiff(const uint8_t* data, size_t size, Attempt& result) {
 
   float resX = 0, resY = 0;
   uint16_t unit = RESUNIT_INCH;
-  TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
-  const int dpiX = TIFFGetField(tif, TIFFTAG_XRESOLUTION, &resX) ? ResolutionDpi(resX, unit) : 0;
-  const int dpiY = TIFFGetField(tif, TIFFTAG_YRESOLUTION, &resY) ? ResolutionDpi(resY, unit) : 0;
+  tiff.getFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+  const int dpiX = tiff.getField(tif, TIFFTAG_XRESOLUTION, &resX) ? ResolutionDpi(resX, unit) : 0;
+  const int dpiY = tiff.getField(tif, TIFFTAG_YRESOLUTION, &resY) ? ResolutionDpi(resY, unit) : 0;
   ApplyDpi(picture, dpiX, dpiY);
   return Verdict::Decoded;
 }
