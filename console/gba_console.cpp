@@ -3,8 +3,9 @@
 #include <dlfcn.h>
 
 #include <cstdarg>
-#include <mutex>
 #include <string>
+
+#include "convert/library_function.h"
 
 // flags.h first: without it struct mCore is laid out short and calls land
 // on the wrong members.
@@ -32,12 +33,6 @@ struct MgbaLibrary {
 void IgnoreLog(struct mLogger*, int, enum mLogLevel, const char*, va_list) {}
 struct mLogger quietLogger = {IgnoreLog, nullptr};
 
-template <typename Function>
-bool Find(void* handle, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(::dlsym(handle, name));
-  return function != nullptr;
-}
-
 MgbaLibrary LoadLibrary() {
   MgbaLibrary library;
   void* handle = ::dlopen(CARTFOLIO_MGBA_SONAME, RTLD_NOW | RTLD_LOCAL);
@@ -46,9 +41,12 @@ MgbaLibrary LoadLibrary() {
                                 " is not installed (Debian package " CARTFOLIO_MGBA_PACKAGE ")");
     return library;
   }
-  if (!Find(handle, "GBACoreCreate", library.createCore) || !Find(handle, "mCoreInitConfig", library.initConfig) ||
-      !Find(handle, "mCoreConfigDeinit", library.deinitConfig) ||
-      !Find(handle, "VFileMemChunk", library.memoryFile) || !Find(handle, "mLogSetDefaultLogger", library.setLogger)) {
+  const bool found = FindFunction(handle, "GBACoreCreate", library.createCore) &&
+                     FindFunction(handle, "mCoreInitConfig", library.initConfig) &&
+                     FindFunction(handle, "mCoreConfigDeinit", library.deinitConfig) &&
+                     FindFunction(handle, "VFileMemChunk", library.memoryFile) &&
+                     FindFunction(handle, "mLogSetDefaultLogger", library.setLogger);
+  if (!found) {
     library.error = std::string("the emulator library " CARTFOLIO_MGBA_SONAME " lacks ") + ::dlerror();
     return library;
   }

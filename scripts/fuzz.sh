@@ -24,6 +24,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${CARTFOLIO_FUZZ_BUILD:-$root/build-fuzz}
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g"
 
+# The project's packages, then clang and its libFuzzer and sanitizer runtimes.
+bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" clang libclang-rt-14-dev
+
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCARTFOLIO_BUILD_GUI=OFF -DCARTFOLIO_BUILD_BENCH=OFF -DCARTFOLIO_FUZZ_WITH_LIBFUZZER=ON \

@@ -2,35 +2,32 @@
 
 #include <dlfcn.h>
 
+#include "convert/library_function.h"
+
 namespace cartfolio::decode {
 
 namespace {
-
-template <typename Function>
-bool Find(void* handle, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(::dlsym(handle, name));
-  return function != nullptr;
-}
 
 TiffLibrary Load() {
   TiffLibrary tiff;
   // The version the headers describe, and no other.
   void* handle = ::dlopen(CARTFOLIO_TIFF_SONAME, RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
-    tiff.error = "TIFF files need " CARTFOLIO_TIFF_SONAME ", which cannot be loaded";
+    tiff.error = "TIFF files need " CARTFOLIO_TIFF_SONAME " (Debian package " CARTFOLIO_TIFF_PACKAGE
+                 "), which cannot be loaded";
     return tiff;
   }
   const bool found =
-      Find(handle, "TIFFOpenOptionsAlloc", tiff.openOptionsAlloc) &&
-      Find(handle, "TIFFOpenOptionsFree", tiff.openOptionsFree) &&
-      Find(handle, "TIFFOpenOptionsSetErrorHandlerExtR", tiff.setErrorHandler) &&
-      Find(handle, "TIFFOpenOptionsSetWarningHandlerExtR", tiff.setWarningHandler) &&
-      Find(handle, "TIFFOpenOptionsSetMaxSingleMemAlloc", tiff.setMaxSingleMemAlloc) &&
-      Find(handle, "TIFFClientOpenExt", tiff.clientOpen) && Find(handle, "TIFFClose", tiff.close) &&
-      Find(handle, "TIFFGetField", tiff.getField) && Find(handle, "TIFFGetFieldDefaulted", tiff.getFieldDefaulted) &&
-      Find(handle, "TIFFSetField", tiff.setField) && Find(handle, "TIFFIsTiled", tiff.isTiled) &&
-      Find(handle, "TIFFRGBAImageBegin", tiff.rgbaImageBegin) && Find(handle, "TIFFRGBAImageGet", tiff.rgbaImageGet) &&
-      Find(handle, "TIFFRGBAImageEnd", tiff.rgbaImageEnd);
+      FindFunction(handle, "TIFFOpenOptionsAlloc", tiff.openOptionsAlloc) &&
+      FindFunction(handle, "TIFFOpenOptionsFree", tiff.openOptionsFree) &&
+      FindFunction(handle, "TIFFOpenOptionsSetErrorHandlerExtR", tiff.setErrorHandler) &&
+      FindFunction(handle, "TIFFOpenOptionsSetWarningHandlerExtR", tiff.setWarningHandler) &&
+      FindFunction(handle, "TIFFOpenOptionsSetMaxSingleMemAlloc", tiff.setMaxSingleMemAlloc) &&
+      FindFunction(handle, "TIFFClientOpenExt", tiff.clientOpen) && FindFunction(handle, "TIFFClose", tiff.close) &&
+      FindFunction(handle, "TIFFGetField", tiff.getField) && FindFunction(handle, "TIFFGetFieldDefaulted", tiff.getFieldDefaulted) &&
+      FindFunction(handle, "TIFFSetField", tiff.setField) && FindFunction(handle, "TIFFIsTiled", tiff.isTiled) &&
+      FindFunction(handle, "TIFFRGBAImageBegin", tiff.rgbaImageBegin) && FindFunction(handle, "TIFFRGBAImageGet", tiff.rgbaImageGet) &&
+      FindFunction(handle, "TIFFRGBAImageEnd", tiff.rgbaImageEnd);
   if (!found) tiff.error = "TIFF files need " CARTFOLIO_TIFF_SONAME ", which lacks a function they use";
   return tiff;
 }
