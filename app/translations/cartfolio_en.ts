@@ -84,8 +84,8 @@
 <context>
     <name>cartfolio::app::CMainDlg</name>
     <message>
-        <source>Cartfolio V 1.0  - 由 Cartfolio 团队制作</source>
-        <translation>Cartfolio V 1.0  - by the Cartfolio team</translation>
+        <source>Cartfolio V %1  - 由 Cartfolio 团队制作</source>
+        <translation>Cartfolio V %1  - by the Cartfolio team</translation>
     </message>
     <message>
         <source>删除图片</source>
