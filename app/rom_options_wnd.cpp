@@ -55,7 +55,7 @@ QString Capitals(const std::string& text) { return QString::fromStdString(UpperC
 // Where the header logo's row starts, in dialog units: below the password,
 // the OK and Cancel buttons below it.
 constexpr int kLogoRowTop = 83;
-constexpr int kLogoRowHeight = 44;
+constexpr int kLogoRowHeight = 48;
 
 }  // namespace
 
@@ -113,24 +113,24 @@ void CRomOptionsWnd::buildControls() {
 void CRomOptionsWnd::buildLogoControls(int top) {
   auto* group = new GroupFrame(tr("文件头标志 (真机需要)"), this);
   group->setObjectName("groupHeaderLogo");
-  PlaceAt(*group, 7, top, 174, 41);
+  PlaceAt(*group, 7, top, 174, 45);
   auto* choose = new QPushButton(tr("从 ROM 映像取文件头标志..."), this);
   choose->setObjectName("buttonLogoFrom");
-  PlaceAt(*choose, 14, top + 11, 118, 14);
+  PlaceAt(*choose, 14, top + 11, 160, 14);
   connect(choose, &QPushButton::clicked, this, [this] {
     const QString chosen = chooseRomImage_(this, logoSource_);
     if (!chosen.isEmpty()) chooseLogoSource(chosen);
   });
   clearLogoButton_ = new QPushButton(tr("清除"), this);
   clearLogoButton_->setObjectName("buttonLogoClear");
-  PlaceAt(*clearLogoButton_, 136, top + 11, 38, 14);
+  PlaceAt(*clearLogoButton_, 136, top + 28, 38, 14);
   connect(clearLogoButton_, &QPushButton::clicked, this, &CRomOptionsWnd::clearLogoSource);
   logoSourceEdit_ = new QLineEdit(this);
   logoSourceEdit_->setObjectName("editLogoSource");
   logoSourceEdit_->setReadOnly(true);
   logoSourceEdit_->setAccessibleName(tr("文件头标志取自"));
   logoSourceEdit_->setPlaceholderText(tr("无: 只有模拟器能启动相册"));
-  PlaceAt(*logoSourceEdit_, 14, top + 27, 160, 13);
+  PlaceAt(*logoSourceEdit_, 14, top + 28, 118, 14);
 }
 
 bool CRomOptionsWnd::chooseLogoSource(const QString& path) {
@@ -152,9 +152,9 @@ void CRomOptionsWnd::clearLogoSource() {
 }
 
 void CRomOptionsWnd::showLogoSource() {
+  // The end of a long path shows: the file's own name.
   logoSourceEdit_->setText(logoSource_);
   logoSourceEdit_->setToolTip(logoSource_);
-  logoSourceEdit_->setCursorPosition(0);
   clearLogoButton_->setEnabled(!logoSource_.isEmpty());
 }
 

@@ -545,7 +545,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>无: 只有模拟器能启动相册</source>
-        <translation>None: only emulators start the album</translation>
+        <translation>None (emulators only)</translation>
     </message>
     <message>
         <source>不能用这个 ROM 映像的文件头标志:</source>
