@@ -3,10 +3,11 @@
 # verb cartfolio-cli lists and every option its help prints (the program's
 # and each verb's) is in cartfolio-cli's man page, and each verb's options
 # are offered by the completion; every option `cartfolio --help` prints is
-# in cartfolio's man page.
-#   check_documents.sh CARTFOLIO_CLI CARTFOLIO PACKAGING_DIR
+# in cartfolio's man page. Both programs say the version the man pages and
+# the package carry, the window's without a display.
+#   check_documents.sh CARTFOLIO_CLI CARTFOLIO PACKAGING_DIR VERSION
 set -u
-cli=$1 window=$2 packaging=$3
+cli=$1 window=$2 packaging=$3 version=$4
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 export LANGUAGE= LC_ALL=C.UTF-8 LANG=C.UTF-8
@@ -42,6 +43,11 @@ window_help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$window" --help) || fail "cartf
 for option in $(echo "$window_help" | options_of); do
   echo "$window_page" | has_word "$option" || fail "cartfolio's man page lacks $option (cartfolio --help)"
 done
+
+said=$("$cli" --version)
+[ "$said" = "cartfolio-cli $version" ] || fail "cartfolio-cli --version says '$said', not $version"
+said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$window" --version 2>&1)
+[ "$said" = "cartfolio $version" ] || fail "cartfolio --version says '$said', not $version"
 
 [ $failures -eq 0 ] || exit 1
 echo "ok: the man pages and the completion name every verb and option the help prints"
