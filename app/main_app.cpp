@@ -7,6 +7,7 @@
 
 #include "app/icons/app_icons.h"
 #include "app/main_dlg.h"
+#include "cartfolio_version.h"
 
 namespace cartfolio::app {
 
@@ -35,7 +36,7 @@ QFont WindowFont() {
 
 CMainApp::CMainApp(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("Cartfolio"));
-  setApplicationVersion(QStringLiteral("1.0"));
+  setApplicationVersion(QStringLiteral(CARTFOLIO_VERSION));
   setDesktopFileName(QStringLiteral("cartfolio"));
   setWindowIcon(AppIcon());
   setFont(WindowFont());

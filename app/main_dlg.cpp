@@ -22,6 +22,7 @@
 #include <algorithm>
 
 #include "app/about_dialog.h"
+#include "cartfolio_version.h"
 #include "app/dialog_units.h"
 #include "app/group_frame.h"
 #include "app/icons/app_icons.h"
@@ -114,7 +115,7 @@ CMainDlg::CMainDlg(QWidget* parent)
       statusText_(Text(ReadyText(WindowWords(), 0))) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  setWindowTitle(tr("Cartfolio V 1.0  - 由 Cartfolio 团队制作"));
+  setWindowTitle(tr("Cartfolio V %1  - 由 Cartfolio 团队制作").arg(QStringLiteral(CARTFOLIO_VERSION)));
   setWindowIcon(AppIcon());
   setFixedSize(DluSize(kWindowWidthUnits, kWindowHeightUnits));
   setAcceptDrops(true);

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QFileInfo>
 
+#include "app/header_logo_source.h"
 #include "app/main_dlg.h"
 #include "app/window_words.h"
 #include "front/status_texts.h"
@@ -39,6 +40,15 @@ void CMainDlg::showFailure(const QString& what, ErrorCode code, const std::strin
 
 void CMainDlg::BuildRom() {
   if (busy_ || model_.list().empty()) return;
+  // The header logo for real consoles, checked before anything is asked:
+  // an image moved or changed since it was chosen is named, with the way out.
+  const QString logoSource = HeaderLogoSource();
+  const Result<std::optional<HeaderLogo>> logo = ReadLogoForBuild(logoSource);
+  if (!logo) {
+    showFailure(tr("无法创建 GBA rom: 文件头标志取不到 (在 \"Rom 选项...\" 中另选或清除)。"), logo.code(),
+                HeaderLogoFile(logoSource), logo.message());
+    return;
+  }
   setBusy(true);
   const QString chosen = prompts_.saveRom(this);
   const std::string chosenPath = FileSystemPath(chosen);
@@ -50,6 +60,9 @@ void CMainDlg::BuildRom() {
   AlbumBuildRequest request;
   request.entries = AlbumEntriesOf(model_.list().entries());
   request.options = romOptions_;
+  request.options.logo = *logo;
+  // Never written over: the build refuses an output that is the logo's image.
+  if (*logo) request.otherInputs.push_back(HeaderLogoFile(logoSource));
   request.viewerPath = viewerPath_;
   request.outputPath = chosenPath;
   build_.start(std::move(request));

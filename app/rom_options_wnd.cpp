@@ -1,6 +1,8 @@
 #include "app/rom_options_wnd.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -8,6 +10,7 @@
 
 #include "app/dialog_units.h"
 #include "app/group_frame.h"
+#include "app/header_logo_source.h"
 
 namespace cartfolio::app {
 
@@ -49,12 +52,25 @@ QLineEdit* AddCapitalsEdit(QWidget& parent, const char* name, int x, int y, int 
 
 QString Capitals(const std::string& text) { return QString::fromStdString(UpperCaseAscii(text)); }
 
+// Where the header logo's row starts, in dialog units: below the password,
+// the OK and Cancel buttons below it.
+constexpr int kLogoRowTop = 83;
+constexpr int kLogoRowHeight = 48;
+
 }  // namespace
 
 CRomOptionsWnd::CRomOptionsWnd(const RomOptions& options, QWidget* parent)
-    : QDialog(parent), opened_(options), values_(options), showMessage_(WarningBoxOver(this)) {
+    : QDialog(parent),
+      opened_(options),
+      values_(options),
+      showMessage_(WarningBoxOver(this)),
+      logoSource_(HeaderLogoSource()) {
   setWindowTitle(tr("Rom 选项"));
-  setFixedSize(DluSize(188, 102));
+  setFixedSize(DluSize(188, 102 + kLogoRowHeight));
+  chooseRomImage_ = [](QWidget* over, const QString& current) {
+    return QFileDialog::getOpenFileName(over, tr("从 ROM 映像取文件头标志"), QFileInfo(current).path(),
+                                        tr("Gameboy Advance Rom (*.gba)") + QStringLiteral(";;") + tr("全部文件 (*)"));
+  };
   buildControls();
   push();
 }
@@ -81,15 +97,65 @@ void CRomOptionsWnd::buildControls() {
   PlaceAt(*passwordSwitch_, 14, 50, 160, 10);
   passwordEdit_ = AddCapitalsEdit(*this, "edit1017Password", 14, 62, 160);
 
+  buildLogoControls(kLogoRowTop);
+
   auto* ok = new QPushButton(tr("确定"), this);
   ok->setObjectName("button1Ok");
   ok->setDefault(true);
-  PlaceAt(*ok, 77, 84, 50, 14);
+  PlaceAt(*ok, 77, 84 + kLogoRowHeight, 50, 14);
   connect(ok, &QPushButton::clicked, this, &CRomOptionsWnd::takeIfValid);
   auto* cancel = new QPushButton(tr("取消"), this);
   cancel->setObjectName("button2Cancel");
-  PlaceAt(*cancel, 131, 84, 50, 14);
+  PlaceAt(*cancel, 131, 84 + kLogoRowHeight, 50, 14);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void CRomOptionsWnd::buildLogoControls(int top) {
+  auto* group = new GroupFrame(tr("文件头标志 (真机需要)"), this);
+  group->setObjectName("groupHeaderLogo");
+  PlaceAt(*group, 7, top, 174, 45);
+  auto* choose = new QPushButton(tr("从 ROM 映像取文件头标志..."), this);
+  choose->setObjectName("buttonLogoFrom");
+  PlaceAt(*choose, 14, top + 11, 160, 14);
+  connect(choose, &QPushButton::clicked, this, [this] {
+    const QString chosen = chooseRomImage_(this, logoSource_);
+    if (!chosen.isEmpty()) chooseLogoSource(chosen);
+  });
+  clearLogoButton_ = new QPushButton(tr("清除"), this);
+  clearLogoButton_->setObjectName("buttonLogoClear");
+  PlaceAt(*clearLogoButton_, 136, top + 28, 38, 14);
+  connect(clearLogoButton_, &QPushButton::clicked, this, &CRomOptionsWnd::clearLogoSource);
+  logoSourceEdit_ = new QLineEdit(this);
+  logoSourceEdit_->setObjectName("editLogoSource");
+  logoSourceEdit_->setReadOnly(true);
+  logoSourceEdit_->setAccessibleName(tr("文件头标志取自"));
+  logoSourceEdit_->setPlaceholderText(tr("无: 只有模拟器能启动相册"));
+  PlaceAt(*logoSourceEdit_, 14, top + 28, 118, 14);
+}
+
+bool CRomOptionsWnd::chooseLogoSource(const QString& path) {
+  // The check of the command line's --logo-from: an image whose own header
+  // checks and whose logo area is filled.
+  const Result<std::optional<HeaderLogo>> logo = ReadLogoForBuild(path);
+  if (!logo) {
+    showMessage_(tr("不能用这个 ROM 映像的文件头标志:") + QStringLiteral("\n") + QString::fromStdString(logo.message()));
+    return false;
+  }
+  logoSource_ = path;
+  showLogoSource();
+  return true;
+}
+
+void CRomOptionsWnd::clearLogoSource() {
+  logoSource_.clear();
+  showLogoSource();
+}
+
+void CRomOptionsWnd::showLogoSource() {
+  // The end of a long path shows: the file's own name.
+  logoSourceEdit_->setText(logoSource_);
+  logoSourceEdit_->setToolTip(logoSource_);
+  clearLogoButton_->setEnabled(!logoSource_.isEmpty());
 }
 
 void CRomOptionsWnd::push() {
@@ -99,6 +165,7 @@ void CRomOptionsWnd::push() {
   titleEdit_->setText(Capitals(values_.title));
   passwordSwitch_->setChecked(values_.passwordEnabled);
   passwordEdit_->setText(Capitals(values_.password));
+  showLogoSource();
 }
 
 bool CRomOptionsWnd::pull() {
@@ -115,7 +182,11 @@ bool CRomOptionsWnd::pull() {
 }
 
 void CRomOptionsWnd::takeIfValid() {
-  if (pull()) accept();
+  if (!pull()) return;
+  // Kept with the user's settings, not in the list: written only when
+  // changed, so that an OK of the rest leaves the settings alone.
+  if (logoSource_ != HeaderLogoSource()) SetHeaderLogoSource(logoSource_);
+  accept();
 }
 
 }  // namespace cartfolio::app

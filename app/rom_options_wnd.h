@@ -1,13 +1,16 @@
-// The ROM options dialog ("Rom 选项"): the ROM's title and its password.
+// The ROM options dialog ("Rom 选项"): the ROM's title and its password,
+// and the ROM image whose header logo the builds copy for real consoles.
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 #include "app/dialog_messages.h"
 #include "rom/rom_options.h"
 
 class QCheckBox;
 class QLineEdit;
+class QPushButton;
 
 namespace cartfolio::app {
 
@@ -29,6 +32,19 @@ class CRomOptionsWnd : public QDialog {
   // Where the refusal of a password goes (a warning box unless replaced).
   void setMessageSink(MessageSink sink) { showMessage_ = std::move(sink); }
 
+  // The ROM image whose header logo builds copy, as the settings keep it
+  // (read when the dialog opens, written on an OK that changed it): the
+  // one chosen, or empty for none.
+  const QString& logoSource() const { return logoSource_; }
+  // Asks for a ROM image (an open-file dialog unless replaced); given the
+  // current choice, answers the path or nothing.
+  using RomImageChooser = std::function<QString(QWidget* parent, const QString& current)>;
+  void setRomImageChooser(RomImageChooser chooser) { chooseRomImage_ = std::move(chooser); }
+  // Takes `path`'s header logo when it is one `build --logo-from` takes;
+  // otherwise says why and keeps the choice there was.
+  bool chooseLogoSource(const QString& path);
+  void clearLogoSource();
+
   // Writes the held fields into the controls.
   void push();
   // Reads the controls into the held fields. A password holding anything
@@ -38,7 +54,9 @@ class CRomOptionsWnd : public QDialog {
 
  private:
   void buildControls();
+  void buildLogoControls(int top);
   void takeIfValid();
+  void showLogoSource();
 
   const RomOptions opened_;
   RomOptions values_;
@@ -47,6 +65,11 @@ class CRomOptionsWnd : public QDialog {
   QLineEdit* titleEdit_ = nullptr;
   QCheckBox* passwordSwitch_ = nullptr;
   QLineEdit* passwordEdit_ = nullptr;
+
+  QString logoSource_;
+  RomImageChooser chooseRomImage_;
+  QLineEdit* logoSourceEdit_ = nullptr;
+  QPushButton* clearLogoButton_ = nullptr;
 };
 
 }  // namespace cartfolio::app

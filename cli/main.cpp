@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "cartfolio_version.h"
 #include "cli/command_line.h"
 #include "cli/fill_text.h"
 #include "cli/language.h"

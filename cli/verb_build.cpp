@@ -23,8 +23,8 @@ constexpr Message kUsage{
     "keep their saved settings and its header gives the defaults; a settings flag changes\n"
     "the defaults of the PICTUREs named after it, so settings come before the pictures\n"
     "they apply to (with --list, PICTUREs may be left out). --title replaces the ROM\n"
-    "title, --password switches the password on. The viewer is main.bin beside this\n"
-    "program unless --viewer names another. On any failure nothing is written.\n"
+    "title, --password switches the password on. The viewer is the main.bin installed\n"
+    "with this program unless --viewer names another. On any failure nothing is written.\n"
     "--logo-from copies the header's logo area from a ROM image you own that starts on\n"
     "a console (its header must check); the album's own is empty, which emulators\n"
     "accept and consoles do not. Progress and the summary go to stderr.\n\n",
@@ -34,8 +34,8 @@ constexpr Message kUsage{
     "创建 GBA rom (OUT 不以 \".gba\" 结尾时加上 \".gba\")。列表中的图片保留各自保存的设置,\n"
     "列表的开头给出默认设置; 设置选项改变在它后面给出的图片 (PICTURE) 的默认设置,\n"
     "所以设置要写在它所用于的图片前面 (有 --list 时可以不给图片)。--title 替换 ROM 的\n"
-    "标题, --password 打开密码。浏览程序是本程序旁边的 main.bin, 除非 --viewer 指定\n"
-    "另一个。任何失败都不会写入文件。\n"
+    "标题, --password 打开密码。浏览程序是与本程序一起安装的 main.bin, 除非 --viewer\n"
+    "指定另一个。任何失败都不会写入文件。\n"
     "--logo-from 从一个您自己的、能在主机上启动的 ROM 映像复制文件头的标志区 (它的文件头\n"
     "必须正确); 相册自己的标志区是空的, 模拟器接受, 主机不接受。进度和摘要输出到 stderr。\n\n"};
 

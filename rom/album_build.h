@@ -39,7 +39,7 @@ struct AlbumBuildRequest {
   // window may go on editing while it runs on another thread.
   std::vector<AlbumEntry> entries;
   RomOptions options;
-  std::string viewerPath;  // empty: main.bin beside the executable
+  std::string viewerPath;  // empty: the main.bin installed with the program
   std::string outputPath;  // as chosen; ".gba" is appended by RomOutputPath
   // Files the request was made from besides the pictures and the viewer (a
   // list file, the ROM a logo was copied from): the output never replaces

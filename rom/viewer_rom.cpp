@@ -2,13 +2,13 @@
 
 #include <filesystem>
 
-#include "convert/helper_process.h"
+#include "convert/program_files.h"
 #include "convert/whole_file.h"
 #include "rom/rom_layout.h"
 
 namespace cartfolio {
 
-std::string DefaultViewerPath() { return PathBesideProgram(kViewerFileName); }
+std::string DefaultViewerPath() { return ProgramFilePath(kViewerFileName); }
 
 namespace {
 

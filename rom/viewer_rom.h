@@ -11,7 +11,7 @@ namespace cartfolio {
 
 inline constexpr const char* kViewerFileName = "main.bin";
 
-// "main.bin" in the folder of the running executable.
+// The "main.bin" installed with the running program (convert/program_files.h).
 std::string DefaultViewerPath();
 
 // Reads the viewer whole. Fails with "<path> not found!" (NotFound) when

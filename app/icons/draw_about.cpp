@@ -32,6 +32,7 @@
 #include <initializer_list>
 
 #include "app/icons/console_colors.h"
+#include "cartfolio_version.h"
 
 namespace {
 
@@ -442,8 +443,8 @@ bool DrawWords(QPainter& painter) {
   QFont title = Font(kSerif, 50, QFont::Bold);
   title.setLetterSpacing(QFont::AbsoluteSpacing, 1);
   lines << DrawLine(painter, QStringLiteral("Cartfolio"), title, kTitle, mid, 352);
-  lines << DrawLine(painter, QStringLiteral("版本 1.0  ·  Version 1.0"), Font(kSans, 14, QFont::Normal), kQuiet, mid,
-                    380);
+  lines << DrawLine(painter, QStringLiteral("版本 %1  ·  Version %1").arg(QStringLiteral(CARTFOLIO_VERSION)),
+                    Font(kSans, 14, QFont::Normal), kQuiet, mid, 380);
 
   // Three dots in the landscape's colours between the name and the words.
   painter.setPen(Qt::NoPen);

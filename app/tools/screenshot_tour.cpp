@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QDir>
 #include <QEventLoop>
@@ -35,6 +36,7 @@
 #include "app/main_dlg.h"
 #include "app/options_dlg.h"
 #include "app/rom_options_wnd.h"
+#include "rom/rom_layout.h"
 
 namespace {
 
@@ -144,6 +146,21 @@ int main(int argc, char** argv) {
     cartfolio::app::CRomOptionsWnd romOptions(window.romOptions(), &window);
     romOptions.show();
     ok &= Save(romOptions, dir, name("rom-options").c_str());
+    // With a header logo chosen: an image whose header checks, with a logo
+    // area of our own pattern, made for the picture.
+    QTemporaryDir images;
+    const QString owned = images.filePath(QStringLiteral("my-own-game.gba"));
+    QByteArray image(0x200, '\0');
+    for (int i = 0; i < int(cartfolio::kLogoBytes); ++i) image[int(cartfolio::kLogoRomOffset) + i] = char(0x30 + i);
+    image[0xB2] = char(0x96);
+    image[int(cartfolio::kHeaderComplementRomOffset)] =
+        char(cartfolio::HeaderComplement(reinterpret_cast<const uint8_t*>(image.constData())));
+    QFile file(owned);
+    ok &= file.open(QIODevice::WriteOnly) && file.write(image) == image.size();
+    file.close();
+    romOptions.setMessageSink([](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
+    ok &= romOptions.chooseLogoSource(owned);
+    ok &= Save(romOptions, dir, name("rom-options-logo").c_str());
     romOptions.hide();
   }
 

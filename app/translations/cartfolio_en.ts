@@ -84,8 +84,8 @@
 <context>
     <name>cartfolio::app::CMainDlg</name>
     <message>
-        <source>Cartfolio V 1.0  - 由 Cartfolio 团队制作</source>
-        <translation>Cartfolio V 1.0  - by the Cartfolio team</translation>
+        <source>Cartfolio V %1  - 由 Cartfolio 团队制作</source>
+        <translation>Cartfolio V %1  - by the Cartfolio team</translation>
     </message>
     <message>
         <source>删除图片</source>
@@ -284,6 +284,10 @@ Do you want to replace it?</translation>
     <message>
         <source>%1 not found!</source>
         <translation>%1 not found!</translation>
+    </message>
+    <message>
+        <source>无法创建 GBA rom: 文件头标志取不到 (在 &quot;Rom 选项...&quot; 中另选或清除)。</source>
+        <translation>The GBA ROM could not be created: its header logo cannot be taken (choose another or clear it in &quot;ROM setup...&quot;).</translation>
     </message>
     <message>
         <source>无法创建 GBA rom, 没有写入任何文件。</source>
@@ -510,6 +514,42 @@ Do you want to replace it?</translation>
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>从 ROM 映像取文件头标志</source>
+        <translation>Header logo from a ROM image</translation>
+    </message>
+    <message>
+        <source>Gameboy Advance Rom (*.gba)</source>
+        <translation>Gameboy Advance Rom (*.gba)</translation>
+    </message>
+    <message>
+        <source>全部文件 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>文件头标志 (真机需要)</source>
+        <translation>Header logo (for real consoles)</translation>
+    </message>
+    <message>
+        <source>从 ROM 映像取文件头标志...</source>
+        <translation>Header logo from a ROM image...</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>文件头标志取自</source>
+        <translation>Header logo taken from</translation>
+    </message>
+    <message>
+        <source>无: 只有模拟器能启动相册</source>
+        <translation>None (emulators only)</translation>
+    </message>
+    <message>
+        <source>不能用这个 ROM 映像的文件头标志:</source>
+        <translation>The header logo of this ROM image cannot be used:</translation>
     </message>
 </context>
 <context>

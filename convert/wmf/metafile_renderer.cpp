@@ -5,6 +5,7 @@
 #include <string>
 
 #include "convert/helper_process.h"
+#include "convert/program_files.h"
 
 namespace cartfolio::wmf {
 
@@ -64,7 +65,7 @@ Result<Picture> ReadReply(const std::vector<uint8_t>& reply, const RenderBudget&
 }  // namespace
 
 Result<Picture> RenderInHelper(const uint8_t* data, size_t size, const RenderBudget& budget) {
-  const std::string program = PathBesideProgram(kRendererProgram);
+  const std::string program = ProgramFilePath(kRendererProgram);
   const size_t maxReply = sizeof(ReplyHeader) + size_t{kMaxRenderSide} * kMaxRenderSide * 3;
   // Processor time can lag the clock on a busy machine: the wall-clock
   // deadline only catches a renderer that waits instead of working.
@@ -74,7 +75,7 @@ Result<Picture> RenderInHelper(const uint8_t* data, size_t size, const RenderBud
   switch (run.ending) {
     case HelperRun::Ending::NotStarted:
       return MakeError("the metafile renderer " + std::string(kRendererProgram) +
-                       " must be installed beside this program: " + run.error);
+                       " must be installed with this program: " + run.error);
     case HelperRun::Ending::TimedOut:
       return Refusal("the metafile renderer did not finish within " + std::to_string(static_cast<int>(wallSeconds)) +
                      " s (refused)");

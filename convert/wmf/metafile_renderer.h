@@ -11,8 +11,8 @@
 
 namespace cartfolio::wmf {
 
-// The metafile rendered by the renderer program found beside the running
-// program, or why not: the program is missing, the file is damaged, or it
+// The metafile rendered by the renderer program installed with the running
+// program (convert/program_files.h), or why not: the program is missing, the file is damaged, or it
 // needs more processor time or memory than `budget` (the renderer is then
 // killed, and the caller goes on).
 Result<Picture> RenderInHelper(const uint8_t* data, size_t size, const RenderBudget& budget);

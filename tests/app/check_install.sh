@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs the build tree into a temporary prefix and checks that a desktop
-# gets what it needs: the programs with main.bin beside them, the menu entry,
-# the picture list's file type and the icon at every size.
+# gets what it needs: the two programs in bin/, main.bin and the metafile
+# renderer in the private lib/cartfolio/ (found by the programs from their
+# own folder), the menu entry, the picture list's file type and the icon at
+# every size.
 #   check_install.sh CMAKE BUILD_DIR WITH_VIEWER(0|1) EXAMPLE_PICTURE ICON_SIZE...
 # Exits 77 (skipped) when a tool it needs is missing.
 cmake=$1 build=$2 with_viewer=$3 picture=$4
@@ -21,15 +23,18 @@ fi
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-for program in cartfolio cartfolio-cli cartfolio-wmf-decode; do
-  [ -x "$prefix/bin/$program" ] || fail "bin/$program is missing or not executable"
+for program in bin/cartfolio bin/cartfolio-cli lib/cartfolio/cartfolio-wmf-decode; do
+  [ -x "$prefix/$program" ] || fail "$program is missing or not executable"
 done
-# The installed programs render metafiles with the renderer beside them: a
-# 110-byte metafile of one line on a one-inch frame.
+for private in cartfolio-wmf-decode main.bin; do
+  [ -e "$prefix/bin/$private" ] && fail "bin/$private: users' programs only belong in bin/"
+done
+# The installed programs render metafiles with the renderer in their private
+# folder: a 110-byte metafile of one line on a one-inch frame.
 printf '\327\315\306\232\000\000\000\000\000\000\350\003\364\001\350\003\000\000\000\000\345\126\001\000\011\000\000\003\054\000\000\000\001\000\050\000\000\000\000\000\005\000\000\000\013\002\000\000\000\000\005\000\000\000\014\002\364\001\350\003\010\000\000\000\372\002\000\000\012\000\000\000\000\000\000\000\004\000\000\000\055\001\000\000\005\000\000\000\024\002\144\000\144\000\005\000\000\000\023\002\220\001\204\003\003\000\000\000\000\000' >"$prefix/line.wmf"
 if ! "$prefix/bin/cartfolio-cli" probe "$prefix/line.wmf" >"$prefix/probe.log" 2>&1; then
   cat "$prefix/probe.log"
-  fail "the installed cartfolio-cli could not render a metafile with the cartfolio-wmf-decode beside it"
+  fail "the installed cartfolio-cli could not render a metafile with lib/cartfolio/cartfolio-wmf-decode"
 fi
 [ -f "$prefix/share/applications/cartfolio.desktop" ] || fail "share/applications/cartfolio.desktop is missing"
 [ -f "$prefix/share/mime/packages/cartfolio.xml" ] || fail "share/mime/packages/cartfolio.xml is missing"
@@ -47,12 +52,12 @@ for size in "$@"; do
 done
 
 if [ "$with_viewer" = 1 ]; then
-  if [ ! -f "$prefix/bin/main.bin" ]; then
-    fail "bin/main.bin is missing"
+  if [ ! -f "$prefix/lib/cartfolio/main.bin" ]; then
+    fail "lib/cartfolio/main.bin is missing"
   elif ! "$prefix/bin/cartfolio-cli" build -o "$prefix/album.gba" "$picture" >"$prefix/build.log" 2>&1; then
-    # Without --viewer the installed program must find main.bin beside itself.
+    # Without --viewer the installed program must find lib/cartfolio/main.bin.
     cat "$prefix/build.log"
-    fail "the installed cartfolio-cli could not build a ROM with the main.bin beside it"
+    fail "the installed cartfolio-cli could not build a ROM with lib/cartfolio/main.bin"
   fi
 else
   echo "note: the viewer ROM is not part of this build; main.bin not checked"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cartfolio_version.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/case_names.h"
 #include "tests/support/metafile_fixtures.h"
@@ -174,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(CartridgeLimit, CliRules, ::testing::ValuesIn(kCartridg
 
 // The conventions every verb keeps.
 const RuleCase kConventions[] = {
-    {.name = "version", .args = {"--version"}, .code = 0, .out = {"cartfolio-cli 0."}},
-    {.name = "version_short", .args = {"-V"}, .code = 0, .out = {"cartfolio-cli 0."}},
+    {.name = "version", .args = {"--version"}, .code = 0, .out = {"cartfolio-cli " CARTFOLIO_VERSION "\n"}},
+    {.name = "version_short", .args = {"-V"}, .code = 0, .out = {"cartfolio-cli " CARTFOLIO_VERSION "\n"}},
     {.name = "option_joined_with_equals",
      .args = {"build", "-o", "{dir}/album.gba", "--viewer={dir}/main.bin", "--title=TRIP", "--quality=20",
               "{dir}/a.png"},
