@@ -59,8 +59,12 @@ void PictureList::Replace(std::vector<PictureEntry> entries) {
   rows_ = std::move(entries);
 }
 
+bool PictureList::MayPutBack(size_t index, const PictureEntry& entry) const {
+  return !full() && index <= rows_.size() && entry.id != 0 && entry.id < nextId_ && !IndexOf(entry.id);
+}
+
 bool PictureList::PutBack(size_t index, PictureEntry entry) {
-  if (full() || index > rows_.size() || entry.id == 0 || entry.id >= nextId_ || IndexOf(entry.id)) return false;
+  if (!MayPutBack(index, entry)) return false;
   rows_.insert(rows_.begin() + static_cast<ptrdiff_t>(index), std::move(entry));
   return true;
 }

@@ -83,6 +83,7 @@ class PictureList {
   // index is past the end, or the id is not one this list gave out or is
   // in it already.
   bool PutBack(size_t index, PictureEntry entry);
+  bool MayPutBack(size_t index, const PictureEntry& entry) const;
   // The whole list put back as it was (an undone clear), ids kept; refused
   // like PutBack.
   bool Restore(std::vector<PictureEntry> entries);

@@ -9,6 +9,7 @@
 
 #include "app/options_dlg.h"
 #include "app/rom_options_wnd.h"
+#include "tests/app/temporary_settings.h"
 
 namespace cartfolio::app {
 
