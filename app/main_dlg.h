@@ -57,7 +57,8 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
     std::function<QString(QWidget*)> saveRom;
     std::function<QString(QWidget*)> openList;
     std::function<QString(QWidget*)> saveList;
-    // An OK-only message: what happened, and below it `detail` (may be empty).
+    // An OK-only message: what happened and why; `detail` (may be empty)
+    // waits behind the box's "Show Details...".
     std::function<void(QWidget*, const QString& text, const QString& detail)> message;
     // A yes/no question; true for yes.
     std::function<bool(QWidget*, const QString& text)> ask;

@@ -120,7 +120,7 @@ bool CMainDlg::saveListTo(const std::string& path) {
   }
   listSavedAs(DisplayPath(path));
   setStatus(tr("列表已保存到 %1").arg(listPath_));
-  prompts_.message(this, QString::fromStdString(WindowWords().listSaved), listPath_);
+  prompts_.message(this, QString::fromStdString(WindowWords().listSaved) + QLatin1Char('\n') + listPath_, {});
   return true;
 }
 

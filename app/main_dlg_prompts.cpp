@@ -61,13 +61,7 @@ CMainDlg::Prompts CMainDlg::DialogPrompts() {
   prompts.saveList = [](QWidget* parent) { return ChooseToSave(parent, FileDialogKind::Lists, ListFilters()); };
   prompts.message = [](QWidget* parent, const QString& text, const QString& detail) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Cartfolio"), text, QMessageBox::Ok, parent);
-    // A line or two (a path) shows under the text; a long list of files
-    // waits behind "Show Details...".
-    if (detail.count(QLatin1Char('\n')) < 2) {
-      box.setInformativeText(detail);
-    } else {
-      box.setDetailedText(detail);
-    }
+    if (!detail.isEmpty()) box.setDetailedText(detail);
     box.exec();
   };
   prompts.ask = [](QWidget* parent, const QString& text) {
@@ -76,7 +70,7 @@ CMainDlg::Prompts CMainDlg::DialogPrompts() {
   prompts.askSave = [](QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Cartfolio"), text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-    box.setInformativeText(tr("图片列表有没有保存的修改。"));
+    box.setInformativeText(tr("图片列表中有尚未保存的修改。"));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {

@@ -560,7 +560,7 @@ Do you want to replace it?</translation>
         <translation>The manual adjustment was not kept: %1 is no longer in the list.</translation>
     </message>
     <message>
-        <source>图片列表有没有保存的修改。</source>
+        <source>图片列表中有尚未保存的修改。</source>
         <translation>The picture list has changes that are not saved.</translation>
     </message>
     <message>

@@ -360,7 +360,7 @@ class MainWindowTest : public QObject {
     f.window.EditDefaultSettings();
     f.answers.listToSave = Q(f.dir / "album");  // ".sld" is added
     f.window.SavePictureList();
-    QCOMPARE(f.answers.messages, std::vector<QString>{Q(SourceWords().listSaved)});
+    QCOMPARE(f.answers.messages, std::vector<QString>{Q(SourceWords().listSaved) + '\n' + Q(f.dir / "album.sld")});
     const std::vector<PictureEntry> saved(f.window.model().list().entries().begin(),
                                           f.window.model().list().entries().end());
 
