@@ -101,8 +101,9 @@ QSpinBox* PanelNumber(QWidget* parent, const char* name, const QString& accessib
 }
 
 // A picture frame drawn as a thin black line, as around the previews.
-void BlackFrame(QWidget* parent, int x, int y, int width, int height) {
+void BlackFrame(QWidget* parent, const QString& accessibleName, int x, int y, int width, int height) {
   auto* frame = new QFrame(parent);
+  frame->setAccessibleName(accessibleName);
   frame->setFrameShape(QFrame::Box);
   frame->setLineWidth(1);
   frame->setStyleSheet(QStringLiteral("QFrame { color: black; }"));
@@ -127,6 +128,7 @@ CMainDlg::CMainDlg(QWidget* parent)
   setAcceptDrops(true);
   auto* face = new QWidget(this);
   face->setObjectName(QStringLiteral("windowFace"));
+  face->setAccessibleName(QStringLiteral("Cartfolio"));
   face->setFixedSize(DluSize(kWindowWidthUnits, kWindowHeightUnits));
   setCentralWidget(face);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -185,11 +187,11 @@ void CMainDlg::createControls(QWidget* face) {
 
 void CMainDlg::createPanel(QWidget* face) {
   Place(new GroupFrame(tr("原始图片"), face), "groupSource", 2, 167, 172, 122);
-  BlackFrame(face, 6, 176, 163, 110);
+  BlackFrame(face, tr("原始图片边框"), 6, 176, 163, 110);
   sourcePreview_ = Place(new QLabel(face), "preview1010Source", 8, 178, 15, 13);
   sourcePreview_->setAccessibleName(tr("原始图片预览"));
   Place(new GroupFrame(tr("目标图片"), face), "groupTarget", 175, 167, 172, 122);
-  BlackFrame(face, 179, 176, 163, 110);
+  BlackFrame(face, tr("目标图片边框"), 179, 176, 163, 110);
   targetPreview_ = Place(new QLabel(face), "preview1011Target", 181, 178, 15, 13);
   targetPreview_->setAccessibleName(tr("目标图片预览"));
   targetPreviewArea_ = DluSize(159, 106);
@@ -199,9 +201,9 @@ void CMainDlg::createPanel(QWidget* face) {
   Place(new GroupFrame(tr("摘要"), face), "groupSummary", 349, 167, 202, 122);
   Place(new QLabel(tr("原始图片", "heading of the source figures"), face), "labelSourceFigures", 393, 174, 35, 8);
   Place(new QLabel(tr("目标图片", "heading of the target figures"), face), "labelTargetFigures", 428, 174, 33, 8);
-  RightLabel(face, tr("宽度"), 360, 188, 24, 8);
-  RightLabel(face, tr("高度"), 360, 205, 24, 8);
-  RightLabel(face, tr("色彩位数:"), 354, 223, 37, 8);
+  QLabel* widthLabel = RightLabel(face, tr("宽度"), 360, 188, 24, 8);
+  QLabel* heightLabel = RightLabel(face, tr("高度"), 360, 205, 24, 8);
+  QLabel* bitsLabel = RightLabel(face, tr("色彩位数:"), 354, 223, 37, 8);
   // In the order the window exchanges them: source width, height, colour
   // bits, then the target's.
   figureEdits_ = {FigureEdit(face, "edit1017SourceWidth", tr("原始图片宽度"), 395, 186),
@@ -210,33 +212,43 @@ void CMainDlg::createPanel(QWidget* face) {
                   FigureEdit(face, "edit1019TargetWidth", tr("目标图片宽度"), 430, 186),
                   FigureEdit(face, "edit1021TargetHeight", tr("目标图片高度"), 430, 204),
                   FigureEdit(face, "edit1023TargetBits", tr("目标图片色彩位数"), 430, 222)};
+  // Each row's label tells the accessibility tools what the source figure is.
+  widthLabel->setBuddy(figureEdits_[0]);
+  heightLabel->setBuddy(figureEdits_[1]);
+  bitsLabel->setBuddy(figureEdits_[2]);
 
-  RightLabel(face, tr("Jpeg 质量:"), 463, 223, 41, 8);
+  QLabel* qualityLabel = RightLabel(face, tr("Jpeg 质量:"), 463, 223, 41, 8);
   qualityField_ = PanelNumber(face, "edit1018Quality", tr("Jpeg 质量"), kMinQuality, kMaxQuality, 508, 222, 27);
+  qualityLabel->setBuddy(qualityField_);
   rotateCheck_ = CheckBox(face, tr("旋转"), "check1024Rotate", 469, 176, 32, 11);
   sharpenCheck_ = CheckBox(face, tr("锐化"), "check1036Sharpen", 512, 177, 32, 9, true);
   manualAdjustCheck_ = CheckBox(face, tr("启用手动调整"), "check1034ManualAdjust", 469, 190, 61, 12);
   manualAdjustButton_ = Place(new QPushButton(tr("手动调整"), face), "button1033ManualAdjust", 478, 203, 44, 15);
   manualAdjustButton_->setAutoDefault(false);
 
-  RightLabel(face, tr("调整类型:"), 351, 241, 39, 8);
+  QLabel* resizeLabel = RightLabel(face, tr("调整类型:"), 351, 241, 39, 8);
   resizeCombo_ = Place(new QComboBox(face), "combo1014Resize", 395, 240, 151, 12);
+  resizeLabel->setBuddy(resizeCombo_);
   resizeCombo_->setAccessibleName(tr("调整类型"));
   resizeCombo_->addItems({tr("调整大小至240x160"), tr("调整至240x160并保持横纵比"),
                           tr("调整至240x160,保持横纵比并填充空白"), tr("调整大小至432x288"),
                           tr("调整至432x288并保持横纵比"), tr("调整至432x288,保持横纵比并填充空白")});
-  RightLabel(face, tr("取样方式:"), 354, 254, 36, 8);
+  QLabel* samplingLabel = RightLabel(face, tr("取样方式:"), 354, 254, 36, 8);
   samplingCombo_ = Place(new QComboBox(face), "combo1015Sampling", 395, 252, 151, 12);
+  samplingLabel->setBuddy(samplingCombo_);
   samplingCombo_->setAccessibleName(tr("取样方式"));
   samplingCombo_->addItems({tr("双线性"), tr("点阵"), tr("插值")});
   for (QComboBox* combo : {resizeCombo_, samplingCombo_}) combo->setCurrentIndex(-1);
 
-  RightLabel(face, tr("灰度:"), 363, 272, 27, 8);
+  QLabel* gammaLabel = RightLabel(face, tr("灰度:"), 363, 272, 27, 8);
   gammaField_ = PanelNumber(face, "edit1028Gamma", tr("灰度"), 0, kMaxColorValue, 395, 269, 20);
-  RightLabel(face, tr("亮度:"), 424, 272, 27, 8);
+  gammaLabel->setBuddy(gammaField_);
+  QLabel* brightnessLabel = RightLabel(face, tr("亮度:"), 424, 272, 27, 8);
   brightnessField_ = PanelNumber(face, "edit1031Brightness", tr("亮度"), 0, kMaxColorValue, 455, 269, 20);
-  RightLabel(face, tr("对比度:"), 482, 272, 30, 8);
+  brightnessLabel->setBuddy(brightnessField_);
+  QLabel* contrastLabel = RightLabel(face, tr("对比度:"), 482, 272, 30, 8);
   contrastField_ = PanelNumber(face, "edit1032Contrast", tr("对比度"), 0, kMaxColorValue, 515, 269, 20);
+  contrastLabel->setBuddy(contrastField_);
 }
 
 void CMainDlg::createListView(QWidget* face) {
