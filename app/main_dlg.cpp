@@ -307,10 +307,13 @@ void CMainDlg::connectControls() {
 
   connect(&undoStack_, &QUndoStack::cleanChanged, this, &CMainDlg::updateTitle);
   connect(&undoStack_, &QUndoStack::indexChanged, this, &CMainDlg::updateCommands);
-  connect(&undoStack_, &QUndoStack::undoTextChanged, this,
-          [this](const QString& text) { undoAction_->setText(text.isEmpty() ? tr("撤销(&U)") : tr("撤销 %1(&U)").arg(text)); });
-  connect(&undoStack_, &QUndoStack::redoTextChanged, this,
-          [this](const QString& text) { redoAction_->setText(text.isEmpty() ? tr("重做(&R)") : tr("重做 %1(&R)").arg(text)); });
+  // The Edit menu says what it would undo and redo.
+  connect(&undoStack_, &QUndoStack::undoTextChanged, this, [this](const QString& text) {
+    undoAction_->setText(text.isEmpty() ? tr("撤销(&U)") : tr("撤销 %1(&U)").arg(text));
+  });
+  connect(&undoStack_, &QUndoStack::redoTextChanged, this, [this](const QString& text) {
+    redoAction_->setText(text.isEmpty() ? tr("重做(&R)") : tr("重做 %1(&R)").arg(text));
+  });
 
   connect(&queue_, &ConversionQueue::summaryReady, this, [this](const QString& text) { setStatus(text); });
   connect(&adder_, &PictureAdder::reading, this,

@@ -56,7 +56,8 @@ void CMainDlg::createMenus() {
   playAction_ = Item(file, tr("试玩 ROM (&P)..."), "actionPlay", {QKeySequence(Qt::Key_F5)});
   connect(playAction_, &QAction::triggered, this, &CMainDlg::PlayRom);
   file->addSeparator();
-  quitAction_ = Item(file, tr("退出(&Q)"), "actionQuit", Keys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
+  quitAction_ =
+      Item(file, tr("退出(&Q)"), "actionQuit", Keys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
   quitAction_->setMenuRole(QAction::QuitRole);
   connect(quitAction_, &QAction::triggered, this, &CMainDlg::close);
 
@@ -65,7 +66,8 @@ void CMainDlg::createMenus() {
   undoAction_ = Item(edit, tr("撤销(&U)"), "actionUndo", Keys(QKeySequence::Undo));
   connect(undoAction_, &QAction::triggered, this, &CMainDlg::Undo);
   redoAction_ = Item(edit, tr("重做(&R)"), "actionRedo",
-                     Keys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+                     Keys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                               QKeySequence(Qt::CTRL | Qt::Key_Y)}));
   connect(redoAction_, &QAction::triggered, this, &CMainDlg::Redo);
   edit->addSeparator();
   // Delete acts on the list only: in a number field the key deletes a digit.

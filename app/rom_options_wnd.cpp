@@ -37,7 +37,8 @@ constexpr int kFieldLength = 12;
 // it changes nothing.
 class CapitalsValidator : public QValidator {
  public:
-  CapitalsValidator(const char* allowed, QObject* parent) : QValidator(parent), allowed_(QString::fromLatin1(allowed)) {}
+  CapitalsValidator(const char* allowed, QObject* parent)
+      : QValidator(parent), allowed_(QString::fromLatin1(allowed)) {}
 
   State validate(QString& input, int&) const override {
     input = QString::fromStdString(UpperCaseAscii(input.toStdString()));

@@ -571,6 +571,14 @@ Do you want to replace it?</translation>
         <source>Rom 选项</source>
         <translation>ROM options</translation>
     </message>
+    <message>
+        <source>原始图片边框</source>
+        <translation>Source preview frame</translation>
+    </message>
+    <message>
+        <source>目标图片边框</source>
+        <translation>Target preview frame</translation>
+    </message>
 </context>
 <context>
     <name>cartfolio::app::COptionsDlg</name>

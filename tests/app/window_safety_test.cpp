@@ -156,7 +156,9 @@ class WindowSafetyTest : public QObject {
     const std::optional<size_t> mark = f.window.selectionMark();
     QCOMPARE(mark ? static_cast<int>(*mark) : -1, c.current);
     QTRY_VERIFY_WITH_TIMEOUT(f.PanelShowsCurrentRow(), 30000);
-    if (c.shownPath) QCOMPARE(Q(f.window.model().list().at(*mark).path).section('/', -1), QString::fromUtf8(c.shownPath));
+    if (c.shownPath) {
+      QCOMPARE(Q(f.window.model().list().at(*mark).path).section('/', -1), QString::fromUtf8(c.shownPath));
+    }
   }
 
   void withNoCurrentRowThePanelIsDisabledAndShowsNoFigures() {
@@ -164,8 +166,8 @@ class WindowSafetyTest : public QObject {
     f.window.ClearList();
     QVERIFY(f.window.model().list().empty());
     QVERIFY(!f.window.shownRow());
-    for (const char* figure : {"edit1017SourceWidth", "edit1020SourceHeight", "edit1022SourceBits", "edit1019TargetWidth",
-                               "edit1021TargetHeight", "edit1023TargetBits"}) {
+    for (const char* figure : {"edit1017SourceWidth", "edit1020SourceHeight", "edit1022SourceBits",
+                               "edit1019TargetWidth", "edit1021TargetHeight", "edit1023TargetBits"}) {
       QCOMPARE(FigureText(f.window, figure), QString());
     }
     for (const char* field : {"edit1018Quality", "edit1028Gamma", "edit1031Brightness", "edit1032Contrast"}) {
