@@ -34,7 +34,9 @@ if [ ! -s "$work/display" ]; then
 fi
 DISPLAY=:$(cat "$work/display")
 export DISPLAY
-unset XAUTHORITY
+# Nothing of a desktop session this may run in: its X authority, its
+# accessibility bus.
+unset XAUTHORITY AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY
 # The session bus starts the accessibility bus when the program or the check
 # first asks for it.
 dbus-run-session -- "$python" "$here/check_accessibility.py" "$1" "$2" 2>"$work/stderr"
