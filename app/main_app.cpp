@@ -7,6 +7,7 @@
 
 #include "app/icons/app_icons.h"
 #include "app/main_dlg.h"
+#include "app/window_settings.h"
 #include "cartfolio_version.h"
 
 namespace cartfolio::app {
@@ -35,7 +36,9 @@ QFont WindowFont() {
 }
 
 CMainApp::CMainApp(int& argc, char** argv) : QApplication(argc, argv) {
-  setApplicationName(QStringLiteral("Cartfolio"));
+  setOrganizationName(QString::fromLatin1(kSettingsOrganization));
+  setApplicationName(QString::fromLatin1(kSettingsApplication));
+  MoveOldSettings();
   setApplicationVersion(QStringLiteral(CARTFOLIO_VERSION));
   setDesktopFileName(QStringLiteral("cartfolio"));
   setWindowIcon(AppIcon());

@@ -1,11 +1,13 @@
 // The window's commands on files: building the ROM, opening and saving a
 // picture list.
 #include <QFile>
-#include <QPushButton>
 #include <QFileInfo>
+#include <QLocale>
+#include <QPushButton>
 
 #include "app/header_logo_source.h"
 #include "app/main_dlg.h"
+#include "app/window_settings.h"
 #include "app/window_words.h"
 #include "front/status_texts.h"
 #include "lists/album_source.h"
@@ -23,23 +25,34 @@ bool CMainDlg::mayReplace(const std::string& chosen, const std::string& complete
 }
 
 void CMainDlg::showFailure(const QString& what, ErrorCode code, const std::string& file, const std::string& detail) {
-  QString reason;
-  switch (code) {
-    case ErrorCode::NotFound: reason = tr("文件不存在"); break;
-    case ErrorCode::Unreadable: reason = tr("无法读取文件"); break;
-    case ErrorCode::Undecodable: reason = tr("无法识别的图片或文件内容"); break;
-    case ErrorCode::TooLarge: reason = tr("超出大小限制"); break;
-    case ErrorCode::InvalidInput: reason = tr("内容不符合要求"); break;
-    case ErrorCode::Cancelled:
-    case ErrorCode::Failed: reason = tr("出错"); break;
+  // The reason in the system's or the decoder's own words when there are
+  // any (they name the file), else in the window's.
+  QString reason = QString::fromStdString(detail);
+  if (reason.isEmpty()) {
+    switch (code) {
+      case ErrorCode::NotFound: reason = tr("文件不存在"); break;
+      case ErrorCode::Unreadable: reason = tr("无法读取文件"); break;
+      case ErrorCode::Undecodable: reason = tr("无法识别的图片或文件内容"); break;
+      case ErrorCode::Unsupported: reason = tr("不支持的图片格式"); break;
+      case ErrorCode::TooLarge: reason = tr("超出大小限制"); break;
+      case ErrorCode::InvalidInput: reason = tr("内容不符合要求"); break;
+      case ErrorCode::Cancelled:
+      case ErrorCode::Failed: reason = tr("出错"); break;
+    }
+    if (!file.empty()) reason = tr("%1: %2").arg(reason, DisplayPath(file));
   }
-  const QString text = file.empty() ? tr("%1\n%2").arg(what, reason)
-                                    : tr("%1\n%2: %3").arg(what, reason, DisplayPath(file));
-  prompts_.message(this, text, QString::fromStdString(detail));
+  setStatus(what);
+  prompts_.message(this, what + QLatin1Char('\n') + reason, {});
 }
 
 void CMainDlg::BuildRom() {
-  if (busy_ || model_.list().empty()) return;
+  if (!canRun(Command::Build)) return;
+  if (model_.list().empty()) {
+    const QString none = tr("列表中没有图片, 没有创建 ROM。请先添加图片。");
+    setStatus(none);
+    prompts_.message(this, none, {});
+    return;
+  }
   // The header logo for real consoles, checked before anything is asked:
   // an image moved or changed since it was chosen is named, with the way out.
   const QString logoSource = HeaderLogoSource();
@@ -52,8 +65,10 @@ void CMainDlg::BuildRom() {
   setBusy(true);
   const QString chosen = prompts_.saveRom(this);
   const std::string chosenPath = FileSystemPath(chosen);
-  if (chosen.isEmpty() || !mayReplace(chosenPath, RomOutputPath(chosenPath))) {
-    setBusy(false);
+  const bool go = !chosen.isEmpty() && mayReplace(chosenPath, RomOutputPath(chosenPath));
+  setBusy(false);
+  if (!go) {
+    setStatus(readyText());
     return;
   }
   beginLongCommand(LongCommand::Building);
@@ -72,41 +87,71 @@ void CMainDlg::buildFinished(const BackgroundBuild::Outcome& outcome) {
   endLongCommand();
   const std::string viewer = viewerPath_.empty() ? DefaultViewerPath() : viewerPath_;
   if (outcome.ok) {
-    prompts_.message(this, QString::fromStdString(WindowWords().romReady), {});
+    const QString path = DisplayPath(outcome.album.outputPath);
+    setStatus(tr("ROM 已写入 %1").arg(path));
+    prompts_.message(this,
+                     QString::fromStdString(WindowWords().romReady) + QLatin1Char('\n') +
+                         tr("%1\n%2 字节, %3 幅图片")
+                             .arg(path, QLocale().toString(static_cast<qulonglong>(outcome.album.imageBytes)))
+                             .arg(outcome.album.romSizes.size()),
+                     {});
     // The album as the console will show it, before it leaves the desk.
     prompts_.play(this, outcome.album.outputPath);
   } else if (outcome.cancelled) {
     // Asked for: the folder is as it was, which the status line says.
+    setStatus(tr("已停止, 没有写入任何文件.  ") + readyText());
   } else if (outcome.code == ErrorCode::NotFound && outcome.file == viewer) {
-    prompts_.message(this, tr("%1 not found!").arg(DisplayPath(viewer)), {});
+    const QString missing = tr("%1 not found!").arg(DisplayPath(viewer));
+    setStatus(missing);
+    prompts_.message(this, missing, {});
   } else {
     showFailure(tr("无法创建 GBA rom, 没有写入任何文件。"), outcome.code, outcome.file, outcome.message);
   }
-  setStatus(outcome.cancelled ? tr("已停止, 没有写入任何文件.  ") + readyText() : readyText());
 }
 
-void CMainDlg::SavePictureList() {
-  if (busy_ || model_.list().empty()) return;
+bool CMainDlg::SavePictureList() {
+  if (!canRun(Command::SaveList)) return false;
+  if (listPath_.isEmpty()) return SavePictureListAs();
+  return saveListTo(FileSystemPath(listPath_));
+}
+
+bool CMainDlg::SavePictureListAs() {
+  if (!canRun(Command::SaveListAs)) return false;
   const QString chosen = prompts_.saveList(this);
-  if (chosen.isEmpty()) return;
+  if (chosen.isEmpty()) return false;
   const std::string path = ListFilePath(FileSystemPath(chosen));
-  if (!mayReplace(FileSystemPath(chosen), path)) return;
+  if (!mayReplace(FileSystemPath(chosen), path)) return false;
+  return saveListTo(path);
+}
+
+bool CMainDlg::saveListTo(const std::string& path) {
   const Status saved = cartfolio::SavePictureList(path, model_.list().entries(), defaults_, romOptions_.title);
-  if (saved) {
-    prompts_.message(this, QString::fromStdString(WindowWords().listSaved), {});
-  } else {
+  if (!saved) {
     showFailure(tr("无法保存图片列表。"), saved.code(), saved.error().file.empty() ? path : saved.error().file,
                 saved.message());
+    return false;
   }
+  listSavedAs(DisplayPath(path));
+  setStatus(tr("列表已保存到 %1").arg(listPath_));
+  prompts_.message(this, QString::fromStdString(WindowWords().listSaved) + QLatin1Char('\n') + listPath_, {});
+  return true;
+}
+
+void CMainDlg::listSavedAs(const QString& path) {
+  listPath_ = QFileInfo(path).absoluteFilePath();
+  undoStack_.setClean();
+  AddRecentList(listPath_);
+  updateTitle();
 }
 
 void CMainDlg::LoadPictureList() {
-  if (busy_) return;
+  if (!canRun(Command::OpenList)) return;
+  if (!maySetListAside(tr("打开另一个图片列表之前要保存对这个列表的修改吗?"))) return;
   setBusy(true);
   const QString chosen = prompts_.openList(this);
+  setBusy(false);
   if (chosen.isEmpty()) {
     queue_.wake();
-    setBusy(false);
     setStatus(readyText());
     return;
   }
@@ -114,28 +159,57 @@ void CMainDlg::LoadPictureList() {
 }
 
 void CMainDlg::OpenPictureList(const QString& path) {
-  if (busy_) return;
+  if (!canRun(Command::OpenList)) return;
+  if (!maySetListAside(tr("打开另一个图片列表之前要保存对这个列表的修改吗?"))) return;
   startOpening(path);
 }
 
 void CMainDlg::startOpening(const QString& path) {
+  openingPath_ = path;
   beginLongCommand(LongCommand::OpeningList);
   showStatusNow(QString::fromStdString(WindowWords().readingList));
   listOpen_.start(FileSystemPath(path));
 }
 
 void CMainDlg::listOpened(const BackgroundListOpen::Outcome& outcome) {
+  std::vector<SkippedFile> skipped;
   if (outcome.ok) {
-    // The old list goes only now that the new one is complete.
+    // The old list goes only now that the new one is complete; its undo
+    // steps go with it.
     model_.replaceAll(outcome.loaded.entries);
     defaults_ = outcome.loaded.defaults;
     romOptions_.title = outcome.loaded.title;
+    undoStack_.clear();
+    listSavedAs(openingPath_);
     markLastRowAndAppend();
+    for (const LoadedList::SkippedRow& row : outcome.loaded.skipped) {
+      skipped.push_back({row.path, ReasonFor(row.code), row.reason});
+    }
   }
   queue_.wake();
   endLongCommand();
-  setStatus(readyText());
-  if (!outcome.ok && !outcome.cancelled) {
+  if (outcome.ok) {
+    const size_t opened = model_.list().size();
+    QString done = skipped.empty() ? readyText() : AddedText(opened, opened + skipped.size(), skipped.size());
+    if (outcome.loaded.stoppedAtLimit) {
+      done += QStringLiteral("  ") + tr("列表最多 %1 幅图片, 其余的没有读取.").arg(kMaxListRows);
+    } else if (outcome.loaded.rowsPastReadLimit > 0) {
+      done += QStringLiteral("  ") + tr("列表只读前 %1 字节; 它列出的图片中有 %2 幅在这之后, 没有读取.")
+                                         .arg(kListFileReadLimit)
+                                         .arg(outcome.loaded.rowsPastReadLimit);
+    }
+    setStatus(done);
+    if (!skipped.empty() || done != readyText()) {
+      if (skipped.empty()) {
+        prompts_.message(this, done, {});
+      } else {
+        reportSkipped(done, skipped);
+      }
+    }
+  } else if (outcome.cancelled) {
+    setStatus(tr("已停止, 列表保持不变.  ") + readyText());
+  } else {
+    if (outcome.code == ErrorCode::NotFound) ForgetRecentList(openingPath_);
     showFailure(tr("无法打开图片列表, 列表保持不变。"), outcome.code, outcome.file, outcome.message);
   }
 }

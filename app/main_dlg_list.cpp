@@ -1,5 +1,6 @@
 // The picture list's commands: adding (dialog and drop), deleting, clearing,
-// moving, and where new pictures go.
+// moving, and where new pictures go. Each change is a step on the undo
+// stack that finds its rows by id.
 #include <QFile>
 #include <QPushButton>
 #include <QTreeView>
@@ -15,38 +16,57 @@ std::string CMainDlg::FileSystemPath(const QString& path) { return QFile::encode
 QString CMainDlg::DisplayPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 void CMainDlg::AddPictures() {
-  if (busy_) return;
+  if (!canRun(Command::Add)) return;
   setBusy(true);
   const std::vector<QString> chosen = prompts_.openPictures(this);
+  setBusy(false);
   if (chosen.empty()) {
     setStatus(readyText());
-    setBusy(false);
     return;
   }
   std::vector<std::string> paths;
   for (const QString& path : chosen) paths.push_back(FileSystemPath(path));
-  startAdding(std::move(paths), true);
+  startAdding(std::move(paths), {});
 }
 
 void CMainDlg::DropPictures(const std::vector<QString>& dropped) {
-  if (busy_) return;
+  if (!canRun(Command::Add)) return;
   // Only as many files as the list has room for are looked at; one that
-  // does not load is not replaced by a later one.
+  // does not load is not replaced by a later one. The rest are reported.
   const size_t room = kMaxListRows - model_.list().size();
   std::vector<std::string> paths;
-  for (size_t i = 0; i < dropped.size() && i < room; ++i) paths.push_back(FileSystemPath(dropped[i]));
-  startAdding(std::move(paths), false);
+  std::vector<SkippedFile> noRoom;
+  for (size_t i = 0; i < dropped.size(); ++i) {
+    if (i < room) {
+      paths.push_back(FileSystemPath(dropped[i]));
+    } else {
+      noRoom.push_back({FileSystemPath(dropped[i]), SkipReason::ListFull, {}});
+    }
+  }
+  startAdding(std::move(paths), std::move(noRoom));
 }
 
-void CMainDlg::startAdding(std::vector<std::string> paths, bool wholeBatch) {
+void CMainDlg::startAdding(std::vector<std::string> paths, std::vector<SkippedFile> skipped) {
+  ++addBatch_;
+  batchSize_ = paths.size() + skipped.size();
+  batchAdded_ = 0;
+  batchSkipped_ = std::move(skipped);
+  // The batch goes in one place: after the current row while inserting,
+  // else at the end; the current row stays where it is until it ends.
+  batchIndex_ = InsertionIndex(model_.list(), selectionMark(), insertMode_);
   beginLongCommand(LongCommand::Adding);
-  batchWasDialog_ = wholeBatch;
   adder_.start(std::move(paths), [this] { return !model_.list().full(); });
 }
 
 void CMainDlg::addProbed(const std::string& path, const PictureProbe& probe) {
-  const size_t at = InsertionIndex(model_.list(), selectionMark(), insertMode_);
-  if (model_.insertEntry(at, NewEntry(path, probe, defaults_))) setSelectionMark(at);
+  const size_t at = std::min(batchIndex_, model_.list().size());
+  const size_t before = model_.list().size();
+  // Rows of one batch merge into one undo step.
+  undoStack_.push(new InsertRowsEdit(*this, addBatch_, at, NewEntry(path, probe, defaults_)));
+  if (model_.list().size() > before) {
+    ++batchAdded_;
+    batchIndex_ = at + 1;
+  }
 }
 
 void CMainDlg::markLastRowAndAppend() {
@@ -55,60 +75,59 @@ void CMainDlg::markLastRowAndAppend() {
   addButton_->setText(QString::fromStdString(WindowWords().addButton));
 }
 
-void CMainDlg::addingFinished() {
+void CMainDlg::addingFinished(bool cancelled) {
   markLastRowAndAppend();
   queue_.wake();
   endLongCommand();
-  setStatus(readyText());
+  QString done;
+  if (cancelled) {
+    done = tr("已停止.  ") + AddedText(batchAdded_, batchSize_, batchSkipped_.size());
+  } else if (!batchSkipped_.empty()) {
+    done = AddedText(batchAdded_, batchSize_, batchSkipped_.size());
+  } else {
+    done = readyText();
+  }
+  setStatus(done);
+  reportSkipped(done, batchSkipped_);
+  batchSkipped_.clear();
+}
+
+void CMainDlg::reportSkipped(const QString& done, const std::vector<SkippedFile>& skipped) {
+  if (skipped.empty()) return;
+  QString details;
+  const QString text = SkippedFilesText(skipped, details);
+  prompts_.message(this, done + QStringLiteral("\n\n") + text, details);
 }
 
 void CMainDlg::DeletePicture() {
-  if (busy_) return;
-  if (const std::optional<size_t> mark = selectionMark(); mark && *mark < model_.list().size()) {
-    model_.removeEntry(*mark);
-    const std::optional<size_t> now = selectionMark();
-    if (model_.list().empty() || (now && *now + 1 == model_.list().size())) {
-      addButton_->setText(QString::fromStdString(WindowWords().addButton));
-      insertMode_ = false;
-    }
-  }
-  queue_.wake();
+  if (!canRun(Command::Delete)) return;
+  const std::optional<size_t> mark = selectionMark();
+  undoStack_.push(new RemoveRowEdit(*this, model_.list().at(*mark).id));
   setStatus(readyText());
 }
 
 void CMainDlg::ClearList() {
-  if (busy_) return;
-  model_.clear();
+  if (!canRun(Command::Clear)) return;
+  if (!maySetListAside(tr("清空列表之前要保存对图片列表的修改吗?"))) return;
+  undoStack_.push(new ClearListEdit(*this, shownId_));
   addButton_->setText(QString::fromStdString(WindowWords().addButton));
   insertMode_ = false;
   setStatus(QString::fromStdString(WindowWords().listCleared));
 }
 
 void CMainDlg::MoveUp() {
-  const std::optional<size_t> mark = selectionMark();
-  if (busy_ || model_.list().size() < 2 || !mark || *mark < 1) return;
-  model_.moveEntry(*mark, *mark - 1);
-  setSelectionMark(*mark - 1);
+  if (!canRun(Command::MoveUp)) return;
+  undoStack_.push(new MoveRowEdit(*this, model_.list().at(*selectionMark()).id, -1));
 }
 
 void CMainDlg::MoveDown() {
-  const std::optional<size_t> mark = selectionMark();
-  if (busy_ || model_.list().size() < 2 || !mark || *mark + 1 >= model_.list().size()) return;
-  model_.moveEntry(*mark, *mark + 1);
-  setSelectionMark(*mark + 1);
+  if (!canRun(Command::MoveDown)) return;
+  undoStack_.push(new MoveRowEdit(*this, model_.list().at(*selectionMark()).id, +1));
 }
 
 void CMainDlg::UpdateAddButton() {
   insertMode_ = InsertsAfterSelection(model_.list(), selectionMark());
   addButton_->setText(QString::fromStdString(insertMode_ ? WindowWords().insertButton : WindowWords().addButton));
 }
-
-void CMainDlg::listClicked() {
-  if (model_.list().empty()) return;
-  UpdatePreview();
-  queue_.wake();
-  if (!busy_) UpdateAddButton();
-}
-
 
 }  // namespace cartfolio::app

@@ -1,12 +1,16 @@
-// The settings panel: each edit of the selected picture's settings is
-// stored at once, puts the picture back in the conversion queue (held back
-// two seconds, so that typing does not start a conversion at every
-// keystroke), and shows the picture again when its look changed.
+// The settings panel: it shows the list's current row, whatever moved it
+// there (a click, the keys, a deletion, an undo, the end of adding). Each
+// edit of the shown picture's settings is one undoable step on that row,
+// found by its id: it is stored at once, puts the picture back in the
+// conversion queue (held back two seconds, so that typing does not start a
+// conversion at every keystroke), and shows the picture again when its
+// look changed.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <algorithm>
 
@@ -18,117 +22,81 @@
 namespace cartfolio::app {
 
 void CMainDlg::connectPanel() {
-  connect(qualityEdit_, &QLineEdit::textChanged, this, &CMainDlg::qualityEdited);
-  connect(gammaEdit_, &QLineEdit::textChanged, this, [this] { colourEdited(panelGamma_, &PictureSettings::gamma); });
-  connect(brightnessEdit_, &QLineEdit::textChanged, this,
-          [this] { colourEdited(panelBrightness_, &PictureSettings::brightness); });
-  connect(contrastEdit_, &QLineEdit::textChanged, this,
-          [this] { colourEdited(panelContrast_, &PictureSettings::contrast); });
-  connect(rotateCheck_, &QCheckBox::clicked, this, [this] { switchToggled(&PictureSettings::rotate, panelRotate_); });
+  const struct {
+    QSpinBox* field;
+    SettingKind kind;
+    uint32_t PictureSettings::*value;
+  } numbers[] = {{qualityField_, SettingKind::Quality, &PictureSettings::quality},
+                 {gammaField_, SettingKind::Gamma, &PictureSettings::gamma},
+                 {brightnessField_, SettingKind::Brightness, &PictureSettings::brightness},
+                 {contrastField_, SettingKind::Contrast, &PictureSettings::contrast}};
+  for (const auto& n : numbers) {
+    connect(n.field, &QSpinBox::valueChanged, this,
+            [this, n] { numberEdited(n.kind, n.field, n.value); });
+    // A field typed in again after Enter or after it lost the focus is a
+    // step of its own.
+    connect(n.field, &QSpinBox::editingFinished, this, [this] { ++editSession_; });
+  }
+  connect(rotateCheck_, &QCheckBox::clicked, this,
+          [this] { switchToggled(SettingKind::Rotate, &PictureSettings::rotate); });
   connect(sharpenCheck_, &QCheckBox::clicked, this,
-          [this] { switchToggled(&PictureSettings::sharpen, panelSharpen_); });
-  connect(resizeCombo_, &QComboBox::currentIndexChanged, this, &CMainDlg::modeChosen);
-  connect(samplingCombo_, &QComboBox::currentIndexChanged, this, &CMainDlg::modeChosen);
+          [this] { switchToggled(SettingKind::Sharpen, &PictureSettings::sharpen); });
+  connect(resizeCombo_, &QComboBox::currentIndexChanged, this, [this] { modeChosen(SettingKind::ResizeMode); });
+  connect(samplingCombo_, &QComboBox::currentIndexChanged, this, [this] { modeChosen(SettingKind::SamplingMode); });
   connect(manualAdjustCheck_, &QCheckBox::clicked, this, &CMainDlg::manualAdjustToggled);
   connect(manualAdjustButton_, &QPushButton::clicked, this, &CMainDlg::EditCrop);
   connect(&previews_, &PreviewMaker::ready, this, &CMainDlg::previewReady);
 }
 
-std::optional<size_t> CMainDlg::panelRow() const {
-  if (model_.list().empty()) return std::nullopt;
-  return selectionMark();
-}
-
-void CMainDlg::storeEdit(size_t row, const PictureSettings& settings, bool redraw) {
-  model_.setSettings(row, settings);
-  queue_.holdBack();
-  queue_.wake();
-  if (redraw) UpdatePreview();
-}
-
-void CMainDlg::qualityEdited() {
-  const std::optional<size_t> row = panelRow();
-  if (!row) return;
-  pull();
-  PictureSettings settings = model_.list().at(*row).settings;
-  // Stored within the encoder's range; the edit keeps what was typed (the
-  // previews do not show the quality, so nothing is drawn again).
-  settings.quality = std::clamp(panelQuality_, static_cast<unsigned>(kMinQuality), static_cast<unsigned>(kMaxQuality));
-  storeEdit(*row, settings, false);
-}
-
-void CMainDlg::colourEdited(unsigned& panelValue, uint32_t PictureSettings::*field) {
-  const std::optional<size_t> row = panelRow();
-  if (!row) return;
-  pull();
-  panelValue = std::min(panelValue, static_cast<unsigned>(kMaxColorValue));
-  PictureSettings settings = model_.list().at(*row).settings;
-  settings.*field = panelValue;
-  storeEdit(*row, settings, true);
-}
-
-void CMainDlg::switchToggled(int32_t PictureSettings::*field, bool& panelValue) {
-  const std::optional<size_t> row = panelRow();
-  if (!row) return;
-  // The stored value turns over, whatever the box showed.
-  PictureSettings settings = model_.list().at(*row).settings;
-  settings.*field = settings.*field != 0 ? 0 : 1;
-  panelValue = settings.*field != 0;
-  storeEdit(*row, settings, true);
-}
-
-void CMainDlg::modeChosen() {
-  const std::optional<size_t> row = panelRow();
-  if (!row) return;
-  PictureSettings settings = model_.list().at(*row).settings;
-  if (resizeCombo_->currentIndex() >= 0) settings.resizeMode = static_cast<ResizeMode>(resizeCombo_->currentIndex());
-  if (samplingCombo_->currentIndex() >= 0) {
-    settings.samplingMode = static_cast<SamplingMode>(samplingCombo_->currentIndex());
-  }
-  storeEdit(*row, settings, true);
-}
-
-void CMainDlg::manualAdjustToggled() {
-  const std::optional<size_t> row = panelRow();
-  if (!row) return;
-  PictureSettings settings = model_.list().at(*row).settings;
-  if (settings.manualAdjust()) {
-    settings.cropRect = kCropOff;
-    panelManualAdjust_ = false;
-    model_.setSettings(*row, settings);
-    queue_.wake();
-    UpdatePreview();
-  } else {
-    // Switched on, the crop covers the whole frame; the picture changes
-    // only once the manual adjust dialog confirms a crop.
-    settings.cropRect = kCropSwitchedOn;
-    panelManualAdjust_ = true;
-    model_.setSettings(*row, settings, PictureList::Remeasure::No);
-  }
-}
-
-void CMainDlg::EditCrop() {
-  const std::optional<size_t> row = panelRow();
-  if (!row || !panelManualAdjust_) return;
-  const PictureEntry& entry = model_.list().at(*row);
-  CCropDialog dialog(entry.path, entry.settings.cropRect, this);
-  if (!dialog.loaded()) {
-    showFailure(tr("无法手动调整这幅图片。"), ErrorCode::Undecodable, entry.path, {});
+void CMainDlg::followCurrentRow() {
+  const std::optional<size_t> mark = selectionMark();
+  if (!mark) {
+    if (shownId_) showNoPicture();
     return;
   }
-  if (dialog.exec() != QDialog::Accepted) return;
-  PictureSettings settings = model_.list().at(*row).settings;
-  settings.cropRect = dialog.cropRect();
-  model_.setSettings(*row, settings);
-  queue_.wake();
-  UpdatePreview();
+  const PictureEntry& row = model_.list().at(*mark);
+  // Another row, or this one changed by something else than the panel (an
+  // undo): the panel shows it afresh.
+  if (shownId_ != row.id) {
+    UpdatePreview();
+    // As after a click: the summary, which the preview's texts replace, is
+    // written anew.
+    queue_.wake();
+  } else if (!(row.settings == shownSettings_)) {
+    UpdatePreview();
+  }
+}
+
+void CMainDlg::showNoPicture() {
+  shownId_.reset();
+  ++editSession_;
+  figures_ = {};
+  figuresShown_ = false;
+  panelQuality_ = panelGamma_ = panelBrightness_ = panelContrast_ = 0;
+  panelRotate_ = panelSharpen_ = panelManualAdjust_ = false;
+  panelResizeMode_ = panelSamplingMode_ = -1;
+  sourcePreview_->clear();
+  targetPreview_->clear();
+  push();
+  updateCommands();
 }
 
 void CMainDlg::UpdatePreview() {
   const std::optional<size_t> mark = selectionMark();
-  if (!mark) return;
+  if (!mark) {
+    showNoPicture();
+    return;
+  }
   const PictureEntry& row = model_.list().at(*mark);
   const PictureSettings& s = row.settings;
+  if (shownId_ != row.id) {
+    // Until its preview lands the new row shows what the list knows of it.
+    ++editSession_;
+    figures_ = {static_cast<unsigned>(row.sourceWidth), static_cast<unsigned>(row.sourceHeight), 0, 0, 0, 0};
+    figuresShown_ = false;
+  }
+  shownId_ = row.id;
+  shownSettings_ = s;
   panelRotate_ = s.rotate != 0;
   panelSharpen_ = s.sharpen != 0;
   panelQuality_ = s.quality;
@@ -138,31 +106,138 @@ void CMainDlg::UpdatePreview() {
   panelManualAdjust_ = s.manualAdjust();
   panelResizeMode_ = static_cast<int>(s.resizeMode);
   panelSamplingMode_ = static_cast<int>(s.samplingMode);
-  showStatusNow(tr("正在生成预览..."));
+  // The status line tells of the preview only when no long command is
+  // telling of its own work there.
+  if (!busy_) {
+    showStatusNow(tr("正在生成预览..."));
+  } else {
+    push();
+  }
+  updateCommands();
   previews_.request({row.id, row.path, row.settings});
 }
 
 void CMainDlg::previewReady(const PreviewMaker::Request& request, const Preview& preview) {
   const std::optional<size_t> index = model_.list().IndexOf(request.id);
-  if (index && preview.loaded) {
+  // A preview of a row no longer shown is not shown.
+  if (!index || shownId_ != request.id) return;
+  if (preview.loaded) {
     const TargetSize shown = ShownTargetSize(preview.targetWidth, preview.targetHeight, request.settings.resizeMode);
     figures_ = {static_cast<unsigned>(preview.sourceWidth),  static_cast<unsigned>(preview.sourceHeight),
                 static_cast<unsigned>(preview.sourceBits),   static_cast<unsigned>(shown.width),
                 static_cast<unsigned>(shown.height),         static_cast<unsigned>(preview.targetBits)};
+    figuresShown_ = true;
     model_.setTarget(*index, shown);
     sourcePreview_->setPixmap(QPixmap::fromImage(preview.source));
     sourcePreview_->resize(preview.source.size());
     targetPreview_->setPixmap(QPixmap::fromImage(preview.target));
     targetPreview_->resize(preview.target.size());
-  } else if (index) {
+  } else {
     // The file no longer loads: nothing to show of it but why.
     figures_ = {};
+    figuresShown_ = true;
     sourcePreview_->clear();
     targetPreview_->clear();
     targetPreview_->setText(tr("无法读取这幅图片:\n%1").arg(DisplayPath(model_.list().at(*index).path)));
     targetPreview_->resize(targetPreviewArea_);
   }
-  setStatus(readyText());
+  // The preview's own text gives way to the ready text; any other text
+  // (a command's, the queue's summary) stays.
+  if (statusText_ == tr("正在生成预览...")) {
+    setStatus(readyText());
+  } else {
+    push();
+  }
+}
+
+void CMainDlg::editShownRow(SettingKind kind, const std::function<void(PictureSettings&)>& change, bool redraw,
+                            bool holdBack, PictureList::Remeasure remeasure) {
+  if (!canRun(Command::EditPanel)) return;
+  const std::optional<size_t> index = model_.list().IndexOf(*shownId_);
+  if (!index) return;
+  const PictureSettings before = model_.list().at(*index).settings;
+  PictureSettings after = before;
+  change(after);
+  if (after == before) return;
+  // The panel shows it already: the edit's return to the panel changes nothing.
+  shownSettings_ = after;
+  if (holdBack) queue_.holdBack();
+  undoStack_.push(new SettingsEdit(*this, *shownId_, kind, before, after, editSession_, remeasure));
+  if (redraw) UpdatePreview();
+}
+
+void CMainDlg::numberEdited(SettingKind kind, QSpinBox* field, uint32_t PictureSettings::*value) {
+  if (field->text().isEmpty()) return;  // cleared while no picture is shown
+  const auto typed = static_cast<uint32_t>(field->value());
+  pull();
+  // The previews do not show the JPEG quality: nothing is drawn again for it.
+  editShownRow(kind, [value, typed](PictureSettings& s) { s.*value = typed; }, kind != SettingKind::Quality, true);
+}
+
+void CMainDlg::switchToggled(SettingKind kind, int32_t PictureSettings::*field) {
+  // The stored value turns over, whatever the box showed.
+  editShownRow(kind, [field](PictureSettings& s) { s.*field = s.*field != 0 ? 0 : 1; }, true, true);
+  push();
+}
+
+void CMainDlg::modeChosen(SettingKind kind) {
+  const int chosen = (kind == SettingKind::ResizeMode ? resizeCombo_ : samplingCombo_)->currentIndex();
+  if (chosen < 0) return;
+  editShownRow(
+      kind,
+      [kind, chosen](PictureSettings& s) {
+        if (kind == SettingKind::ResizeMode) {
+          s.resizeMode = static_cast<ResizeMode>(chosen);
+        } else {
+          s.samplingMode = static_cast<SamplingMode>(chosen);
+        }
+      },
+      true, true);
+}
+
+void CMainDlg::manualAdjustToggled() {
+  if (!canRun(Command::EditPanel)) return;
+  const std::optional<size_t> index = model_.list().IndexOf(*shownId_);
+  if (!index) return;
+  if (model_.list().at(*index).settings.manualAdjust()) {
+    panelManualAdjust_ = false;
+    editShownRow(SettingKind::ManualAdjust, [](PictureSettings& s) { s.cropRect = kCropOff; }, true, false);
+  } else {
+    // Switched on, the crop covers the whole frame; the picture changes
+    // only once the manual adjust dialog confirms a crop.
+    panelManualAdjust_ = true;
+    editShownRow(SettingKind::ManualAdjust, [](PictureSettings& s) { s.cropRect = kCropSwitchedOn; }, false, false,
+                 PictureList::Remeasure::No);
+  }
+  push();
+  updateCommands();
+}
+
+void CMainDlg::EditCrop() {
+  if (!canRun(Command::Crop)) return;
+  // The dialog is modal, but adding, opening a list and the conversion
+  // queue go on under it: the row is held by its id, not by its place.
+  const RowId id = *shownId_;
+  const std::optional<size_t> index = model_.list().IndexOf(id);
+  if (!index) return;
+  const PictureEntry entry = model_.list().at(*index);
+  CCropDialog dialog(entry.path, entry.settings.cropRect, this);
+  if (!dialog.loaded()) {
+    showFailure(tr("无法手动调整这幅图片。"), ErrorCode::Undecodable, entry.path, {});
+    return;
+  }
+  if (dialog.exec() != QDialog::Accepted) return;
+  const std::optional<size_t> now = model_.list().IndexOf(id);
+  if (!now) {
+    setStatus(tr("手动调整没有保存: %1 已不在列表中.").arg(DisplayPath(entry.path)));
+    return;
+  }
+  const PictureSettings before = model_.list().at(*now).settings;
+  PictureSettings after = before;
+  after.cropRect = dialog.cropRect();
+  if (after == before) return;
+  // The cropped row becomes the current one, and the panel shows it.
+  undoStack_.push(new SettingsEdit(*this, id, SettingKind::Crop, before, after, editSession_));
 }
 
 }  // namespace cartfolio::app

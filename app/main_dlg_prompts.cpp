@@ -2,33 +2,41 @@
 // message boxes and the two option dialogs.
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "app/console_preview.h"
 #include "app/main_dlg.h"
 #include "app/options_dlg.h"
 #include "app/rom_options_wnd.h"
+#include "app/window_settings.h"
 
 namespace cartfolio::app {
 
 namespace {
 
-QString ChooseToSave(QWidget* parent, const QStringList& filters) {
+// A file dialog that opens in the folder it was last left in.
+QStringList Choose(QWidget* parent, FileDialogKind kind, QFileDialog::AcceptMode mode, QFileDialog::FileMode files,
+                   const QStringList& filters) {
   QFileDialog dialog(parent);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(files);
   dialog.setNameFilters(filters);
   dialog.setOption(QFileDialog::ReadOnly, false);
+  const QString folder = RememberedFolder(kind);
+  if (!folder.isEmpty()) dialog.setDirectory(folder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().front();
+  RememberFolderOf(kind, dialog.selectedFiles().front());
+  return dialog.selectedFiles();
 }
 
-QString ChooseToOpen(QWidget* parent, const QStringList& filters) {
-  QFileDialog dialog(parent);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters(filters);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().front();
+QString ChooseToSave(QWidget* parent, FileDialogKind kind, const QStringList& filters) {
+  const QStringList chosen = Choose(parent, kind, QFileDialog::AcceptSave, QFileDialog::AnyFile, filters);
+  return chosen.isEmpty() ? QString() : chosen.front();
+}
+
+QString ChooseToOpen(QWidget* parent, FileDialogKind kind, const QStringList& filters) {
+  const QStringList chosen = Choose(parent, kind, QFileDialog::AcceptOpen, QFileDialog::ExistingFile, filters);
+  return chosen.isEmpty() ? QString() : chosen.front();
 }
 
 QStringList ListFilters() {
@@ -40,22 +48,17 @@ QStringList ListFilters() {
 CMainDlg::Prompts CMainDlg::DialogPrompts() {
   Prompts prompts;
   prompts.openPictures = [](QWidget* parent) {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilters({tr("Supported files (*.bmp *.gif *.jpg *.jpeg *.png *.ico *.tif *.tiff *.tga *.pcx)"),
-                           tr("All Files (*.*)")});
-    std::vector<QString> paths;
-    if (dialog.exec() == QDialog::Accepted) {
-      for (const QString& path : dialog.selectedFiles()) paths.push_back(path);
-    }
-    return paths;
+    const QStringList chosen =
+        Choose(parent, FileDialogKind::Pictures, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles,
+               {tr("Supported files (*.bmp *.gif *.jpg *.jpeg *.png *.ico *.tif *.tiff *.tga *.pcx)"),
+                tr("All Files (*.*)")});
+    return std::vector<QString>(chosen.begin(), chosen.end());
   };
   prompts.saveRom = [](QWidget* parent) {
-    return ChooseToSave(parent, {tr("Gameboy Advance Rom (*.gba)"), tr("全部文件 (*.*)")});
+    return ChooseToSave(parent, FileDialogKind::Roms, {tr("Gameboy Advance Rom (*.gba)"), tr("全部文件 (*.*)")});
   };
-  prompts.openList = [](QWidget* parent) { return ChooseToOpen(parent, ListFilters()); };
-  prompts.saveList = [](QWidget* parent) { return ChooseToSave(parent, ListFilters()); };
+  prompts.openList = [](QWidget* parent) { return ChooseToOpen(parent, FileDialogKind::Lists, ListFilters()); };
+  prompts.saveList = [](QWidget* parent) { return ChooseToSave(parent, FileDialogKind::Lists, ListFilters()); };
   prompts.message = [](QWidget* parent, const QString& text, const QString& detail) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Cartfolio"), text, QMessageBox::Ok, parent);
     if (!detail.isEmpty()) box.setDetailedText(detail);
@@ -63,6 +66,18 @@ CMainDlg::Prompts CMainDlg::DialogPrompts() {
   };
   prompts.ask = [](QWidget* parent, const QString& text) {
     return QMessageBox::question(parent, QStringLiteral("Cartfolio"), text) == QMessageBox::Yes;
+  };
+  prompts.askSave = [](QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Cartfolio"), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setInformativeText(tr("图片列表中有尚未保存的修改。"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+      case QMessageBox::Save: return SaveChoice::Save;
+      case QMessageBox::Discard: return SaveChoice::Discard;
+      default: return SaveChoice::Cancel;
+    }
   };
   prompts.editDefaults = [](QWidget* parent, DefaultSettings& settings) {
     COptionsDlg dialog(settings, parent);
@@ -77,12 +92,7 @@ CMainDlg::Prompts CMainDlg::DialogPrompts() {
     return true;
   };
   prompts.openRom = [](QWidget* parent) {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({tr("Gameboy Advance Rom (*.gba)"), tr("全部文件 (*.*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().front();
+    return ChooseToOpen(parent, FileDialogKind::PlayRom, {tr("Gameboy Advance Rom (*.gba)"), tr("全部文件 (*.*)")});
   };
   prompts.play = [](QWidget* parent, const std::string& romPath) {
     // Its own window, which goes away (and stops the console) when closed.
@@ -104,9 +114,12 @@ CMainDlg::Prompts CMainDlg::DialogPrompts() {
 }
 
 void CMainDlg::EditDefaultSettings() {
-  if (busy_) return;
+  if (!canRun(Command::Defaults)) return;
   DefaultSettings settings = defaults_;
-  if (prompts_.editDefaults(this, settings)) defaults_ = settings;
+  if (!prompts_.editDefaults(this, settings) || settings == defaults_) return;
+  // The list file keeps them: a change is a step that can be undone.
+  undoStack_.push(new ValueEdit<DefaultSettings>(tr("Jpeg 选项"), defaults_, settings,
+                                                 [this](const DefaultSettings& value) { defaults_ = value; }));
 }
 
 void CMainDlg::PlayRom() {
@@ -115,10 +128,16 @@ void CMainDlg::PlayRom() {
 }
 
 void CMainDlg::EditRomOptions() {
-  if (busy_) return;
+  if (!canRun(Command::RomSetup)) return;
   RomOptions options = romOptions_;
   if (!prompts_.editRomOptions(this, options)) return;
-  romOptions_ = CRomOptionsWnd::StoredOptions(options);
+  const RomOptions stored = CRomOptionsWnd::StoredOptions(options);
+  if (stored.title == romOptions_.title && stored.passwordEnabled == romOptions_.passwordEnabled &&
+      stored.password == romOptions_.password && stored.logo == romOptions_.logo) {
+    return;
+  }
+  undoStack_.push(new ValueEdit<RomOptions>(tr("Rom 选项"), romOptions_, stored,
+                                            [this](const RomOptions& value) { romOptions_ = value; }));
 }
 
 }  // namespace cartfolio::app

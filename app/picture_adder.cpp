@@ -38,7 +38,12 @@ void PictureAdder::startAhead() {
 }
 
 void PictureAdder::next() {
-  if (cancel_ || nextIndex_ >= paths_.size() || !roomLeft_()) {
+  if (cancel_ || nextIndex_ >= paths_.size()) {
+    end();
+    return;
+  }
+  if (!roomLeft_()) {
+    emit noRoom(std::vector<std::string>(paths_.begin() + static_cast<ptrdiff_t>(nextIndex_), paths_.end()));
     end();
     return;
   }
@@ -52,7 +57,11 @@ void PictureAdder::done() {
   // Its decoded picture is gone already; the slot keeps only the future.
   probes_[nextIndex_] = QFuture<Probed>();
   ++nextIndex_;
-  if (result.probe.ok()) emit probed(result.path, *result.probe);
+  if (result.probe.ok()) {
+    emit probed(result.path, *result.probe);
+  } else {
+    emit refused(result.path, result.probe.error());
+  }
   next();
 }
 

@@ -2,7 +2,8 @@
 // its size and format) on a worker, one per core at a time, and handed back
 // to the window's thread in the order of the batch, which inserts its row.
 // Before each file the window is asked whether the list has room, and told
-// which file is being read, so that its status line can say so.
+// which file is being read, so that its status line can say so. Every file
+// that is not taken is reported, with why.
 #pragma once
 
 #include <QFuture>
@@ -38,9 +39,12 @@ class PictureAdder : public QObject {
  signals:
   // Before each file is read.
   void reading(const std::string& path);
-  // A file that loads, for the window to add; files that do not load are
-  // left out without a row.
+  // A file that loads, for the window to add.
   void probed(const std::string& path, const cartfolio::PictureProbe& probe);
+  // A file that does not load, and why; it gets no row.
+  void refused(const std::string& path, const cartfolio::Error& error);
+  // The files of the batch left when the list had no more room.
+  void noRoom(const std::vector<std::string>& paths);
   void finished(bool cancelled);
 
  private:

@@ -62,6 +62,21 @@ void PictureListModel::replaceAll(std::vector<PictureEntry> entries) {
   endResetModel();
 }
 
+bool PictureListModel::putBack(size_t index, PictureEntry entry) {
+  if (!list_.MayPutBack(index, entry)) return false;
+  beginInsertRows(QModelIndex(), static_cast<int>(index), static_cast<int>(index));
+  list_.PutBack(index, std::move(entry));
+  endInsertRows();
+  return true;
+}
+
+bool PictureListModel::restore(std::vector<PictureEntry> entries) {
+  beginResetModel();
+  const bool done = list_.Restore(std::move(entries));
+  endResetModel();
+  return done;
+}
+
 void PictureListModel::setSettings(size_t index, const PictureSettings& settings, PictureList::Remeasure remeasure) {
   if (index >= list_.size()) return;
   list_.SetSettings(index, settings, remeasure);

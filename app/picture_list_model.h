@@ -36,6 +36,10 @@ class PictureListModel : public QAbstractTableModel {
   void moveEntry(size_t from, size_t to);
   void clear();
   void replaceAll(std::vector<PictureEntry> entries);
+  // Rows taken out earlier, put back with their ids (undo); false when the
+  // list refuses them (see PictureList::PutBack).
+  bool putBack(size_t index, PictureEntry entry);
+  bool restore(std::vector<PictureEntry> entries);
   // Stores a row's settings and marks it for measuring (unless told not to).
   void setSettings(size_t index, const PictureSettings& settings,
                    PictureList::Remeasure remeasure = PictureList::Remeasure::Yes);

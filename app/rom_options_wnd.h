@@ -9,6 +9,7 @@
 #include "rom/rom_options.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -29,7 +30,8 @@ class CRomOptionsWnd : public QDialog {
   // switch and password as they are.
   static RomOptions StoredOptions(const RomOptions& typed);
 
-  // Where the refusal of a password goes (a warning box unless replaced).
+  // Where the refusal of a password goes (a line inside the dialog unless
+  // replaced).
   void setMessageSink(MessageSink sink) { showMessage_ = std::move(sink); }
 
   // The ROM image whose header logo builds copy, as the settings keep it
@@ -48,8 +50,9 @@ class CRomOptionsWnd : public QDialog {
   // Writes the held fields into the controls.
   void push();
   // Reads the controls into the held fields. A password holding anything
-  // but A-Z and 0-9 is refused, switched on or not: reported, focused,
-  // and the answer is false.
+  // but A-Z and 0-9 (from outside: the field lets nothing else in) is
+  // refused, switched on or not, and so is an empty one switched on:
+  // reported, focused, and the answer is false.
   bool pull();
 
  private:
@@ -65,6 +68,7 @@ class CRomOptionsWnd : public QDialog {
   QLineEdit* titleEdit_ = nullptr;
   QCheckBox* passwordSwitch_ = nullptr;
   QLineEdit* passwordEdit_ = nullptr;
+  QLabel* messageLine_ = nullptr;
 
   QString logoSource_;
   RomImageChooser chooseRomImage_;

@@ -108,7 +108,7 @@ void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>
     album.listRows = album.list.size();
     album.defaults = loaded->defaults;
     album.options.title = loaded->title;
-    for (const auto& [path, reason] : loaded->skipped) skippedListRows.push_back(path + ": " + reason);
+    for (const LoadedList::SkippedRow& row : loaded->skipped) skippedListRows.push_back(row.path + ": " + row.reason);
     if (loaded->stoppedAtLimit) {
       skippedListRows.push_back(Say(kListStoppedAtLimit, {*args.list, std::to_string(kMaxListRows)}));
     } else if (loaded->rowsPastReadLimit > 0) {

@@ -13,6 +13,7 @@ enum class ErrorCode {
   NotFound,      // a file or folder that is not there
   Unreadable,    // a file that cannot be opened or read
   Undecodable,   // a file whose content is not a picture we read
+  Unsupported,   // a picture format (or a kind of one) that is recognised but not read
   TooLarge,      // a size or count past a limit
   InvalidInput,  // a value or text outside what is accepted
   Cancelled,     // the caller asked to stop

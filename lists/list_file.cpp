@@ -221,20 +221,23 @@ Result<LoadedList> ProbeListFile(const ListFileContents& contents, const ListPro
     }
     if (progress && !progress(i, total)) return MakeError("the list was not opened", ErrorCode::Cancelled);
     if (line.cutShort) {
-      loaded.skipped.emplace_back(line.path, "line " + std::to_string(line.number) +
-                                                 " is cut short: only the first " +
-                                                 std::to_string(kListFileReadLimit) + " bytes of a list are read");
+      loaded.skipped.push_back({line.path,
+                                "line " + std::to_string(line.number) + " is cut short: only the first " +
+                                    std::to_string(kListFileReadLimit) + " bytes of a list are read",
+                                ErrorCode::TooLarge});
       continue;
     }
     if (!line.pathDecoded) {
-      loaded.skipped.emplace_back(line.path, contents.encoding == ListEncoding::Utf8
-                                                 ? "the path is not UTF-8 text"
-                                                 : "the path is not GB18030 text, nor is the list UTF-8 throughout");
+      loaded.skipped.push_back({line.path,
+                                contents.encoding == ListEncoding::Utf8
+                                    ? "the path is not UTF-8 text"
+                                    : "the path is not GB18030 text, nor is the list UTF-8 throughout",
+                                ErrorCode::Unreadable});
       continue;
     }
     Result<PictureProbe> probe = ProbePicture(line.path, depth);
     if (!probe) {
-      loaded.skipped.emplace_back(line.path, probe.message());
+      loaded.skipped.push_back({line.path, probe.message(), probe.code()});
       continue;
     }
     PictureEntry entry = NewEntry(line.path, *probe, loaded.defaults);

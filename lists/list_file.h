@@ -76,7 +76,15 @@ struct LoadedList {
   std::vector<PictureEntry> entries;  // in file order, each with its saved settings
   DefaultSettings defaults;
   std::string title;
-  std::vector<std::pair<std::string, std::string>> skipped;  // path, reason
+  // A row left out: its path, why (in the core's words) and what kind of
+  // failure that is, for a front end to say in its own words.
+  struct SkippedRow {
+    std::string path;
+    std::string reason;
+    ErrorCode code = ErrorCode::Failed;
+    friend bool operator==(const SkippedRow&, const SkippedRow&) = default;
+  };
+  std::vector<SkippedRow> skipped;
   bool stoppedAtLimit = false;  // lines past the row limit were not read
   // Pictures the header announces that lie past the read limit.
   size_t rowsPastReadLimit = 0;

@@ -59,6 +59,29 @@ void PictureList::Replace(std::vector<PictureEntry> entries) {
   rows_ = std::move(entries);
 }
 
+bool PictureList::MayPutBack(size_t index, const PictureEntry& entry) const {
+  return !full() && index <= rows_.size() && entry.id != 0 && entry.id < nextId_ && !IndexOf(entry.id);
+}
+
+bool PictureList::PutBack(size_t index, PictureEntry entry) {
+  if (!MayPutBack(index, entry)) return false;
+  rows_.insert(rows_.begin() + static_cast<ptrdiff_t>(index), std::move(entry));
+  return true;
+}
+
+bool PictureList::Restore(std::vector<PictureEntry> entries) {
+  if (entries.size() > kMaxListRows) return false;
+  std::vector<RowId> ids;
+  for (const PictureEntry& e : entries) {
+    if (e.id == 0 || e.id >= nextId_) return false;
+    ids.push_back(e.id);
+  }
+  std::sort(ids.begin(), ids.end());
+  if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) return false;
+  rows_ = std::move(entries);
+  return true;
+}
+
 void PictureList::SetSettings(size_t index, const PictureSettings& settings, Remeasure remeasure) {
   PictureEntry& e = rows_.at(index);
   e.settings = settings;

@@ -78,6 +78,15 @@ class PictureList {
   // The whole list at once (a loaded list file): the entries get fresh ids;
   // entries past the row limit are left out.
   void Replace(std::vector<PictureEntry> entries);
+  // Puts back an entry this list held before, with its id, settings and
+  // size (an undone deletion). Refused (false) when the list is full, the
+  // index is past the end, or the id is not one this list gave out or is
+  // in it already.
+  bool PutBack(size_t index, PictureEntry entry);
+  bool MayPutBack(size_t index, const PictureEntry& entry) const;
+  // The whole list put back as it was (an undone clear), ids kept; refused
+  // like PutBack.
+  bool Restore(std::vector<PictureEntry> entries);
 
   // Stores a row's settings and marks it for measuring, unless told to
   // keep its size as it stands (switching manual adjust on stores the crop

@@ -7,7 +7,8 @@ want=(cmake g++ make pkg-config libjpeg62-turbo-dev libpng-dev zlib1g-dev libtif
       gcc-arm-none-eabi binutils-arm-none-eabi libnewlib-arm-none-eabi
       fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev libmgba-dev xvfb xauth
       desktop-file-utils shared-mime-info qt6-l10n-tools qt6-tools-dev
-      dpkg-dev file lintian man-db appstream bash-completion)
+      dpkg-dev file lintian man-db appstream bash-completion
+      dbus-daemon at-spi2-core python3-pyatspi)
 [ $# -gt 0 ] && want=("$@")
 missing=()
 for p in "${want[@]}"; do

@@ -1,7 +1,10 @@
 // Takes the program through its windows and writes a screenshot of each:
 // the main window with the example pictures sized, the insert state, a
-// picture's previews in every resize mode, a build under way, the option
-// dialogs, the manual adjust dialog mid-drag and the About box.
+// picture's previews in every resize mode, its menus, a build under way,
+// the option dialogs, the manual adjust dialog mid-drag, the About box,
+// and each message the window shows (files not added, unsaved changes, a
+// ROM built, nothing to build, a list that does not open, a password
+// refused).
 // Run it under a real X server (scripts/screenshots.sh starts Xvfb) so
 // that the fonts are drawn as users see them.
 //
@@ -11,9 +14,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QDir>
@@ -65,11 +73,46 @@ bool Save(QWidget& widget, const QString& dir, const char* name) {
   return ok;
 }
 
+// Saves the next modal window that opens (a message box, a question) as
+// `name`, then closes it as Escape would.
+void SaveNextModal(const QString& dir, const std::string& name, bool& ok) {
+  auto* poll = new QTimer;
+  auto* waited = new int(0);
+  QObject::connect(poll, &QTimer::timeout, [poll, waited, dir, name, &ok] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr && ++*waited < 600) return;
+    poll->stop();
+    poll->deleteLater();
+    delete waited;
+    if (modal == nullptr) {
+      std::fprintf(stderr, "no window opened for %s\n", name.c_str());
+      ok = false;
+      return;
+    }
+    ok &= Save(*modal, dir, name.c_str());
+    modal->close();
+  });
+  poll->start(100);
+}
+
+// The screen under the window and whatever it has opened (a menu).
+bool SaveScreenOf(QWidget& window, const QRect& more, const QString& dir, const std::string& name) {
+  Settle();
+  const QRect area = window.frameGeometry().united(more).adjusted(-4, -4, 4, 4);
+  const QString path = dir + QLatin1Char('/') + QString::fromStdString(name);
+  const bool ok = QGuiApplication::primaryScreen()
+                      ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                      .save(path);
+  std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+  return ok;
+}
+
 // A main window with the pictures added and sized; its prompts never block.
 void Fill(CMainDlg& window, const std::vector<QString>& pictures, const QString& out) {
   CMainDlg::Prompts prompts = CMainDlg::DialogPrompts();
   prompts.message = [](QWidget*, const QString&, const QString&) {};
   prompts.saveRom = [out](QWidget*) { return out + QStringLiteral("/tour.gba"); };
+  prompts.askSave = [](QWidget*, const QString&) { return CMainDlg::SaveChoice::Discard; };
   window.setPrompts(prompts);
   window.show();
   window.DropPictures(pictures);
@@ -79,6 +122,12 @@ void Fill(CMainDlg& window, const std::vector<QString>& pictures, const QString&
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The tour's lists and places are not the user's: its settings live in
+  // a folder of its own for the run.
+  QTemporaryDir settings;
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    QSettings::setPath(format, QSettings::UserScope, settings.path());
+  }
   cartfolio::app::CMainApp app(argc, argv);
   if (argc < 4) {
     std::fprintf(stderr, "usage: %s OUT_DIR zh|en PICTURE...\n", argv[0]);
@@ -146,8 +195,14 @@ int main(int argc, char** argv) {
     cartfolio::app::CRomOptionsWnd romOptions(window.romOptions(), &window);
     romOptions.show();
     ok &= Save(romOptions, dir, name("rom-options").c_str());
-    // With a header logo chosen: an image whose header checks, with a logo
+    // Switched on with no password: refused, said inside the dialog.
+    romOptions.findChild<QCheckBox*>(QStringLiteral("check1019PasswordOn"))->setChecked(true);
+    romOptions.findChild<QLineEdit*>(QStringLiteral("edit1017Password"))->clear();
+    romOptions.findChild<QPushButton*>(QStringLiteral("button1Ok"))->click();
+    ok &= Save(romOptions, dir, name("rom-options-empty-password").c_str());
+    // With a header logo chosen (the password given, the refusal gone): an image whose header checks, with a logo
     // area of our own pattern, made for the picture.
+    romOptions.findChild<QLineEdit*>(QStringLiteral("edit1017Password"))->setText(QStringLiteral("CARTFOLIO"));
     QTemporaryDir images;
     const QString owned = images.filePath(QStringLiteral("my-own-game.gba"));
     QByteArray image(0x200, '\0');
@@ -162,6 +217,58 @@ int main(int argc, char** argv) {
     ok &= romOptions.chooseLogoSource(owned);
     ok &= Save(romOptions, dir, name("rom-options-logo").c_str());
     romOptions.hide();
+
+    // The menus, open over the window.
+    for (const char* menuName : {"menuFile", "menuEdit", "menuHelp"}) {
+      auto* menu = window.menuBar()->findChild<QMenu*>(QString::fromLatin1(menuName));
+      window.menuBar()->setActiveAction(menu->menuAction());
+      Settle();
+      const std::string stem = std::string("main-window-") + menuName;
+      ok &= SaveScreenOf(window, menu->isVisible() ? menu->frameGeometry() : QRect(), dir, name(stem.c_str()));
+      menu->hide();
+      window.menuBar()->setActiveAction(nullptr);
+    }
+
+    // The window's messages and questions, as the user sees them.
+    CMainDlg::Prompts prompts = CMainDlg::DialogPrompts();
+    prompts.saveRom = [dir](QWidget*) { return dir + QStringLiteral("/tour.gba"); };
+    prompts.play = [](QWidget*, const std::string&) {};
+    window.setPrompts(prompts);
+    const QString notes = dir + QStringLiteral("/notes.txt");
+    const QString broken = dir + QStringLiteral("/broken.jpg");
+    QFile(notes).open(QIODevice::WriteOnly);
+    {
+      QFile jpeg(broken);
+      if (jpeg.open(QIODevice::WriteOnly)) jpeg.write(QByteArray::fromHex("ffd8ffe000104a464946"));
+    }
+    SaveNextModal(dir, name("message-files-not-added"), ok);
+    window.DropPictures({pictures.front(), broken, notes});
+    WaitFor([&] { return !window.busy(); }, 60000);
+    Settle();
+    ok &= Save(window, dir, name("main-window-files-not-added").c_str());
+    SaveNextModal(dir, name("message-unsaved-changes"), ok);
+    window.ClearList();  // cancelled: the list stays
+    prompts.askSave = [](QWidget*, const QString&) { return CMainDlg::SaveChoice::Discard; };
+    window.setPrompts(prompts);
+    SaveNextModal(dir, name("message-list-not-opened"), ok);
+    window.OpenPictureList(notes);
+    WaitFor([&] { return !window.busy(); }, 60000);
+    Settle();
+    QFile::remove(notes);
+    QFile::remove(broken);
+  }
+
+  {
+    // Nothing to build; then the list cleared: no picture shown.
+    CMainDlg window;
+    CMainDlg::Prompts prompts = CMainDlg::DialogPrompts();
+    window.setPrompts(prompts);
+    window.show();
+    SaveNextModal(dir, name("message-nothing-to-build"), ok);
+    window.BuildRom();
+    Fill(window, pictures, dir);
+    window.ClearList();
+    ok &= Save(window, dir, name("main-window-cleared").c_str());
   }
 
   {
@@ -184,6 +291,10 @@ int main(int argc, char** argv) {
     // first picture opened by the keyboard's A (X).
     CMainDlg window;
     Fill(window, pictures, dir);
+    CMainDlg::Prompts prompts = CMainDlg::DialogPrompts();
+    prompts.saveRom = [dir](QWidget*) { return dir + QStringLiteral("/tour.gba"); };
+    window.setPrompts(prompts);
+    SaveNextModal(dir, name("message-rom-built"), ok);
     window.BuildRom();
     WaitFor([&] { return !window.busy(); }, 60000);
     auto* preview = window.findChild<cartfolio::app::CConsolePreview*>();

@@ -232,10 +232,6 @@
         <translation>Reading the picture list (%1/%2)</translation>
     </message>
     <message>
-        <source>请输入一个正整数。</source>
-        <translation>Please enter a whole number.</translation>
-    </message>
-    <message>
         <source>停止</source>
         <translation>Stop</translation>
     </message>
@@ -268,18 +264,6 @@ Do you want to replace it?</translation>
     <message>
         <source>出错</source>
         <translation>Failed</translation>
-    </message>
-    <message>
-        <source>%1
-%2</source>
-        <translation>%1
-%2</translation>
-    </message>
-    <message>
-        <source>%1
-%2: %3</source>
-        <translation>%1
-%2: %3</translation>
     </message>
     <message>
         <source>%1 not found!</source>
@@ -360,6 +344,248 @@ Do you want to replace it?</translation>
     <message>
         <source>无法试玩 %1</source>
         <translation>%1 cannot be played</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>原始图片预览</source>
+        <translation>Source preview</translation>
+    </message>
+    <message>
+        <source>目标图片预览</source>
+        <translation>Target preview</translation>
+    </message>
+    <message>
+        <source>原始图片宽度</source>
+        <translation>Source width</translation>
+    </message>
+    <message>
+        <source>原始图片高度</source>
+        <translation>Source height</translation>
+    </message>
+    <message>
+        <source>原始图片色彩位数</source>
+        <translation>Source bit depth</translation>
+    </message>
+    <message>
+        <source>目标图片宽度</source>
+        <translation>Target width</translation>
+    </message>
+    <message>
+        <source>目标图片高度</source>
+        <translation>Target height</translation>
+    </message>
+    <message>
+        <source>目标图片色彩位数</source>
+        <translation>Target bit depth</translation>
+    </message>
+    <message>
+        <source>Jpeg 质量</source>
+        <translation>JPEG quality</translation>
+    </message>
+    <message>
+        <source>调整类型</source>
+        <translation>Resize mode</translation>
+    </message>
+    <message>
+        <source>取样方式</source>
+        <translation>Sampling mode</translation>
+    </message>
+    <message>
+        <source>灰度</source>
+        <translation>Gamma</translation>
+    </message>
+    <message>
+        <source>亮度</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>对比度</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>图片列表</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>撤销(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>撤销 %1(&amp;U)</source>
+        <translation>&amp;Undo %1</translation>
+    </message>
+    <message>
+        <source>重做(&amp;R)</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>重做 %1(&amp;R)</source>
+        <translation>&amp;Redo %1</translation>
+    </message>
+    <message>
+        <source>未命名</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>%1[*] - Cartfolio V 1.0  - 由 Cartfolio 团队制作</source>
+        <translation>%1[*] - Cartfolio V 1.0  - by the Cartfolio team</translation>
+    </message>
+    <message>
+        <source>已撤销: %1</source>
+        <translation>Undone: %1</translation>
+    </message>
+    <message>
+        <source>已重做: %1</source>
+        <translation>Redone: %1</translation>
+    </message>
+    <message>
+        <source>关闭之前要保存对图片列表的修改吗?</source>
+        <translation>Save the changes to the picture list before closing?</translation>
+    </message>
+    <message>
+        <source>不支持的图片格式</source>
+        <translation>A picture format that is not supported</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>列表中没有图片, 没有创建 ROM。请先添加图片。</source>
+        <translation>The list holds no pictures: no ROM was built. Add pictures first.</translation>
+    </message>
+    <message>
+        <source>ROM 已写入 %1</source>
+        <translation>ROM written to %1</translation>
+    </message>
+    <message>
+        <source>%1
+%2 字节, %3 幅图片</source>
+        <translation>%1
+%2 bytes, %3 pictures</translation>
+    </message>
+    <message>
+        <source>列表已保存到 %1</source>
+        <translation>List saved to %1</translation>
+    </message>
+    <message>
+        <source>打开另一个图片列表之前要保存对这个列表的修改吗?</source>
+        <translation>Save the changes to this picture list before opening another?</translation>
+    </message>
+    <message>
+        <source>列表最多 %1 幅图片, 其余的没有读取.</source>
+        <translation>A list holds %1 pictures at most; the rest were not read.</translation>
+    </message>
+    <message>
+        <source>列表只读前 %1 字节; 它列出的图片中有 %2 幅在这之后, 没有读取.</source>
+        <translation>Only the first %1 bytes of a list are read; %2 pictures it names lie past them and were not read.</translation>
+    </message>
+    <message>
+        <source>已停止, 列表保持不变.  </source>
+        <translation>Stopped; the list is unchanged.  </translation>
+    </message>
+    <message>
+        <source>已停止.  </source>
+        <translation>Stopped.  </translation>
+    </message>
+    <message>
+        <source>清空列表之前要保存对图片列表的修改吗?</source>
+        <translation>Save the changes to the picture list before clearing it?</translation>
+    </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>添加图片(&amp;A)...</source>
+        <translation>&amp;Add pictures...</translation>
+    </message>
+    <message>
+        <source>打开图片列表(&amp;O)...</source>
+        <translation>&amp;Open list...</translation>
+    </message>
+    <message>
+        <source>最近的图片列表(&amp;R)</source>
+        <translation>Open &amp;recent</translation>
+    </message>
+    <message>
+        <source>保存图片列表(&amp;S)</source>
+        <translation>&amp;Save list</translation>
+    </message>
+    <message>
+        <source>图片列表另存为(&amp;V)...</source>
+        <translation>Save list &amp;as...</translation>
+    </message>
+    <message>
+        <source>创建 GBA ROM(&amp;B)...</source>
+        <translation>&amp;Build ROM...</translation>
+    </message>
+    <message>
+        <source>退出(&amp;Q)</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>删除图片(&amp;D)</source>
+        <translation>&amp;Delete picture</translation>
+    </message>
+    <message>
+        <source>清空列表(&amp;C)</source>
+        <translation>&amp;Clear list</translation>
+    </message>
+    <message>
+        <source>上移(&amp;P)</source>
+        <translation>Move &amp;up</translation>
+    </message>
+    <message>
+        <source>下移(&amp;N)</source>
+        <translation>Move do&amp;wn</translation>
+    </message>
+    <message>
+        <source>默认 Jpeg 设置(&amp;J)...</source>
+        <translation>&amp;Defaults...</translation>
+    </message>
+    <message>
+        <source>Rom 设置(&amp;O)...</source>
+        <translation>R&amp;OM setup...</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>(无)</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>手动调整没有保存: %1 已不在列表中.</source>
+        <translation>The manual adjustment was not kept: %1 is no longer in the list.</translation>
+    </message>
+    <message>
+        <source>图片列表中有尚未保存的修改。</source>
+        <translation>The picture list has changes that are not saved.</translation>
+    </message>
+    <message>
+        <source>Jpeg 选项</source>
+        <translation>Defaults</translation>
+    </message>
+    <message>
+        <source>Rom 选项</source>
+        <translation>ROM options</translation>
+    </message>
+    <message>
+        <source>原始图片边框</source>
+        <translation>Source preview frame</translation>
+    </message>
+    <message>
+        <source>目标图片边框</source>
+        <translation>Target preview frame</translation>
     </message>
 </context>
 <context>
@@ -551,6 +777,22 @@ Do you want to replace it?</translation>
         <source>不能用这个 ROM 映像的文件头标志:</source>
         <translation>The header logo of this ROM image cannot be used:</translation>
     </message>
+    <message>
+        <source>Rom内部名</source>
+        <translation>ROM title</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>请输入密码, 或者关闭密码</source>
+        <translation>Enter a password, or switch it off.</translation>
+    </message>
 </context>
 <context>
     <name>Cartfolio</name>
@@ -641,6 +883,104 @@ Do you want to replace it?</translation>
     <message>
         <source>插入图片...</source>
         <translation>Insert files...</translation>
+    </message>
+</context>
+<context>
+    <name>ListEdits</name>
+    <message>
+        <source>Jpeg 质量</source>
+        <translation>JPEG quality</translation>
+    </message>
+    <message>
+        <source>灰度</source>
+        <translation>gamma</translation>
+    </message>
+    <message>
+        <source>亮度</source>
+        <translation>brightness</translation>
+    </message>
+    <message>
+        <source>对比度</source>
+        <translation>contrast</translation>
+    </message>
+    <message>
+        <source>旋转</source>
+        <translation>turn</translation>
+    </message>
+    <message>
+        <source>锐化</source>
+        <translation>sharpen</translation>
+    </message>
+    <message>
+        <source>调整类型</source>
+        <translation>resize mode</translation>
+    </message>
+    <message>
+        <source>取样方式</source>
+        <translation>sampling mode</translation>
+    </message>
+    <message>
+        <source>启用手动调整</source>
+        <translation>manual adjust</translation>
+    </message>
+    <message>
+        <source>手动调整</source>
+        <translation>manual adjustment</translation>
+    </message>
+    <message>
+        <source>添加图片</source>
+        <translation>adding pictures</translation>
+    </message>
+    <message>
+        <source>删除图片</source>
+        <translation>deleting a picture</translation>
+    </message>
+    <message>
+        <source>清空列表</source>
+        <translation>clearing the list</translation>
+    </message>
+    <message>
+        <source>移动图片</source>
+        <translation>moving a picture</translation>
+    </message>
+</context>
+<context>
+    <name>SkippedFiles</name>
+    <message>
+        <source>无法读取</source>
+        <translation>unreadable</translation>
+    </message>
+    <message>
+        <source>不是图片, 或图片已损坏</source>
+        <translation>not a picture, or a damaged one</translation>
+    </message>
+    <message>
+        <source>不支持的图片格式</source>
+        <translation>unsupported format</translation>
+    </message>
+    <message>
+        <source>太大</source>
+        <translation>too large</translation>
+    </message>
+    <message>
+        <source>列表已满 (最多 999 幅图片)</source>
+        <translation>the list is full (999 pictures at most)</translation>
+    </message>
+    <message>
+        <source>出错</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>已添加 %1 幅图片 (共 %2 个文件); 略过 %3 个</source>
+        <translation>%1 of %2 pictures added; %3 skipped</translation>
+    </message>
+    <message>
+        <source>%1 个文件没有加入列表:</source>
+        <translation>%1 files were not added:</translation>
+    </message>
+    <message>
+        <source>另有 %1 个, 见详细信息.</source>
+        <translation>and %1 more: see the details.</translation>
     </message>
 </context>
 </TS>

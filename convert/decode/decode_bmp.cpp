@@ -50,7 +50,8 @@ struct DibHeader {
   bool os2v2 = false;
 };
 
-bool ParseHeader(const uint8_t* dib, size_t size, bool inIcon, DibHeader& h, std::string& error) {
+bool ParseHeader(const uint8_t* dib, size_t size, bool inIcon, DibHeader& h, std::string& error,
+                 ErrorCode* code = nullptr) {
   if (size < 4) {
     error = "truncated bitmap header";
     return false;
@@ -154,7 +155,10 @@ bool ParseHeader(const uint8_t* dib, size_t size, bool inIcon, DibHeader& h, std
     error = "compressed icon bitmap";
     return false;
   }
-  if (SizeRefused(h.width, h.height, error)) return false;
+  if (SizeRefused(h.width, h.height, error)) {
+    if (code != nullptr && h.width > 0 && h.height > 0) *code = ErrorCode::TooLarge;
+    return false;
+  }
   return true;
 }
 
@@ -266,9 +270,9 @@ namespace {
 // The decode of a DIB; with `sink`, uncompressed rows go there widened to
 // 24 bits instead of into `picture`, which then only carries the resolution.
 bool DecodeDibTo(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool inIcon, Picture& picture,
-                 std::string& error, RowSink* sink) {
+                 std::string& error, RowSink* sink, ErrorCode* code = nullptr) {
   DibHeader h;
-  if (!ParseHeader(dib, dibSize, inIcon, h, error)) return false;
+  if (!ParseHeader(dib, dibSize, inIcon, h, error, code)) return false;
 
   // The colour table.
   const size_t entryBytes = h.core ? 3 : 4;
@@ -390,9 +394,8 @@ bool DecodeDibTo(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool in
 
 }  // namespace
 
-bool DecodeDib(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool inIcon, Picture& picture,
-               std::string& error) {
-  return DecodeDibTo(dib, dibSize, pixelOffset, inIcon, picture, error, nullptr);
+bool DecodeDib(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool inIcon, Attempt& result) {
+  return DecodeDibTo(dib, dibSize, pixelOffset, inIcon, result.picture, result.error, nullptr, &result.code);
 }
 
 Verdict DecodeBmp(const uint8_t* data, size_t size, Attempt& result) {
@@ -407,7 +410,7 @@ Verdict DecodeBmp(const uint8_t* data, size_t size, Attempt& result) {
     return Verdict::Failed;
   }
   const size_t pixelOffset = offBits >= 14 ? offBits - 14 : 0;
-  if (!DecodeDib(data + 14, size - 14, pixelOffset, false, result.picture, result.error)) {
+  if (!DecodeDib(data + 14, size - 14, pixelOffset, false, result)) {
     return Verdict::Failed;
   }
   return Verdict::Decoded;

@@ -124,7 +124,7 @@ Verdict RunGif(const StreamSource& from, Attempt& result, Size* sizeOnly, RowSin
     // The logical screen, grown to hold the frame when a file says less.
     const int64_t width = std::max<int64_t>(gif->SWidth, left + fw);
     const int64_t height = std::max<int64_t>(gif->SHeight, top + fh);
-    if (SizeRefused(width, height, result.error)) return Verdict::Failed;
+    if (SizeRefused(width, height, result)) return Verdict::Failed;
     if (sizeOnly != nullptr) {
       *sizeOnly = {static_cast<int>(width), static_cast<int>(height)};
       return Verdict::Decoded;

@@ -58,11 +58,12 @@ Verdict DecodeIco(const uint8_t* data, size_t size, Attempt& result) {
   const Verdict pngVerdict = DecodePng(image, imageSize, png);
   if (pngVerdict == Verdict::Failed) {
     result.error = "PNG image in the icon: " + png.error;
+    result.code = png.code;
     return Verdict::Failed;
   }
   if (pngVerdict == Verdict::Decoded) {
     result.picture = std::move(png.picture);
-  } else if (!DecodeDib(image, imageSize, 0, true, result.picture, result.error)) {
+  } else if (!DecodeDib(image, imageSize, 0, true, result)) {
     result.error = "bitmap in the icon: " + result.error;
     return Verdict::Failed;
   }

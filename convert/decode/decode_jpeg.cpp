@@ -210,7 +210,7 @@ void CreateDecompressor(JpegState& state) {
   FillTraits(cinfo, data, size, result.jpeg);
   result.orientation = result.jpeg.orientation;
 
-  if (SizeRefused(cinfo.image_width, cinfo.image_height, result.error)) return Verdict::Failed;
+  if (SizeRefused(cinfo.image_width, cinfo.image_height, result)) return Verdict::Failed;
   const int w = static_cast<int>(cinfo.image_width), h = static_cast<int>(cinfo.image_height);
 
   const bool gray = cinfo.num_components == 1;

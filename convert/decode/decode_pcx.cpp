@@ -41,7 +41,7 @@ Verdict DecodePcx(const uint8_t* data, size_t size, Attempt& result) {
     return Verdict::NotThisFormat;
   }
 
-  if (SizeRefused(width, height, result.error)) return Verdict::Failed;
+  if (SizeRefused(width, height, result)) return Verdict::Failed;
 
   // The palette.
   size_t dataEnd = size;

@@ -89,7 +89,7 @@ const uint8_t* RowAsBgr(PngState& state, int bpp, int w) {
   png_uint_32 width = 0, height = 0;
   int bitDepth = 0, colorType = 0, interlace = 0;
   png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
-  if (SizeRefused(width, height, result.error)) return Verdict::Failed;
+  if (SizeRefused(width, height, result)) return Verdict::Failed;
   const int w = static_cast<int>(width), h = static_cast<int>(height);
 
   std::optional<Bgr> transparent;

@@ -69,7 +69,7 @@ Verdict DecodeTga(const uint8_t* data, size_t size, Attempt& result) {
   const size_t pixelStart = 18 + t.idLength + mapBytes;
   const size_t pixelBytes = (t.bits + 7) / 8;
   const uint64_t rawBytes = uint64_t{t.width} * t.height * pixelBytes;
-  if (SizeRefused(t.width, t.height, result.error)) return Verdict::Failed;
+  if (SizeRefused(t.width, t.height, result)) return Verdict::Failed;
   if (pixelStart > size || (!rle && rawBytes > size - pixelStart) || (rle && pixelStart == size)) {
     // A plausible header over too little data: a TGA file cut short. The
     // loader keeps trying the other formats and reports this only when none

@@ -136,7 +136,7 @@ Verdict DecodeTiff(const uint8_t* data, size_t size, Attempt& result) {
   if (!tiff.getField(tif, TIFFTAG_IMAGEWIDTH, &width) || !tiff.getField(tif, TIFFTAG_IMAGELENGTH, &height)) {
     return fail("the picture's size is missing");
   }
-  if (SizeRefused(width, height, result.error)) return Verdict::Failed;
+  if (SizeRefused(width, height, result)) return Verdict::Failed;
   const int w = static_cast<int>(width), h = static_cast<int>(height);
 
   // Unassociated alpha would be multiplied into the colours by the RGBA
@@ -164,6 +164,7 @@ Verdict DecodeTiff(const uint8_t* data, size_t size, Attempt& result) {
   std::memset(&image, 0, sizeof image);
   if (!tiff.rgbaImageBegin(&image, tif, 1, message)) {
     result.error = message[0] != '\0' ? message : "unsupported TIFF layout";
+    result.code = ErrorCode::Unsupported;
     return Verdict::Failed;
   }
   RgbaGuard rgbaGuard{&image};

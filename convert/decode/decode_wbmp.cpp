@@ -42,7 +42,7 @@ Verdict DecodeWbmp(const uint8_t* data, size_t size, Attempt& result) {
   if (need < available) return Verdict::NotThisFormat;  // trailing bytes: not a WBMP
   // A plausible header over too little data is not proof of a WBMP; the
   // loader reports it only when no other format accepts the content.
-  if (SizeRefused(width, height, result.error)) return Verdict::Failed;
+  if (SizeRefused(width, height, result)) return Verdict::Failed;
   if (need > available) {
     result.error = "truncated pixel data";
     return Verdict::Failed;

@@ -25,6 +25,7 @@ Verdict DecodeWmf(const uint8_t* data, size_t size, Attempt& result) {
       return Verdict::NotThisFormat;
     case wmf::MetafileKind::Enhanced:
       result.error = "enhanced metafiles (EMF) are not supported";
+      result.code = ErrorCode::Unsupported;
       return Verdict::Failed;
     case wmf::MetafileKind::Windows:
       break;

@@ -20,6 +20,12 @@ bool SizeRefused(int64_t width, int64_t height, std::string& error) {
   return true;
 }
 
+bool SizeRefused(int64_t width, int64_t height, Attempt& result) {
+  if (!SizeRefused(width, height, result.error)) return false;
+  if (width > 0 && height > 0) result.code = ErrorCode::TooLarge;
+  return true;
+}
+
 int DpiFromPerInch(double perInch) {
   if (!(perInch >= 1.0) || perInch > 100000.0) return 0;  // also refuses NaN
   return static_cast<int>(std::lround(perInch));

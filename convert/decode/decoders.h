@@ -32,6 +32,10 @@ struct Attempt {
   // TIFF numbering); the loader turns it.
   int orientation = 1;
   std::string error;  // why the content was refused
+  // What kind of refusal: content that does not decode, a kind of the
+  // format that is not read (Unsupported), or a picture past the size limit
+  // (TooLarge).
+  ErrorCode code = ErrorCode::Undecodable;
 };
 
 Verdict DecodeBmp(const uint8_t* data, size_t size, Attempt& result);
@@ -109,8 +113,8 @@ int ExifOrientation(const uint8_t* app1, size_t size);
 // `pixelOffset` the pixel data's offset from `dib`, or 0 when the pixels
 // follow the header and the colour table. In an icon the height counts the
 // colour image and the AND mask together, and the mask must be present.
-bool DecodeDib(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool inIcon,
-               Picture& picture, std::string& error);
+// Fills the attempt's picture, or its error and code.
+bool DecodeDib(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool inIcon, Attempt& result);
 
 // Helpers shared by the decoders.
 inline uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -135,6 +139,8 @@ inline void UnpackIndices(const uint8_t* src, int bits, int64_t width, uint8_t* 
 // why ("picture too large (WxH; ...)" or "picture has no pixels (WxH)").
 // Every decoder asks this before it allocates.
 bool SizeRefused(int64_t width, int64_t height, std::string& error);
+// The same, and a picture past the limit is refused as TooLarge.
+bool SizeRefused(int64_t width, int64_t height, Attempt& result);
 
 // Dots per inch from a resolution given per metre, per centimetre or per
 // inch; 0 when the value is missing or unreasonable.

@@ -85,7 +85,7 @@ LoadResult Answer(PictureFormat format, decode::Attempt&& attempt, Verdict verdi
   result.picture = std::move(attempt.picture);
   result.jpeg = attempt.jpeg;
   result.orientation = KnownOrientation(attempt.orientation);
-  if (verdict != Verdict::Decoded) result.status = MakeError(std::move(attempt.error), ErrorCode::Undecodable);
+  if (verdict != Verdict::Decoded) result.status = MakeError(std::move(attempt.error), attempt.code);
   return result;
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/about_dialog.h"
 #include "app/dialog_units.h"
+#include "tests/app/temporary_settings.h"
 
 // The resource macros declare their functions in the enclosing namespace,
 // so they are called from the global one.

@@ -13,6 +13,7 @@
 #include "console/gba_console.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/test_fixtures.h"
+#include "tests/app/temporary_settings.h"
 
 namespace cartfolio::app {
 

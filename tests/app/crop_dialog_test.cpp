@@ -13,6 +13,7 @@
 #include "convert/picture_loader.h"
 #include "convert/png_writer.h"
 #include "tests/support/test_fixtures.h"
+#include "tests/app/temporary_settings.h"
 
 namespace cartfolio {
 

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QTimer>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -22,58 +23,42 @@
 #include "lists/size_figures.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/test_fixtures.h"
+#include "tests/app/window_fixture.h"
+#include "tests/app/temporary_settings.h"
 
 namespace cartfolio::app {
 
 namespace {
 
-// What the window asked and said, with the answers the test gives.
-struct Answers {
-  std::vector<QString> pictures;
-  QString romPath, listToOpen, listToSave;
-  bool replace = true;
-  std::optional<DefaultSettings> defaults;
-  std::optional<RomOptions> romOptions;
+std::string Ready(size_t rows) { return ReadyText(SourceWords(), rows); }
 
-  QString romToPlay;
-
-  int asked = 0;
-  std::vector<std::string> played;
-  std::vector<QString> messages;
-  std::vector<QString> details;
-};
-
-CMainDlg::Prompts Recording(Answers& a) {
-  CMainDlg::Prompts p;
-  p.openPictures = [&a](QWidget*) { ++a.asked; return a.pictures; };
-  p.saveRom = [&a](QWidget*) { ++a.asked; return a.romPath; };
-  p.openList = [&a](QWidget*) { ++a.asked; return a.listToOpen; };
-  p.saveList = [&a](QWidget*) { ++a.asked; return a.listToSave; };
-  p.message = [&a](QWidget*, const QString& text, const QString& detail) {
-    a.messages.push_back(text);
-    a.details.push_back(detail);
-  };
-  p.ask = [&a](QWidget*, const QString&) { ++a.asked; return a.replace; };
-  p.editDefaults = [&a](QWidget*, DefaultSettings& s) {
-    ++a.asked;
-    if (!a.defaults) return false;
-    s = *a.defaults;
-    return true;
-  };
-  p.editRomOptions = [&a](QWidget*, RomOptions& o) {
-    ++a.asked;
-    if (!a.romOptions) return false;
-    o = *a.romOptions;
-    return true;
-  };
-  p.openRom = [&a](QWidget*) { ++a.asked; return a.romToPlay; };
-  p.play = [&a](QWidget*, const std::string& path) { a.played.push_back(path); };
-  return p;
+// An enhanced metafile's first record: recognised, and not read.
+std::vector<uint8_t> EmfHeader() {
+  std::vector<uint8_t> bytes(88, 0);
+  bytes[0] = 1;  // EMR_HEADER
+  bytes[4] = 88;
+  const uint8_t signature[] = {' ', 'E', 'M', 'F'};
+  std::copy(std::begin(signature), std::end(signature), bytes.begin() + 40);
+  return bytes;
 }
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-std::string Ready(size_t rows) { return ReadyText(SourceWords(), rows); }
+// The headers of a 24-bit bitmap of `width` x `height` pixels, and no pixels.
+std::vector<uint8_t> BmpHeader(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> bytes(54, 0);
+  const auto put32 = [&bytes](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put32(2, 54);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, width);
+  put32(22, height);
+  bytes[26] = 1;   // planes
+  bytes[28] = 24;  // bits a pixel
+  return bytes;
+}
 
 }  // namespace
 
@@ -81,67 +66,7 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  struct Fixture {
-    fixtures::TempDir dir;
-    Answers answers;
-    CMainDlg window;
-    std::string viewer = dir / "viewer.bin";
-
-    Fixture() {
-      window.setPrompts(Recording(answers));
-      fixtures::WriteStandInViewer(viewer);
-      window.setViewerPath(viewer);
-    }
-    // Pictures of different sizes: a landscape PNG, a portrait JPEG, a JPEG
-    // the ROM stores as it is, and so on round.
-    std::vector<QString> Pictures(int count, const std::string& prefix = "p") {
-      std::vector<QString> paths;
-      for (int k = 0; k < count; ++k) {
-        const std::string stem = dir / (prefix + std::to_string(k));
-        switch (k % 3) {
-          case 0: fixtures::WritePng(stem + ".png", 320 + 16 * k, 200); paths.push_back(Q(stem + ".png")); break;
-          case 1: fixtures::WriteJpeg(stem + ".jpg", 150, 260 + 8 * k); paths.push_back(Q(stem + ".jpg")); break;
-          default: fixtures::WriteJpeg(stem + ".jpg", 224, 160); paths.push_back(Q(stem + ".jpg")); break;
-        }
-      }
-      return paths;
-    }
-    void Add(const std::vector<QString>& paths) {
-      answers.pictures = paths;
-      window.AddPictures();
-      WaitForLongCommand();
-    }
-    void WaitForLongCommand() { QTRY_VERIFY_WITH_TIMEOUT(!window.busy(), 60000); }
-    void WaitForSummary() {
-      QTRY_VERIFY_WITH_TIMEOUT(window.queue().idle() && !window.busy(), 60000);
-    }
-    std::vector<std::string> Paths() const {
-      std::vector<std::string> out;
-      for (const PictureEntry& e : window.model().list().entries()) out.push_back(e.path);
-      return out;
-    }
-    QString AddButtonText() const { return window.findChild<QPushButton*>("button1001Add")->text(); }
-    QTreeView* List() const { return window.findChild<QTreeView*>("list1006Pictures"); }
-    void Click(size_t row) {
-      QTreeView* list = List();
-      const QRect rect = list->visualRect(window.model().index(static_cast<int>(row), 0));
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-    }
-    // A list file of `count` lines naming one small picture.
-    std::string ListOf(int count, const std::string& name = "many.sld") {
-      const std::string picture = dir / "small.png";
-      fixtures::WritePng(picture, 32, 16);
-      std::ofstream out(dir / name, std::ios::binary);
-      out << count << "\n0\n0\n0\n85\n0\n2\nMANY\n1\n0\n";
-      for (int i = 0; i < count; ++i) out << picture << "|0|0|0|85|0|2|0|-1|0|0|0|240x160|0\n";
-      return dir / name;
-    }
-    void Open(const std::string& list) {
-      answers.listToOpen = Q(list);
-      window.LoadPictureList();
-      WaitForLongCommand();
-    }
-  };
+  using Fixture = WindowFixture;
 
  private slots:
   void startsEmptyAndReady() {
@@ -173,15 +98,72 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.window.statusText(), Q(SummaryText(SourceWords(), Summarize(list.entries()))));
   }
 
-  void aFileThatDoesNotLoadAddsNoRowAndTheBatchGoesOn() {
+  // Each file that is not taken is named, with its reason, in one message
+  // when the batch ends, and the status line counts them.
+  void everyFileNotTakenIsNamedWithItsReason_data() {
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("chosen in the dialog") << false;
+    QTest::newRow("dropped") << true;
+  }
+  void everyFileNotTakenIsNamedWithItsReason() {
+    QFETCH(bool, dropped);
     Fixture f;
     std::vector<QString> pictures = f.Pictures(2);
-    fixtures::WriteBytes(f.dir / "broken.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0});
-    pictures.insert(pictures.begin() + 1, Q(f.dir / "broken.jpg"));
-    pictures.push_back(Q(f.dir / "missing.png"));
-    f.Add(pictures);
+    const struct {
+      const char* name;
+      std::vector<uint8_t> bytes;  // none: no such file
+      const char* reason;
+    } refused[] = {
+        {"broken.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0}, "不是图片, 或图片已损坏"},
+        {"notes.txt", {'h', 'e', 'l', 'l', 'o', '\n'}, "不是图片, 或图片已损坏"},
+        {"missing.png", {}, "无法读取"},
+        {"drawing.emf", EmfHeader(), "不支持的图片格式"},
+        {"huge.bmp", BmpHeader(40000, 40000), "太大"},
+    };
+    for (const auto& r : refused) {
+      if (!r.bytes.empty()) fixtures::WriteBytes(f.dir / r.name, r.bytes);
+      pictures.insert(pictures.begin() + 1, Q(f.dir / r.name));
+    }
+    if (dropped) {
+      f.window.DropPictures(pictures);
+      f.WaitForLongCommand();
+    } else {
+      f.Add(pictures);
+    }
     QCOMPARE(f.Paths(), (std::vector<std::string>{f.dir / "p0.png", f.dir / "p1.jpg"}));
-    QCOMPARE(f.window.statusText(), Q(Ready(2)));
+    QCOMPARE(f.window.statusText(), QStringLiteral("已添加 2 幅图片 (共 7 个文件); 略过 5 个"));
+    QCOMPARE(f.answers.messages.size(), size_t{1});
+    for (const auto& r : refused) {
+      QVERIFY2(f.answers.messages[0].contains(QStringLiteral("%1: %2").arg(r.name, QString::fromUtf8(r.reason))),
+               qPrintable(f.answers.messages[0]));
+      QVERIFY(f.answers.details[0].contains(Q(f.dir / r.name)));
+    }
+  }
+
+  void filesPastTheRowLimitAreNamedToo() {
+    Fixture f;
+    f.Open(f.ListOf(static_cast<int>(kMaxListRows) - 1));
+    f.window.DropPictures(f.Pictures(3));
+    f.WaitForLongCommand();
+    QCOMPARE(f.window.model().list().size(), kMaxListRows);
+    QCOMPARE(f.window.statusText(), QStringLiteral("已添加 1 幅图片 (共 3 个文件); 略过 2 个"));
+    QVERIFY(f.answers.messages.back().contains(QStringLiteral("p1.jpg: 列表已满")));
+    QVERIFY(f.answers.messages.back().contains(QStringLiteral("p2.jpg: 列表已满")));
+  }
+
+  void aListsRowsThatDoNotLoadAreNamedWhenItOpens() {
+    Fixture f;
+    const std::string picture = f.dir / "small.png";
+    fixtures::WritePng(picture, 32, 16);
+    std::ofstream(f.dir / "two.sld", std::ios::binary)
+        << "2\n0\n0\n0\n85\n0\n2\nTWO\n1\n0\n"
+        << picture << "|0|0|0|85|0|2|0|-1|0|0|0|240x160|0\n"
+        << (f.dir / "gone.png") << "|0|0|0|85|0|2|0|-1|0|0|0|240x160|0\n";
+    f.Open(f.dir / "two.sld");
+    QCOMPARE(f.window.model().list().size(), size_t{1});
+    QCOMPARE(f.window.statusText(), QStringLiteral("已添加 1 幅图片 (共 2 个文件); 略过 1 个"));
+    QCOMPARE(f.answers.messages.size(), size_t{1});
+    QVERIFY(f.answers.messages[0].contains(QStringLiteral("gone.png: 无法读取")));
   }
 
   void aCancelledAddDialogChangesNothingButTheStatusLine() {
@@ -232,10 +214,10 @@ class MainWindowTest : public QObject {
   void movesCarryAPictureWithItsSettingsAndSize() {
     Fixture f;
     f.Add(f.Pictures(3));
+    f.window.setSelectionMark(0);
     f.WaitForSummary();
     const PictureEntry first = f.window.model().list().at(0);
     const QString summary = f.window.statusText();
-    f.window.setSelectionMark(0);
     f.window.MoveUp();  // the first row stays
     QCOMPARE(f.window.model().list().at(0).id, first.id);
     f.window.MoveDown();
@@ -378,7 +360,7 @@ class MainWindowTest : public QObject {
     f.window.EditDefaultSettings();
     f.answers.listToSave = Q(f.dir / "album");  // ".sld" is added
     f.window.SavePictureList();
-    QCOMPARE(f.answers.messages, std::vector<QString>{Q(SourceWords().listSaved)});
+    QCOMPARE(f.answers.messages, std::vector<QString>{Q(SourceWords().listSaved) + '\n' + Q(f.dir / "album.sld")});
     const std::vector<PictureEntry> saved(f.window.model().list().entries().begin(),
                                           f.window.model().list().entries().end());
 
@@ -406,7 +388,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.answers.messages.size(), size_t{2});
     for (const QString& message : f.answers.messages) QVERIFY(message.contains(QStringLiteral("列表保持不变")));
     QVERIFY(f.answers.messages[1].contains(Q(f.dir / "absent.sld")));
-    QCOMPARE(f.window.statusText(), Q(Ready(2)));
+    // The status line says it too, until the next thing happens.
+    QCOMPARE(f.window.statusText(), QStringLiteral("无法打开图片列表, 列表保持不变。"));
   }
 
   void aListWhoseNumbersOrLinesDoNotAddUpLeavesTheListAsItWasAndNamesTheLine() {
@@ -430,7 +413,8 @@ class MainWindowTest : public QObject {
       QCOMPARE(f.window.model().list().size(), size_t{2});
       QCOMPARE(f.answers.messages.size(), size_t{1});
       QVERIFY(f.answers.messages[0].contains(QStringLiteral("列表保持不变")));
-      QVERIFY2(f.answers.details[0].contains(QString::fromUtf8(c.line)), qPrintable(f.answers.details[0]));
+      // The reason is in the message itself, not behind its details.
+      QVERIFY2(f.answers.messages[0].contains(QString::fromUtf8(c.line)), qPrintable(f.answers.messages[0]));
     }
   }
 
@@ -460,8 +444,14 @@ class MainWindowTest : public QObject {
     f.window.BuildRom();
     QVERIFY(f.window.busy());
     f.WaitForLongCommand();
-    QCOMPARE(f.answers.messages.back(), Q(SourceWords().romReady));
-    QCOMPARE(f.window.statusText(), Q(Ready(4)));
+    // Where the ROM went, how large it is and how many pictures it holds.
+    const QString ready = f.answers.messages.back();
+    QVERIFY2(ready.startsWith(Q(SourceWords().romReady)), qPrintable(ready));
+    QVERIFY2(ready.contains(Q(f.dir / "window.gba")), qPrintable(ready));
+    QVERIFY2(ready.contains(QLocale().toString(static_cast<qulonglong>(fixtures::ReadBytes(f.dir / "window.gba").size()))),
+             qPrintable(ready));
+    QVERIFY2(ready.contains(QStringLiteral("4 幅图片")), qPrintable(ready));
+    QCOMPARE(f.window.statusText(), QStringLiteral("ROM 已写入 ") + Q(f.dir / "window.gba"));
     // The album built is the one the console preview then plays.
     QCOMPARE(f.answers.played, std::vector<std::string>{f.dir / "window.gba"});
 
@@ -539,13 +529,13 @@ class MainWindowTest : public QObject {
     QCOMPARE(shown, QStringLiteral("关于 Cartfolio"));
   }
 
-  void emptyListCommandsAskNothing() {
+  void aBuildOfAnEmptyListSaysSoAndAsksNothing() {
     Fixture f;
     f.window.BuildRom();
-    f.window.SavePictureList();
     f.window.DeletePicture();
     QCOMPARE(f.answers.asked, 0);
-    QCOMPARE(f.window.statusText(), Q(Ready(0)));
+    QCOMPARE(f.answers.messages, std::vector<QString>{QStringLiteral("列表中没有图片, 没有创建 ROM。请先添加图片。")});
+    QCOMPARE(f.window.statusText(), f.answers.messages[0]);
   }
 };
 

@@ -1,14 +1,17 @@
 // The two option dialogs driven as a user drives them: typing, arrows and
 // keys, the buttons. Refusals go to a recorder instead of a modal box.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <algorithm>
 
 #include "app/options_dlg.h"
 #include "app/rom_options_wnd.h"
+#include "tests/app/temporary_settings.h"
 
 namespace cartfolio::app {
 
@@ -353,9 +356,11 @@ class OptionDialogsTest : public QObject {
     QTest::addColumn<QString>("opened");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("title typed") << "edit1031Title" << "" << "my-album.1" << "MY-ALBUM.1";
+    QTest::newRow("title typed") << "edit1031Title" << "" << "my album 1" << "MY ALBUM 1";
     QTest::newRow("password typed") << "edit1017Password" << "" << "Zz9abc" << "ZZ9ABC";
     QTest::newRow("title from a list file") << "edit1031Title" << "holiday" << "" << "HOLIDAY";
+    // Shown as it will be stored: its first 12 bytes, anything else a space.
+    QTest::newRow("title from a list file, as stored") << "edit1031Title" << "相册 ab-é" << "" << "       AB   ";
     QTest::newRow("13th character refused") << "edit1031Title" << "" << "abcdefghijklm" << "ABCDEFGHIJKL";
     QTest::newRow("13th password character refused") << "edit1017Password" << "" << "1234567890abc"
                                                     << "1234567890AB";
@@ -384,27 +389,69 @@ class OptionDialogsTest : public QObject {
     QCOMPARE(f.edit("edit1031Title")->text(), QString("ABCD"));
   }
 
-  void passwordWithOtherCharactersIsRefused_data() {
-    QTest::addColumn<bool>("switchedOn");
-    QTest::addColumn<QString>("password");
-    QTest::newRow("hyphen, switched off") << false << "AB-CD";
-    QTest::newRow("space, switched off") << false << "AB CD";
-    QTest::newRow("mark, switched on") << true << "PASS!";
-    QTest::newRow("accented letter, switched on") << true << "ÉTÉ";
+  // What the ROM cannot hold does not go in, typed or pasted.
+  void otherCharactersDoNotGoIn_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("title: hyphen and full stop") << "edit1031Title" << "my-album.1" << "MYALBUM1";
+    QTest::newRow("title: Chinese and accents pasted") << "edit1031Title" << "相册 ab-é" << "";
+    QTest::newRow("password: hyphen") << "edit1017Password" << "ab-cd" << "ABCD";
+    QTest::newRow("password: space") << "edit1017Password" << "AB CD" << "ABCD";
+    QTest::newRow("password: mark") << "edit1017Password" << "PASS!" << "PASS";
+    QTest::newRow("password: accents pasted") << "edit1017Password" << "ÉTÉ" << "";
   }
 
-  void passwordWithOtherCharactersIsRefused() {
+  void otherCharactersDoNotGoIn() {
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    ShownRomOptions f{SomeRomOptions()};
+    f.type(edit, typed);
+    QCOMPARE(f.edit(edit)->text(), shown);
+    QVERIFY(f.messages.isEmpty());
+  }
+
+  // A password that comes from outside the field (an environment's
+  // default, say) is still checked on OK.
+  void aPasswordFromOutsideWithOtherCharactersIsRefused_data() {
+    QTest::addColumn<bool>("switchedOn");
+    QTest::newRow("switched off") << false;
+    QTest::newRow("switched on") << true;
+  }
+
+  void aPasswordFromOutsideWithOtherCharactersIsRefused() {
     QFETCH(bool, switchedOn);
-    QFETCH(QString, password);
-    const RomOptions opened = SomeRomOptions();
+    RomOptions opened = SomeRomOptions();
+    opened.password = "AB-CD";
+    opened.passwordEnabled = switchedOn;
     ShownRomOptions f{opened};
-    if (switchedOn) f.click("check1019PasswordOn");
-    f.type("edit1017Password", password);
     f.click("button1Ok");
     QCOMPARE(f.messages, QStringList{QString::fromUtf8(kPasswordCharsMessage)});
     QVERIFY(f.stillOpen());
-    QCOMPARE(f.edit("edit1017Password")->text(), password);
     CompareRomOptions(f.dialog.options(), opened);
+  }
+
+  // Switched on and empty, the password is refused with a line in the
+  // dialog itself; switched off, an empty one is taken.
+  void anEmptyPasswordSwitchedOnIsRefusedInTheDialog() {
+    CRomOptionsWnd dialog(SomeRomOptions());
+    dialog.show();
+    dialog.findChild<QCheckBox*>("check1019PasswordOn")->click();
+    QLineEdit* password = dialog.findChild<QLineEdit*>("edit1017Password");
+    password->clear();
+    dialog.findChild<QAbstractButton*>("button1Ok")->click();
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(dialog.findChild<QLabel*>("labelMessage")->text(), QStringLiteral("请输入密码, 或者关闭密码"));
+    QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == &dialog);
+    // Typing clears the line; a password is then taken.
+    QTest::keyClicks(password, "k9");
+    QVERIFY(dialog.findChild<QLabel*>("labelMessage")->text().isEmpty());
+    dialog.findChild<QAbstractButton*>("button1Ok")->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.options().password, std::string("K9"));
+    QVERIFY(dialog.options().passwordEnabled);
   }
 
   void okTakesAllThree_data() {
@@ -447,8 +494,8 @@ class OptionDialogsTest : public QObject {
   void storedTitleHasOnlyCapitalsDigitsAndSpaces_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("hyphen, not padded") << "my-album" << "MY ALBUM";
-    QTest::newRow("full stop and mark") << "v1.0!" << "V1 0 ";
+    QTest::newRow("spaces kept, not padded") << "my album" << "MY ALBUM";
+    QTest::newRow("full stop and mark left out") << "v1.0!" << "V10";
     QTest::newRow("empty") << "" << "";
     QTest::newRow("twelve") << "abcdefghijkl" << "ABCDEFGHIJKL";
   }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -22,6 +23,7 @@
 #include "front/words.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/test_fixtures.h"
+#include "tests/app/temporary_settings.h"
 
 namespace cartfolio::app {
 
@@ -67,10 +69,12 @@ struct Panel {
     WaitForPreview();
   }
   void WaitForPreview() { QTRY_VERIFY_WITH_TIMEOUT(!window.previewPending(), 30000); }
-  void Type(const char* edit, const QString& text) {
-    QLineEdit* e = Find<QLineEdit>(edit);
-    e->selectAll();
-    QTest::keyClicks(e, text);
+  // Replaces what a number field holds, key by key.
+  void Type(const char* field, const QString& text) {
+    QSpinBox* f = Find<QSpinBox>(field);
+    f->selectAll();
+    QTest::keyClick(f, Qt::Key_Backspace);
+    QTest::keyClicks(f, text);
   }
   const PictureEntry& Row(size_t i) const { return window.model().list().at(i); }
   QImage Shown(const char* label) const {
@@ -153,28 +157,75 @@ class SettingsPanelTest : public QObject {
     p.WaitForPreview();
   }
 
-  void outOfRangeValuesAreStoredWithinTheirRange() {
+  // The value used is the value shown: past the maximum at once, below
+  // the minimum once the field is left (or Enter is pressed).
+  void outOfRangeValuesShowWhatIsStored_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("shownWhileTyping");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("gamma 150") << "edit1028Gamma" << "150" << 99 << 99;
+    QTest::newRow("contrast 1000") << "edit1032Contrast" << "1000" << 99 << 99;
+    QTest::newRow("quality 150") << "edit1018Quality" << "150" << 99 << 99;
+    QTest::newRow("quality 3") << "edit1018Quality" << "3" << 3 << 5;
+  }
+  void outOfRangeValuesShowWhatIsStored() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, shownWhileTyping);
+    QFETCH(int, stored);
     Panel p({{320, 200}});
-    p.Type("edit1028Gamma", QStringLiteral("150"));
-    QCOMPARE(p.Row(0).settings.gamma, 99u);
+    const QByteArray name = field.toLatin1();
+    p.Type(name.constData(), typed);
+    QCOMPARE(p.Find<QSpinBox>(name.constData())->text(), QString::number(shownWhileTyping));
+    QTest::keyClick(p.Find<QSpinBox>(name.constData()), Qt::Key_Return);
+    QCOMPARE(p.Find<QSpinBox>(name.constData())->text(), QString::number(stored));
+    const PictureSettings& s = p.Row(0).settings;
+    const uint32_t value = field.contains(QStringLiteral("Quality")) ? s.quality
+                           : field.contains(QStringLiteral("Gamma")) ? s.gamma
+                                                                      : s.contrast;
+    QCOMPARE(value, static_cast<uint32_t>(stored));
     p.WaitForPreview();
-    QCOMPARE(p.Find<QLineEdit>("edit1028Gamma")->text(), QStringLiteral("99"));
-    p.Type("edit1018Quality", QStringLiteral("3"));
-    QCOMPARE(p.Row(0).settings.quality, 5u);
-    p.WaitForPreview();
-    QCOMPARE(p.Find<QLineEdit>("edit1018Quality")->text(), QStringLiteral("3"));
+    QVERIFY(p.messages.empty());
   }
 
-  void anEditThatHoldsNoNumberIsSaidAndTheSettingStays() {
+  // An emptied field asks nothing; the setting stays until a number is
+  // typed, and the field shows it again when it is left.
+  void anEmptiedFieldAsksNothingAndTheSettingStays() {
     Panel p({{320, 200}});
     p.Type("edit1031Brightness", QStringLiteral("8"));
     p.WaitForPreview();
-    p.Type("edit1031Brightness", QStringLiteral("x"));
-    QCOMPARE(p.messages.size(), size_t{1});
+    p.Type("edit1031Brightness", QString());
+    QVERIFY(p.messages.empty());
     QCOMPARE(p.Row(0).settings.brightness, 8u);
-    QCOMPARE(p.Row(0).sizeState, SizeState::NotMeasured);
+    QTest::keyClick(p.Find<QSpinBox>("edit1031Brightness"), Qt::Key_Return);
+    QCOMPARE(p.Find<QSpinBox>("edit1031Brightness")->text(), QStringLiteral("8"));
+    QCOMPARE(p.Row(0).settings.brightness, 8u);
+    QVERIFY(p.messages.empty());
+  }
+
+  // Enter in a field applies it and presses no button: no file dialog opens.
+  void enterInAFieldPressesNoButton() {
+    Panel p({{320, 200}});
+    bool asked = false;
+    CMainDlg::Prompts prompts = CMainDlg::DialogPrompts();
+    prompts.message = [&p](QWidget*, const QString& text, const QString&) { p.messages.push_back(text); };
+    prompts.openPictures = [&asked](QWidget*) {
+      asked = true;
+      return std::vector<QString>{};
+    };
+    p.window.setPrompts(prompts);
+    p.window.show();
+    for (const char* field : {"edit1018Quality", "edit1028Gamma", "edit1031Brightness", "edit1032Contrast"}) {
+      p.Find<QSpinBox>(field)->setFocus();
+      p.Type(field, QStringLiteral("20"));
+      QTest::keyClick(p.Find<QSpinBox>(field), Qt::Key_Return);
+      QTest::keyClick(p.Find<QSpinBox>(field), Qt::Key_Enter);
+    }
+    QVERIFY(!asked);
+    QCOMPARE(p.Row(0).settings.quality, 20u);
+    QCOMPARE(p.Row(0).settings.contrast, 20u);
     p.WaitForPreview();
-    QCOMPARE(p.Find<QLineEdit>("edit1031Brightness")->text(), QStringLiteral("8"));
   }
 
   void anEmptyListChangesNothingButThePreviewSwitch() {

@@ -10,6 +10,7 @@
 
 #include "app/main_app.h"
 #include "app/main_dlg.h"
+#include "tests/app/temporary_settings.h"
 
 namespace cartfolio::app {
 

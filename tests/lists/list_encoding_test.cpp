@@ -135,7 +135,7 @@ TEST_F(ListEncodingFile, ChinesePathsReadBackInEitherEncodingWithAnyLineEnd) {
     EXPECT_EQ(l.contents.announcedRows, 2);
     EXPECT_EQ(l.contents.defaults.quality, 85u);
     EXPECT_EQ(l.list.title, std::string("TITLE") + (c.lineEnd[0] == '\r' ? " " : ""));
-    EXPECT_TRUE(l.list.skipped.empty()) << l.list.skipped.front().first << ": " << l.list.skipped.front().second;
+    EXPECT_TRUE(l.list.skipped.empty()) << l.list.skipped.front().path << ": " << l.list.skipped.front().reason;
     ASSERT_EQ(l.list.entries.size(), 2u);
     const PictureEntry& first = l.list.entries[0];
     const PictureEntry& second = l.list.entries[1];
@@ -191,9 +191,9 @@ TEST_F(ListEncodingFile, TextInNeitherEncodingLoadsTheRowsItCanAndSaysWhyOthersW
   EXPECT_EQ(l.list.entries[1].settings.gamma, 3u);
   EXPECT_EQ(l.list.entries[1].target, (TargetSize{160, 240}));
   ASSERT_EQ(l.list.skipped.size(), 2u);
-  EXPECT_EQ(l.list.skipped[0].first, latin1);
-  EXPECT_EQ(l.list.skipped[0].second, "the path is not GB18030 text, nor is the list UTF-8 throughout");
-  EXPECT_NE(l.list.skipped[1].first, album);
+  EXPECT_EQ(l.list.skipped[0].path, latin1);
+  EXPECT_EQ(l.list.skipped[0].reason, "the path is not GB18030 text, nor is the list UTF-8 throughout");
+  EXPECT_NE(l.list.skipped[1].path, album);
 }
 
 TEST_F(ListEncodingFile, MarkedUtf8WithABadPathLoadsTheOtherRows) {
@@ -203,7 +203,7 @@ TEST_F(ListEncodingFile, MarkedUtf8WithABadPathLoadsTheOtherRows) {
   ASSERT_EQ(l.list.entries.size(), 1u);
   EXPECT_EQ(l.list.entries[0].path, album);
   ASSERT_EQ(l.list.skipped.size(), 1u);
-  EXPECT_EQ(l.list.skipped[0], std::make_pair(latin1, std::string("the path is not UTF-8 text")));
+  EXPECT_EQ(l.list.skipped[0], (LoadedList::SkippedRow{latin1, "the path is not UTF-8 text", ErrorCode::Unreadable}));
 }
 
 TEST_F(ListEncodingFile, SavedInEitherEncodingReadsBackTheSame) {

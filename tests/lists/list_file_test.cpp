@@ -216,7 +216,8 @@ TEST_F(ListFile, MissingPictureIsSkippedAndLaterSettingsLandOnTheRightRows) {
   EXPECT_EQ(list.at(0).settings.gamma, 1u);
   EXPECT_EQ(list.at(1).settings.gamma, 3u);
   ASSERT_EQ(report.skipped.size(), 1u);
-  EXPECT_EQ(report.skipped[0].first, dir / "gone.png");
+  EXPECT_EQ(report.skipped[0].path, dir / "gone.png");
+  EXPECT_EQ(report.skipped[0].code, ErrorCode::NotFound);
 }
 
 TEST_F(ListFile, HeaderWithNoPicturesStillSetsDefaultsAndTitle) {

@@ -371,6 +371,30 @@ TEST_F(ListOfFive, MeasurementsLandByIdAndOnlyWhileTheSettingsHold) {
   EXPECT_EQ(list.NextToMeasure(), 1u);
 }
 
+TEST_F(ListOfFive, ARowPutBackKeepsItsIdSettingsAndSize) {
+  ASSERT_TRUE(list.ApplyMeasurement(ids[2], list.at(2).settings, int64_t{777}));
+  const PictureEntry removed = list.at(2);
+  list.Remove(2);
+  EXPECT_FALSE(list.PutBack(5, removed));  // past the end
+  ASSERT_TRUE(list.PutBack(2, removed));
+  EXPECT_EQ(list.IndexOf(ids[2]), 2u);
+  EXPECT_EQ(list.at(2).romSize, 777);
+  EXPECT_EQ(list.at(2).sizeState, SizeState::Measured);
+  EXPECT_FALSE(list.PutBack(0, removed));  // in the list already
+  PictureEntry stranger = removed;
+  stranger.id = 1000;  // never given out by this list
+  EXPECT_FALSE(list.PutBack(0, stranger));
+  EXPECT_EQ(list.size(), 5u);
+
+  const std::vector<PictureEntry> before(list.entries().begin(), list.entries().end());
+  list.Clear();
+  EXPECT_FALSE(list.Restore({before[0], before[0]}));  // one id twice
+  ASSERT_TRUE(list.Restore(before));
+  EXPECT_EQ(Qualities(), (std::vector<uint32_t>{10, 20, 30, 40, 50}));
+  EXPECT_EQ(list.at(4).id, ids[4]);
+  EXPECT_NE(*list.Append(Row(60)), ids[4]);  // new rows still get new ids
+}
+
 TEST(PictureListLimit, HoldsAt999Rows) {
   PictureList list;
   for (size_t i = 0; i < kMaxListRows; ++i) ASSERT_TRUE(list.Append(PictureEntry{}));

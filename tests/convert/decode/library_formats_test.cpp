@@ -554,6 +554,7 @@ TEST(Wmf, EnhancedMetafileIsRefusedClearly) {
   EXPECT_EQ(r.format, PictureFormat::Wmf);
   EXPECT_NE(r.message().find("EMF"), std::string::npos) << r.message();
   EXPECT_NE(r.message().find("not supported"), std::string::npos) << r.message();
+  EXPECT_EQ(r.code(), ErrorCode::Unsupported);
 }
 
 }  // namespace

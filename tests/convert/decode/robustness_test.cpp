@@ -222,6 +222,7 @@ TEST(Robustness, OversizedHeadersAreRefusedBeforeAllocating) {
       SCOPED_TRACE(::testing::Message() << name << " " << w << "x" << h << ": " << r.message());
       EXPECT_FALSE(r.ok());
       EXPECT_NE(r.message().find("too large"), std::string::npos);
+      EXPECT_EQ(r.code(), ErrorCode::TooLarge);
       EXPECT_LT(largest, size_t{4} << 20);
     }
   }
