@@ -25,6 +25,7 @@
 #include "app/dialog_units.h"
 #include "app/group_frame.h"
 #include "app/icons/app_icons.h"
+#include "app/source_preview_view.h"
 #include "app/window_words.h"
 #include "front/status_texts.h"
 
@@ -163,7 +164,7 @@ void CMainDlg::createControls() {
 
   Place(new GroupFrame(tr("原始图片"), this), "groupSource", 2, 167, 172, 122);
   BlackFrame(this, 6, 176, 163, 110);
-  sourcePreview_ = Place(new QLabel(this), "preview1010Source", 8, 178, 15, 13);
+  sourcePreview_ = Place(new SourcePreviewView(this), "preview1010Source", 8, 178, 15, 13);
   Place(new GroupFrame(tr("目标图片"), this), "groupTarget", 175, 167, 172, 122);
   BlackFrame(this, 179, 176, 163, 110);
   targetPreview_ = Place(new QLabel(this), "preview1011Target", 181, 178, 15, 13);

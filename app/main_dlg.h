@@ -35,6 +35,8 @@ class QTreeView;
 
 namespace cartfolio::app {
 
+class SourcePreviewView;
+
 class CMainDlg : public QDialog {
   Q_OBJECT
 
@@ -213,7 +215,7 @@ class CMainDlg : public QDialog {
   QPushButton* openListButton_ = nullptr;
   QPushButton* saveListButton_ = nullptr;
   QPushButton* buildButton_ = nullptr;
-  QLabel* sourcePreview_ = nullptr;
+  SourcePreviewView* sourcePreview_ = nullptr;
   QLabel* targetPreview_ = nullptr;
   QSize targetPreviewArea_;  // inside the target preview's frame
   std::array<QLineEdit*, 6> figureEdits_{};

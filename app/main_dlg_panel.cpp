@@ -12,10 +12,19 @@
 
 #include "app/crop_dialog.h"
 #include "app/main_dlg.h"
+#include "app/source_preview_view.h"
 #include "app/window_words.h"
 #include "front/status_texts.h"
 
 namespace cartfolio::app {
+
+namespace {
+
+PreviewMaker::Request PreviewRequestFor(const PictureEntry& row) {
+  return {row.id, row.path, row.settings, row.storeUnchanged ? StoredAs::FileUnchanged : StoredAs::Converted};
+}
+
+}  // namespace
 
 void CMainDlg::connectPanel() {
   connect(qualityEdit_, &QLineEdit::textChanged, this, &CMainDlg::qualityEdited);
@@ -51,10 +60,12 @@ void CMainDlg::qualityEdited() {
   if (!row) return;
   pull();
   PictureSettings settings = model_.list().at(*row).settings;
-  // Stored within the encoder's range; the edit keeps what was typed (the
-  // previews do not show the quality, so nothing is drawn again).
+  // Stored within the encoder's range; the edit keeps what was typed, so
+  // the previews, which show the quality, are made again without the
+  // panel being filled again.
   settings.quality = std::clamp(panelQuality_, static_cast<unsigned>(kMinQuality), static_cast<unsigned>(kMaxQuality));
   storeEdit(*row, settings, false);
+  previews_.request(PreviewRequestFor(model_.list().at(*row)));
 }
 
 void CMainDlg::colourEdited(unsigned& panelValue, uint32_t PictureSettings::*field) {
@@ -111,11 +122,8 @@ void CMainDlg::EditCrop() {
   const std::optional<size_t> row = panelRow();
   if (!row || !panelManualAdjust_) return;
   const PictureEntry& entry = model_.list().at(*row);
-  CCropDialog dialog(entry.path, entry.settings.cropRect, this);
-  if (!dialog.loaded()) {
-    showFailure(tr("无法手动调整这幅图片。"), ErrorCode::Undecodable, entry.path, {});
-    return;
-  }
+  // The dialog reads the picture itself, and says so when it cannot.
+  CCropDialog dialog(entry.path, entry.settings, this);
   if (dialog.exec() != QDialog::Accepted) return;
   PictureSettings settings = model_.list().at(*row).settings;
   settings.cropRect = dialog.cropRect();
@@ -139,7 +147,7 @@ void CMainDlg::UpdatePreview() {
   panelResizeMode_ = static_cast<int>(s.resizeMode);
   panelSamplingMode_ = static_cast<int>(s.samplingMode);
   showStatusNow(tr("正在生成预览..."));
-  previews_.request({row.id, row.path, row.settings});
+  previews_.request(PreviewRequestFor(row));
 }
 
 void CMainDlg::previewReady(const PreviewMaker::Request& request, const Preview& preview) {
@@ -150,14 +158,15 @@ void CMainDlg::previewReady(const PreviewMaker::Request& request, const Preview&
                 static_cast<unsigned>(preview.sourceBits),   static_cast<unsigned>(shown.width),
                 static_cast<unsigned>(shown.height),         static_cast<unsigned>(preview.targetBits)};
     model_.setTarget(*index, shown);
-    sourcePreview_->setPixmap(QPixmap::fromImage(preview.source));
-    sourcePreview_->resize(preview.source.size());
+    const CropRect& crop = request.settings.cropRect;
+    sourcePreview_->showPictures(preview.source, preview.sourceTopLeft,
+                                 request.settings.manualAdjust() ? std::optional(crop) : std::nullopt);
     targetPreview_->setPixmap(QPixmap::fromImage(preview.target));
     targetPreview_->resize(preview.target.size());
   } else if (index) {
     // The file no longer loads: nothing to show of it but why.
     figures_ = {};
-    sourcePreview_->clear();
+    sourcePreview_->clearPictures();
     targetPreview_->clear();
     targetPreview_->setText(tr("无法读取这幅图片:\n%1").arg(DisplayPath(model_.list().at(*index).path)));
     targetPreview_->resize(targetPreviewArea_);

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "app/console_preview.h"
+#include "app/file_filters.h"
 #include "app/main_dlg.h"
 #include "app/options_dlg.h"
 #include "app/rom_options_wnd.h"
@@ -31,10 +32,6 @@ QString ChooseToOpen(QWidget* parent, const QStringList& filters) {
   return dialog.selectedFiles().front();
 }
 
-QStringList ListFilters() {
-  return {CMainDlg::tr("Cartfolio 图片列表 (*.sld)"), CMainDlg::tr("全部文件 (*.*)")};
-}
-
 }  // namespace
 
 CMainDlg::Prompts CMainDlg::DialogPrompts() {
@@ -43,8 +40,7 @@ CMainDlg::Prompts CMainDlg::DialogPrompts() {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilters({tr("Supported files (*.bmp *.gif *.jpg *.jpeg *.png *.ico *.tif *.tiff *.tga *.pcx)"),
-                           tr("All Files (*.*)")});
+    dialog.setNameFilters(PictureFileFilters());
     std::vector<QString> paths;
     if (dialog.exec() == QDialog::Accepted) {
       for (const QString& path : dialog.selectedFiles()) paths.push_back(path);
@@ -52,10 +48,10 @@ CMainDlg::Prompts CMainDlg::DialogPrompts() {
     return paths;
   };
   prompts.saveRom = [](QWidget* parent) {
-    return ChooseToSave(parent, {tr("Gameboy Advance Rom (*.gba)"), tr("全部文件 (*.*)")});
+    return ChooseToSave(parent, RomFileFilters());
   };
-  prompts.openList = [](QWidget* parent) { return ChooseToOpen(parent, ListFilters()); };
-  prompts.saveList = [](QWidget* parent) { return ChooseToSave(parent, ListFilters()); };
+  prompts.openList = [](QWidget* parent) { return ChooseToOpen(parent, ListFileFilters()); };
+  prompts.saveList = [](QWidget* parent) { return ChooseToSave(parent, ListFileFilters()); };
   prompts.message = [](QWidget* parent, const QString& text, const QString& detail) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Cartfolio"), text, QMessageBox::Ok, parent);
     if (!detail.isEmpty()) box.setDetailedText(detail);
@@ -80,7 +76,7 @@ CMainDlg::Prompts CMainDlg::DialogPrompts() {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({tr("Gameboy Advance Rom (*.gba)"), tr("全部文件 (*.*)")});
+    dialog.setNameFilters(RomFileFilters());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().front();
   };
