@@ -15,7 +15,7 @@ namespace cartfolio::app {
 
 namespace {
 
-QString Tr(const char* source) { return QCoreApplication::translate("cartfolio::app::CCropDialog", source); }
+QString Tr(const char* source) { return QCoreApplication::translate("Cartfolio", source); }
 
 constexpr int kViewWidth = kScreenWidth;
 constexpr int kViewHeight = kScreenHeight;
@@ -124,7 +124,7 @@ CropSourceView::CropSourceView(CropRect crop, QWidget* parent) : QWidget(parent)
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  setAccessibleName(Tr(QT_TRANSLATE_NOOP("cartfolio::app::CCropDialog", "裁剪线")));
+  setAccessibleName(Tr(QT_TRANSLATE_NOOP("Cartfolio", "裁剪线")));
   describe();
 }
 
@@ -309,13 +309,13 @@ void CropSourceView::moved(bool dragging) {
 
 void CropSourceView::describe() {
   static const char* const kGrips[] = {
-      "", QT_TRANSLATE_NOOP("cartfolio::app::CCropDialog", "左边的线"),
-      QT_TRANSLATE_NOOP("cartfolio::app::CCropDialog", "左上角"), QT_TRANSLATE_NOOP("cartfolio::app::CCropDialog", "上边的线"),
-      QT_TRANSLATE_NOOP("cartfolio::app::CCropDialog", "右上角"), QT_TRANSLATE_NOOP("cartfolio::app::CCropDialog", "右边的线"),
-      QT_TRANSLATE_NOOP("cartfolio::app::CCropDialog", "右下角"), QT_TRANSLATE_NOOP("cartfolio::app::CCropDialog", "下边的线"),
-      QT_TRANSLATE_NOOP("cartfolio::app::CCropDialog", "左下角")};
+      "", QT_TRANSLATE_NOOP("Cartfolio", "左边的线"),
+      QT_TRANSLATE_NOOP("Cartfolio", "左上角"), QT_TRANSLATE_NOOP("Cartfolio", "上边的线"),
+      QT_TRANSLATE_NOOP("Cartfolio", "右上角"), QT_TRANSLATE_NOOP("Cartfolio", "右边的线"),
+      QT_TRANSLATE_NOOP("Cartfolio", "右下角"), QT_TRANSLATE_NOOP("Cartfolio", "下边的线"),
+      QT_TRANSLATE_NOOP("Cartfolio", "左下角")};
   const QString grip = Tr(kGrips[static_cast<int>(chosen_)]);
-  const QString text = Tr(QT_TRANSLATE_NOOP("cartfolio::app::CCropDialog",
+  const QString text = Tr(QT_TRANSLATE_NOOP("Cartfolio",
                                             "左 %1, 上 %2, 右 %3, 下 %4。方向键移动%5 (按住 Shift 每次 10), "
                                             "空格键选择另一条线或另一个角。"))
                            .arg(crop_.left)
