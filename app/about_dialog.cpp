@@ -1,6 +1,7 @@
 #include "app/about_dialog.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,13 +19,21 @@ namespace {
 const QColor kQuiet(0x74, 0x71, 0x88);
 const QColor kText(0x3a, 0x37, 0x4e);
 
+// The width the words have over the picture.
+constexpr int kWordsWidth = 550 - 2 * 22;
+
 // A line of words over the picture: its colours and sizes are the
-// picture's, so the sizes are in pixels, as the picture's are.
+// picture's, so the sizes are in pixels, as the picture's are. A line
+// longer than the picture is wide is set smaller, down to two thirds of
+// its size, before it wraps.
 QLabel* Words(const QString& text, const char* name, int pixels, QColor color, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
   QFont font = label->font();
   font.setPixelSize(pixels);
+  while (font.pixelSize() > pixels * 2 / 3 && QFontMetrics(font).horizontalAdvance(text) > kWordsWidth) {
+    font.setPixelSize(font.pixelSize() - 1);
+  }
   label->setFont(font);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, color);
@@ -46,7 +55,7 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
   picture->setAccessibleName(QStringLiteral("Cartfolio"));
   // Without its picture the box still opens, with an empty frame of the
   // picture's size.
-  const QPixmap about = AboutPicture();
+  const QPixmap about = AboutPicture(devicePixelRatioF());
   if (!about.isNull()) {
     picture->setPixmap(about);
   } else {

@@ -143,10 +143,10 @@ int CropSourceView::scale() const {
   return std::max(1, std::min(width() / kContentWidth, height() / kContentHeight));
 }
 
+// Centred across, at the bottom, right above the texts under the views.
 QPoint CropSourceView::origin() const {
   const int k = scale();
-  return QPoint((width() - kContentWidth * k) / 2 + kMarginUnits * k, (height() - kContentHeight * k) / 2 +
-                                                                            kMarginUnits * k);
+  return QPoint((width() - kContentWidth * k) / 2 + kMarginUnits * k, height() - kContentHeight * k + kMarginUnits * k);
 }
 
 QPoint CropSourceView::pointOfUnit(QPoint unit) const {

@@ -24,8 +24,9 @@ int CropTargetView::scale() const {
 
 QRect CropTargetView::screenRect() const {
   const int k = scale();
+  // Where the source view puts its grid: centred across, at the bottom.
   const QPoint origin((width() - kCropViewWidthUnits * k) / 2 + kCropViewMarginUnits * k,
-                      (height() - kCropViewHeightUnits * k) / 2 + kCropViewMarginUnits * k);
+                      height() - kCropViewHeightUnits * k + kCropViewMarginUnits * k);
   return QRect(origin, QSize(kScreenWidth * k, kScreenHeight * k));
 }
 

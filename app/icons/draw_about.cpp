@@ -1,7 +1,8 @@
 // Build-time tool: draws the picture of the About box, 550x500 pixels, and
-// writes it as an 8-bit RGB PNG with no alpha.
+// writes it as an 8-bit RGB PNG with no alpha; also at 1100x1000, for
+// screens that show two pixels for one.
 //
-//   draw_about OUTPUT_FILE
+//   draw_about OUTPUT_FILE [OUTPUT_FILE_AT_TWICE_THE_SIZE]
 //
 // The picture is the program's console, larger and in more detail than the
 // icon, with photo cards fanned out behind it, over the program's name; the
@@ -443,11 +444,13 @@ bool DrawWords(QPainter& painter) {
   return QRectF(0, 0, kWidth, kHeight).contains(name) && !name.intersects(kWordsArea);
 }
 
-// A null image if the words do not fit.
-QImage DrawAbout() {
+// The picture with `scale` times the pixels each way, for screens that
+// show two pixels for one. A null image if the words do not fit.
+QImage DrawAbout(int scale) {
   // Drawn with alpha so that the shadows blend, then flattened to RGB.
-  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  QImage image(kWidth * scale, kHeight * scale, QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&image);
+  painter.scale(scale, scale);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.setPen(Qt::NoPen);
@@ -475,8 +478,8 @@ bool HaveFont() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: draw_about OUTPUT_FILE\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: draw_about OUTPUT_FILE [OUTPUT_FILE_AT_TWICE_THE_SIZE]\n");
     return 2;
   }
   // Text needs a font database, which needs a GUI application; the build
@@ -484,12 +487,14 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   if (!HaveFont()) return 1;
-  const QString path = QString::fromLocal8Bit(argv[1]);
-  const QImage about = DrawAbout();
-  if (about.isNull()) return 1;
-  if (!about.save(path, "PNG")) {
-    std::fprintf(stderr, "draw_about: cannot write %s\n", qPrintable(path));
-    return 1;
+  for (int scale = 1; scale < argc; ++scale) {
+    const QString path = QString::fromLocal8Bit(argv[scale]);
+    const QImage about = DrawAbout(scale);
+    if (about.isNull()) return 1;
+    if (!about.save(path, "PNG")) {
+      std::fprintf(stderr, "draw_about: cannot write %s\n", qPrintable(path));
+      return 1;
+    }
   }
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <QDir>
@@ -118,7 +119,6 @@ int main(int argc, char** argv) {
       const std::string stem = "preview-mode-" + std::to_string(mode);
       ok &= Save(window, dir, name(stem.c_str()).c_str());
     }
-
     // The manual adjust dialog with its left line being dragged, then at
     // twice its smallest size.
     const std::string first = QFile::encodeName(pictures.front()).toStdString();
@@ -142,6 +142,16 @@ int main(int argc, char** argv) {
     WaitFor([&] { return lines->scale() == 2; }, 5000);
     ok &= Save(crop, dir, name("crop-dialog-grown").c_str());
     crop.hide();
+
+    // The lowest quality, and the source preview clicked to its unscaled
+    // top-left view.
+    auto* quality = window.findChild<QLineEdit*>(QStringLiteral("edit1018Quality"));
+    quality->selectAll();
+    QTest::keyClicks(quality, QStringLiteral("5"));
+    WaitFor([&] { return !window.previewPending(); }, 20000);
+    QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("preview1010Source")), Qt::LeftButton);
+    ok &= Save(window, dir, name("preview-quality-5-top-left").c_str());
+    QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("preview1010Source")), Qt::LeftButton);
 
     cartfolio::app::CAboutDialog about(&window);
     about.show();
