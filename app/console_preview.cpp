@@ -118,8 +118,9 @@ CConsolePreview::CConsolePreview(QWidget* parent) : QWidget(parent, Qt::Window),
 
   bool ok = false;
   const int stored = QSettings().value(QString::fromLatin1(kScaleSetting)).toInt(&ok);
-  setScale(ok ? std::clamp(stored, kSmallestScale, kLargestScale) : kDefaultScale);
+  // The keys' text first: the window's size is worked out with it.
   setKeyMap(keys_);
+  setScale(ok ? std::clamp(stored, kSmallestScale, kLargestScale) : kDefaultScale);
   view_->setFocus();
 }
 
@@ -147,10 +148,15 @@ QRect CConsolePreview::screenRect() const { return view_->screenRect(); }
 
 void CConsolePreview::setScale(int scale) {
   view_->setWantedScale(scale);
+  // Sizes are right only once the style has had its say, which it has
+  // before a window is first shown.
+  ensurePolished();
   // The window fitted to the screen at that size, as far as the desktop
   // has room for it; a larger size than fits shows the largest that does.
   layout()->activate();
   QSize wanted = sizeHint();
+  // The keys' text wraps, and takes the lines it needs at that width.
+  if (layout()->hasHeightForWidth()) wanted.setHeight(layout()->totalHeightForWidth(wanted.width()));
   if (const QScreen* desk = screen()) {
     const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize();
     wanted = wanted.boundedTo(desk->availableGeometry().size() - frame);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -29,7 +30,10 @@ class ConsolePreviewTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().remove(QStringLiteral("console"));
+  }
 
   void theFirstPictureShowsAfterTheKeysThatOpenIt() {
     // A picture half red, half blue, built with the real viewer.
@@ -92,8 +96,11 @@ class ConsolePreviewTest : public QObject {
     sizes->setCurrentIndex(0);
     QCOMPARE(preview.scale(), 1);
     // The window resized so that its view has room for 2x and a bit, then
-    // for 2x across but not down.
+    // for 2x across but not down (the keys' text below the view takes the
+    // lines it needs at the window's width, so the width comes first).
     QWidget* view = preview.findChild<QWidget*>(QStringLiteral("consoleScreen"));
+    preview.resize(preview.width() - view->width() + 2 * 240 + 30, preview.height());
+    QTRY_COMPARE(view->width(), 2 * 240 + 30);
     const QSize around = preview.size() - view->size();
     preview.resize(around + QSize(2 * 240 + 30, 2 * 160 + 30));
     QTRY_COMPARE(preview.scale(), 2);
