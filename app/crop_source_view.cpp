@@ -245,6 +245,7 @@ void CropSourceView::mousePressEvent(QMouseEvent* event) {
     if (grabbed != CropDragMode::None) {
       dragMode_ = grabbed;
       chosen_ = grabbed;
+      describe();
       update();
     }
   }
@@ -315,16 +316,16 @@ void CropSourceView::describe() {
       QT_TRANSLATE_NOOP("Cartfolio", "右下角"), QT_TRANSLATE_NOOP("Cartfolio", "下边的线"),
       QT_TRANSLATE_NOOP("Cartfolio", "左下角")};
   const QString grip = Tr(kGrips[static_cast<int>(chosen_)]);
-  const QString text = Tr(QT_TRANSLATE_NOOP("Cartfolio",
-                                            "左 %1, 上 %2, 右 %3, 下 %4。方向键移动%5 (按住 Shift 每次 10), "
-                                            "空格键选择另一条线或另一个角。"))
-                           .arg(crop_.left)
-                           .arg(crop_.top)
-                           .arg(crop_.right)
-                           .arg(crop_.bottom)
-                           .arg(grip);
-  setAccessibleDescription(text);
-  setToolTip(text);
+  const QString where = Tr(QT_TRANSLATE_NOOP("Cartfolio", "左 %1, 上 %2, 右 %3, 下 %4; 方向键移动的是%5。"))
+                            .arg(crop_.left)
+                            .arg(crop_.top)
+                            .arg(crop_.right)
+                            .arg(crop_.bottom)
+                            .arg(grip);
+  const QString how = Tr(QT_TRANSLATE_NOOP(
+      "Cartfolio", "拖动线条或角; 方向键移动所选的线或角 (按住 Shift 每次 10), 空格键选择另一条线或另一个角。"));
+  setAccessibleDescription(where + QLatin1Char(' ') + how);
+  setToolTip(how);
 }
 
 }  // namespace cartfolio::app

@@ -635,10 +635,6 @@ Do you want to replace it?</translation>
         <translation>the bottom-left corner</translation>
     </message>
     <message>
-        <source>左 %1, 上 %2, 右 %3, 下 %4。方向键移动%5 (按住 Shift 每次 10), 空格键选择另一条线或另一个角。</source>
-        <translation>Left %1, top %2, right %3, bottom %4. The arrow keys move %5 (10 at a time with Shift); Space chooses another line or corner.</translation>
-    </message>
-    <message>
         <source>全部文件 (*)</source>
         <translation>All files (*)</translation>
     </message>
@@ -665,6 +661,14 @@ Do you want to replace it?</translation>
     <message>
         <source>左上角的原大像素。点击查看整幅图片。</source>
         <translation>The top-left pixels at full size. Click to see the whole picture.</translation>
+    </message>
+    <message>
+        <source>左 %1, 上 %2, 右 %3, 下 %4; 方向键移动的是%5。</source>
+        <translation>Left %1, top %2, right %3, bottom %4; the arrow keys move %5.</translation>
+    </message>
+    <message>
+        <source>拖动线条或角; 方向键移动所选的线或角 (按住 Shift 每次 10), 空格键选择另一条线或另一个角。</source>
+        <translation>Drag a line or a corner; the arrow keys move the chosen one (10 at a time with Shift), Space chooses another line or corner.</translation>
     </message>
 </context>
 </TS>

@@ -18,8 +18,10 @@
 #include <algorithm>
 
 #include "app/about_dialog.h"
+#include "app/file_filters.h"
 #include "app/main_app.h"
 #include "app/main_dlg.h"
+#include "convert/picture_format.h"
 
 namespace cartfolio::app {
 
@@ -98,6 +100,36 @@ class TranslationTest : public QObject {
     CAboutDialog english;
     QCOMPARE(english.findChild<QLabel*>("labelPurpose")->text(),
              QStringLiteral("Your photos and drawings, an album on a handheld cartridge"));
+  }
+
+  // The file dialogs offer every format the loader reads by its name, and
+  // every file, in both languages.
+  void theFileFiltersListEveryFormatAndAllFiles_data() {
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("Chinese") << true;
+    QTest::newRow("English") << false;
+  }
+
+  void theFileFiltersListEveryFormatAndAllFiles() {
+    QFETCH(bool, chinese);
+    auto* app = static_cast<CMainApp*>(QCoreApplication::instance());
+    QVERIFY(app->installTranslation(chinese ? QLocale(QLocale::Chinese, QLocale::China)
+                                            : QLocale(QLocale::English, QLocale::UnitedStates)));
+    const QStringList pictures = PictureFileFilters();
+    const auto lists = [&](const QString& pattern) {
+      return pictures.front().contains(pattern + QLatin1Char(' ')) || pictures.front().contains(pattern + QLatin1Char(')'));
+    };
+    for (int f = 0; f < static_cast<int>(PictureFormat::Unknown); ++f) {
+      const std::string_view name = FormatName(static_cast<PictureFormat>(f));
+      const QString pattern = QStringLiteral("*.") + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+      if (name != "unknown") QVERIFY2(lists(pattern), qPrintable(pattern));
+    }
+    for (const char* other : {"*.jpeg", "*.tiff", "*.ico", "*.wbmp"}) QVERIFY2(lists(QLatin1String(other)), other);
+    for (const QStringList& filters : {pictures, ListFileFilters(), RomFileFilters()}) {
+      QVERIFY2(filters.back().endsWith(QStringLiteral(" (*)")), qPrintable(filters.back()));
+      QCOMPARE(HasChinese(filters.back()), chinese);
+    }
+    QVERIFY(app->installTranslation(QLocale(QLocale::English, QLocale::UnitedStates)));
   }
 
   // The desktop's font at its size; under Chinese, a font without Chinese
