@@ -81,6 +81,7 @@ CConsolePreview::CConsolePreview(QWidget* parent) : QWidget(parent, Qt::Window),
   setObjectName(QStringLiteral("consolePreview"));
   setAttribute(Qt::WA_DeleteOnClose, false);
   view_ = new ConsoleScreenView(this);
+  view_->setAccessibleName(tr("游戏机屏幕"));
 
   scaleBox_ = new QComboBox(this);
   scaleBox_->setObjectName(QStringLiteral("consoleScale"));

@@ -115,6 +115,7 @@ void CMainDlg::manualAdjustToggled() {
     settings.cropRect = kCropSwitchedOn;
     panelManualAdjust_ = true;
     model_.setSettings(*row, settings, PictureList::Remeasure::No);
+    sourcePreview_->setCrop(settings.cropRect);
   }
 }
 

@@ -68,6 +68,11 @@ void SourcePreviewView::clearPictures() {
   clear();
 }
 
+void SourcePreviewView::setCrop(std::optional<CropRect> crop) {
+  crop_ = crop;
+  showChosen();
+}
+
 void SourcePreviewView::setShowsTopLeft(bool topLeft) {
   topLeftShown_ = topLeft;
   showChosen();

@@ -24,6 +24,8 @@ class SourcePreviewView : public QLabel {
   // picture, is drawn on the fitted view.
   void showPictures(QImage whole, QImage topLeft, std::optional<CropRect> crop);
   void clearPictures();
+  // The crop rectangle drawn on the pictures shown (none: not drawn).
+  void setCrop(std::optional<CropRect> crop);
 
   bool showsTopLeft() const { return topLeftShown_; }
   // Either view, as a click would choose it.

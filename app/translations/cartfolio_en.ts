@@ -65,6 +65,10 @@
         <source>试玩 - %1</source>
         <translation>Play - %1</translation>
     </message>
+    <message>
+        <source>游戏机屏幕</source>
+        <translation>Console screen</translation>
+    </message>
 </context>
 <context>
     <name>cartfolio::app::CCropDialog</name>

@@ -254,9 +254,11 @@ class SettingsPanelTest : public QObject {
     const QImage whole = p.Shown("preview1010Source");
     QCOMPARE(whole.size(), QSize(213, 160));
 
-    // Switched on, the rectangle covers the grid; its outline shows on the
-    // picture's edge when the picture is shown next.
+    // Switched on, the rectangle covers the grid; its outline shows at once
+    // on the picture's edge, and again when the picture is shown next.
     p.Find<QCheckBox>("check1034ManualAdjust")->click();
+    QVERIFY(!p.window.previewPending());
+    QCOMPARE(QColor(p.Shown("preview1010Source").pixel(0, 80)), QColor(Qt::white));
     p.Show(0);
     const QImage cropped = p.Shown("preview1010Source");
     QCOMPARE(cropped.size(), whole.size());
