@@ -1,8 +1,8 @@
 // crop_dialog_bench PHOTO: how the manual adjust dialog keeps the window
 // answering on a large photo (build/bin/make_bench_pictures DIR 1 makes a
 // 12-megapixel one). Prints, beside a bare libjpeg-turbo decode of the
-// same file (what a dialog that read the picture on the window's thread
-// would hold the window up for at least):
+// same file and what a dialog that read the picture on the window's thread
+// would hold the window up for (the load and the stretched whole picture):
 //
 //   opening     the dialog made and shown, then the event loop run until
 //               the picture and the target view are there
@@ -13,11 +13,13 @@
 // window's event loop (the goal: none over 50 ms).
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -27,6 +29,7 @@
 #include "app/memory_reuse.h"
 #include "bench/bare_jpeg_decode.h"
 #include "bench/event_loop_gaps.h"
+#include "convert/picture_loader.h"
 #include "tests/support/test_fixtures.h"
 
 namespace {
@@ -52,13 +55,32 @@ int main(int argc, char** argv) {
   }
   const std::string path = argv[1];
   const std::vector<uint8_t> file = cartfolio::fixtures::ReadBytes(path);
-  double decodeMs = 1e30;
-  for (int i = 0; i < 3; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    cartfolio::bench::BareJpegDecode(file);
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    decodeMs = std::min(decodeMs, took.count());
-  }
+  const auto bestMs = [](const std::function<void()>& work) {
+    double best = 1e30;
+    for (int i = 0; i < 3; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      work();
+      const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+      best = std::min(best, took.count());
+    }
+    return best;
+  };
+  const double decodeMs = bestMs([&] { cartfolio::bench::BareJpegDecode(file); });
+  // What a dialog that read the picture on the window's thread would hold
+  // the window up for: the load and the stretched whole picture it shows.
+  const double inlineMs = bestMs([&] {
+    cartfolio::Picture picture = cartfolio::LoadPictureFile(path).picture;
+    picture.IncreaseBpp(24);
+    picture.Resample(cartfolio::kScreenWidth, cartfolio::kScreenHeight, cartfolio::kSampleBilinear);
+  });
+
+  // The program has its main window up when the dialog opens, with the
+  // fonts loaded; a window shown first stands in for it here.
+  QLabel window(QStringLiteral("Cartfolio 原始图片 (未固定横纵比)"));
+  window.show();
+  QElapsedTimer settle;
+  settle.start();
+  (void)cartfolio::bench::RunEventLoopUntil([&] { return settle.elapsed() > 300; });
 
   cartfolio::PictureSettings settings;
   settings.cropRect = cartfolio::kCropSwitchedOn;
@@ -95,6 +117,7 @@ int main(int argc, char** argv) {
 
   std::printf("%-44s %10s %16s\n", "", "ms", "longest gap ms");
   std::printf("%-44s %10.1f %16s\n", "bare libjpeg-turbo decode (the floor)", decodeMs, "");
+  std::printf("%-44s %10.1f %16.1f\n", "the picture read on the window's thread", inlineMs, inlineMs);
   std::printf("%-44s %10.1f %16.1f\n", "making and showing the dialog", showMs, showMs);
   std::printf("%-44s %10.1f %16.1f\n", "until the picture and its target are shown", opening.seconds * 1000,
               opening.longestGapMs);
