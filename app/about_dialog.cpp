@@ -20,7 +20,7 @@ const QColor kQuiet(0x74, 0x71, 0x88);
 const QColor kText(0x3a, 0x37, 0x4e);
 
 // The width the words have over the picture.
-constexpr int kWordsWidth = 550 - 2 * 22;
+constexpr int kWordsWidth = 550 - 2 * 12;
 
 // A line of words over the picture: its colours and sizes are the
 // picture's, so the sizes are in pixels, as the picture's are. A line
@@ -71,7 +71,7 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
   versionLine->setVisible(!version.isEmpty());
   auto* purpose = Words(tr("把照片和图画装进掌机卡带，做成随身翻看的相册"), "labelPurpose", 19, kText, words);
   auto* credit = Words(tr("Cartfolio 团队"), "labelCredit", 12, kQuiet, words);
-  credit->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+  credit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
   auto* ok = new QPushButton(tr("确定"), words);
   ok->setObjectName("button1Ok");
@@ -79,10 +79,13 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
   auto* bottom = new QHBoxLayout;
-  bottom->addWidget(credit, 1, Qt::AlignBottom);
-  bottom->addWidget(ok, 0, Qt::AlignBottom);
+  bottom->addWidget(credit, 1);
+  bottom->addWidget(ok);
+  // The same margin either side keeps the centred lines under the name;
+  // the credit stands in from it as far as the button does from the edge.
+  credit->setIndent(10);
   auto* column = new QVBoxLayout(words);
-  column->setContentsMargins(22, 0, 12, 12);
+  column->setContentsMargins(12, 0, 12, 12);
   column->setSpacing(0);
   column->addWidget(versionLine);
   column->addSpacing(16);
