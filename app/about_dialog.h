@@ -1,4 +1,6 @@
-// The About box ("关于 Cartfolio"): the program's picture and an OK button.
+// The About box ("关于 Cartfolio"): the program's picture with its name,
+// and over the picture's lower part the version, what the program does and
+// who made it, in the window's language, and an OK button.
 #pragma once
 
 #include <QDialog>

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -29,24 +31,34 @@ const char* const kScaleSetting = "console/scale";
 
 }  // namespace
 
-// The console's screen at a whole multiple of its size: every console pixel
-// a square of screen pixels, never smoothed.
+// The console's screen at the largest whole multiple of its size that the
+// view holds, centred on black: every console pixel a square of screen
+// pixels, never smoothed.
 class ConsoleScreenView : public QWidget {
  public:
   explicit ConsoleScreenView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("consoleScreen"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     frame_ = QImage(kConsoleWidth, kConsoleHeight, QImage::Format_RGBX8888);
     frame_.fill(Qt::black);
   }
-  void setScale(int scale) {
-    scale_ = scale;
-    setFixedSize(kConsoleWidth * scale, kConsoleHeight * scale);
+  // The multiple the view asks for; the window may give it more or less.
+  void setWantedScale(int scale) {
+    wanted_ = scale;
+    updateGeometry();
   }
+  int scale() const { return std::max(1, std::min(width() / kConsoleWidth, height() / kConsoleHeight)); }
+  QRect screenRect() const {
+    const QSize size(kConsoleWidth * scale(), kConsoleHeight * scale());
+    return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+  }
+  QSize sizeHint() const override { return {kConsoleWidth * wanted_, kConsoleHeight * wanted_}; }
+  QSize minimumSizeHint() const override { return {kConsoleWidth, kConsoleHeight}; }
   void setFrame(QImage frame) {
     frame_ = std::move(frame);
-    update();
+    update(screenRect());
   }
   const QImage& frame() const { return frame_; }
 
@@ -54,21 +66,26 @@ class ConsoleScreenView : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), frame_);
+    const QRect screen = screenRect();
+    const QRegion around = QRegion(rect()) - screen;
+    for (const QRect& part : around) painter.fillRect(part, Qt::black);
+    painter.drawImage(screen, frame_);
   }
 
  private:
   QImage frame_;
-  int scale_ = kDefaultScale;
+  int wanted_ = kDefaultScale;
 };
 
 CConsolePreview::CConsolePreview(QWidget* parent) : QWidget(parent, Qt::Window), keys_(ConsoleKeyMap::Stored()) {
   setObjectName(QStringLiteral("consolePreview"));
   setAttribute(Qt::WA_DeleteOnClose, false);
   view_ = new ConsoleScreenView(this);
+  view_->setAccessibleName(tr("游戏机屏幕"));
 
   scaleBox_ = new QComboBox(this);
   scaleBox_->setObjectName(QStringLiteral("consoleScale"));
+  scaleBox_->setAccessibleName(tr("大小:"));
   // The keys are the console's: nothing else in the window takes them.
   scaleBox_->setFocusPolicy(Qt::NoFocus);
   for (int s = kSmallestScale; s <= kLargestScale; ++s) scaleBox_->addItem(QStringLiteral("%1x").arg(s), s);
@@ -80,27 +97,31 @@ CConsolePreview::CConsolePreview(QWidget* parent) : QWidget(parent, Qt::Window),
   keysLabel_->setWordWrap(true);
 
   auto* controls = new QHBoxLayout;
-  controls->addWidget(new QLabel(tr("大小:"), this));
+  auto* scaleLabel = new QLabel(tr("大小:"), this);
+  scaleLabel->setBuddy(scaleBox_);
+  controls->addWidget(scaleLabel);
   controls->addWidget(scaleBox_);
   controls->addStretch(1);
   controls->addWidget(keysButton);
+  // The screen takes whatever room the window is given; the size chosen
+  // sets the window to it.
   auto* layout = new QVBoxLayout(this);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
-  layout->addWidget(view_, 0, Qt::AlignHCenter);
+  layout->addWidget(view_, 1);
   layout->addLayout(controls);
   layout->addWidget(keysLabel_);
 
   connect(scaleBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
     setScale(scaleBox_->itemData(index).toInt());
-    QSettings().setValue(QString::fromLatin1(kScaleSetting), scale());
+    QSettings().setValue(QString::fromLatin1(kScaleSetting), scaleBox_->itemData(index).toInt());
   });
   connect(keysButton, &QPushButton::clicked, this, &CConsolePreview::editKeys);
   connect(&runner_, &ConsoleRunner::frameReady, this, [this] { view_->setFrame(runner_.TakeFrame()); });
 
   bool ok = false;
   const int stored = QSettings().value(QString::fromLatin1(kScaleSetting)).toInt(&ok);
-  setScale(ok ? std::clamp(stored, kSmallestScale, kLargestScale) : kDefaultScale);
+  // The keys' text first: the window's size is worked out with it.
   setKeyMap(keys_);
+  setScale(ok ? std::clamp(stored, kSmallestScale, kLargestScale) : kDefaultScale);
   view_->setFocus();
 }
 
@@ -122,12 +143,41 @@ Status CConsolePreview::Open(const std::string& romPath) {
 
 QImage CConsolePreview::shownFrame() const { return view_->frame(); }
 
-int CConsolePreview::scale() const { return view_->width() / kConsoleWidth; }
+int CConsolePreview::scale() const { return view_->scale(); }
+
+QRect CConsolePreview::screenRect() const { return view_->screenRect(); }
 
 void CConsolePreview::setScale(int scale) {
-  view_->setScale(scale);
+  view_->setWantedScale(scale);
+  // Sizes are right only once the style has had its say, which it has
+  // before a window is first shown.
+  ensurePolished();
+  // The window fitted to the screen at that size, as far as the desktop
+  // has room for it; a larger size than fits shows the largest that does.
+  layout()->activate();
+  QSize wanted = sizeHint();
+  // The keys' text wraps, and takes the lines it needs at that width.
+  if (layout()->hasHeightForWidth()) wanted.setHeight(layout()->totalHeightForWidth(wanted.width()));
+  if (const QScreen* desk = screen()) {
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize();
+    wanted = wanted.boundedTo(desk->availableGeometry().size() - frame);
+  }
+  resize(wanted.expandedTo(minimumSizeHint()));
+  // A window not shown yet lays out its view only when shown; the size it
+  // will show is known now.
+  layout()->invalidate();
+  layout()->activate();
+  showScale();
+}
+
+void CConsolePreview::showScale() {
   const QSignalBlocker blocker(scaleBox_);
-  scaleBox_->setCurrentIndex(scaleBox_->findData(scale));
+  scaleBox_->setCurrentIndex(scaleBox_->findData(view_->scale()));
+}
+
+void CConsolePreview::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  showScale();
 }
 
 void CConsolePreview::setKeyMap(const ConsoleKeyMap& keys) {

@@ -1,6 +1,7 @@
 // "试玩" (Play): the album's ROM running on the desk, in the emulator
 // library, at a whole multiple of the console's 240x160 screen with sharp
-// pixels, at its own frame rate and without sound. The keyboard is the
+// pixels (the size chosen, or the largest that the window holds when the
+// user resizes it), at its own frame rate and without sound. The keyboard is the
 // console's buttons, as the window shows and the keys dialog changes.
 #pragma once
 
@@ -33,7 +34,9 @@ class CConsolePreview : public QWidget {
 
   // The frame on screen, 240x160.
   QImage shownFrame() const;
+  // The multiple the screen is drawn at, and where in its view.
   int scale() const;
+  QRect screenRect() const;
   const ConsoleRunner& runner() const { return runner_; }
   // Changes the keys (the keys dialog calls this) and keeps them.
   void setKeyMap(const ConsoleKeyMap& keys);
@@ -45,9 +48,11 @@ class CConsolePreview : public QWidget {
   void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void setScale(int scale);
+  void showScale();
   void editKeys();
   void releaseAll();
 

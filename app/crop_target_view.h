@@ -1,20 +1,35 @@
-// The manual adjust dialog's target view: the part of a picture that the
-// conversion keeps for a crop rectangle, fitted into the 240x160 screen
-// with its aspect ratio kept.
+// The manual adjust dialog's target view: the console's screen as it will
+// show the picture converted with the rectangle chosen and the picture's
+// other settings (its resize mode above all: a fill shows the fill), at
+// the scale of the source view beside it, its pixels sharp.
 #pragma once
 
 #include <QImage>
-
-#include "convert/picture.h"
-#include "convert/picture_settings.h"
+#include <QWidget>
 
 namespace cartfolio::app {
 
-// The part sampled with `sampling` (kSampleBilinear or kSampleNearest),
-// its full width or height meeting the screen's, the size not rounded to
-// 16: it shows the part's shape, not the stored picture. Null when the
-// part holds no whole pixel (a 1-unit rectangle on a picture smaller than
-// the screen) or fits to nothing.
-QImage FittedCropPart(const Picture& source, const CropRect& crop, int sampling);
+class CropTargetView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CropTargetView(QWidget* parent = nullptr);
+
+  // The 240x160 screen; a null image shows it black.
+  void setScreen(QImage screen);
+  const QImage& screen() const { return screen_; }
+  int scale() const;
+  // Where the screen is drawn in the widget.
+  QRect screenRect() const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QImage screen_;
+};
 
 }  // namespace cartfolio::app

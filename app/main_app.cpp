@@ -1,6 +1,8 @@
 #include "app/main_app.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QLibraryInfo>
 #include <QStringList>
 
 #include <vector>
@@ -12,43 +14,45 @@
 
 namespace cartfolio::app {
 
-QFont WindowFont() {
-  const QStringList installed = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
-  QString family;
-  for (const char* wanted : {"Noto Serif CJK SC", "AR PL UMing CN"}) {
-    if (installed.contains(QString::fromLatin1(wanted))) {
-      family = QString::fromLatin1(wanted);
-      break;
-    }
-  }
-  if (family.isEmpty()) {
-    for (const QString& candidate : installed) {
-      if (!candidate.contains(QStringLiteral("Serif")) && !candidate.contains(QStringLiteral("Ming"))) {
-        family = candidate;
-        break;
-      }
-    }
-  }
-  QFont font = QApplication::font();
-  if (!family.isEmpty()) font.setFamily(family);
-  font.setPointSize(9);
+QFont WindowFont(const QFont& desktop, bool chinese) {
+  if (!chinese) return desktop;
+  // The family the desktop's font resolves to ("Sans Serif" is only a name
+  // for one), and whether it writes Chinese itself: a font that does not
+  // leaves every Chinese glyph to whatever fallback the system picks, often
+  // a serif beside sans Latin letters.
+  const QString resolved = QFontInfo(desktop).family();
+  if (QFontDatabase::writingSystems(resolved).contains(QFontDatabase::SimplifiedChinese)) return desktop;
+  const QString cjkSans = QStringLiteral("Noto Sans CJK SC");
+  if (!QFontDatabase::families().contains(cjkSans)) return desktop;
+  QFont font = desktop;
+  font.setFamilies({cjkSans, resolved});
   return font;
 }
 
-CMainApp::CMainApp(int& argc, char** argv) : QApplication(argc, argv) {
+CMainApp::CMainApp(int& argc, char** argv) : QApplication(argc, argv), desktopFont_(font()) {
   setOrganizationName(QString::fromLatin1(kSettingsOrganization));
   setApplicationName(QString::fromLatin1(kSettingsApplication));
   MoveOldSettings();
   setApplicationVersion(QStringLiteral(CARTFOLIO_VERSION));
   setDesktopFileName(QStringLiteral("cartfolio"));
   setWindowIcon(AppIcon());
-  setFont(WindowFont());
   installTranslation(QLocale());
 }
 
 bool CMainApp::installTranslation(const QLocale& locale) {
   removeTranslator(&translator_);
-  if (locale.language() == QLocale::Chinese) return true;
+  removeTranslator(&qtTranslator_);
+  const bool chinese = locale.language() == QLocale::Chinese;
+  setFont(WindowFont(desktopFont_, chinese));
+  if (chinese) {
+    // The window's texts are Simplified Chinese, whatever the region; Qt's
+    // own (file dialogs, message box buttons) follow them.
+    if (!qtTranslator_.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+      return false;
+    }
+    return installTranslator(&qtTranslator_);
+  }
   if (!translator_.load(QStringLiteral(":/i18n/cartfolio_en.qm"))) return false;
   return installTranslator(&translator_);
 }

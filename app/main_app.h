@@ -1,8 +1,9 @@
-// The application: the window's font and icon, the translation that
-// matches the user's locale, and the one main window.
+// The application: the window's font and icon, the translations that
+// match the user's locale, and the one main window.
 #pragma once
 
 #include <QApplication>
+#include <QFont>
 #include <QLocale>
 #include <QTranslator>
 
@@ -18,16 +19,21 @@ class CMainApp : public QApplication {
   // list file, or pictures to add), and runs until the window closes.
   int run();
 
-  // The translation for `locale`: none for Chinese, whose texts are the
-  // program's own, English otherwise. False when it could not be loaded.
+  // The window's language for `locale`: Chinese, whose texts are the
+  // program's own, with Qt's own texts (file dialogs, message box buttons)
+  // in Chinese too; English otherwise. The font follows (WindowFont).
+  // False when a translation could not be loaded.
   bool installTranslation(const QLocale& locale);
 
  private:
+  QFont desktopFont_;  // the desktop's own, as the application started with it
   QTranslator translator_;
+  QTranslator qtTranslator_;
 };
 
-// The window's font: a Song-style CJK font when there is one, else the
-// first font that writes Simplified Chinese; 9 points.
-QFont WindowFont();
+// The window's font: the desktop's own, at its size; under Chinese, when
+// that font has no Chinese glyphs, Noto Sans CJK SC (when installed) at
+// the same size, the desktop's font behind it for what that lacks.
+QFont WindowFont(const QFont& desktop, bool chinese);
 
 }  // namespace cartfolio::app

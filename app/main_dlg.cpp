@@ -31,6 +31,7 @@
 #include "app/group_frame.h"
 #include "app/icons/app_icons.h"
 #include "app/number_field.h"
+#include "app/source_preview_view.h"
 #include "app/window_settings.h"
 #include "app/window_words.h"
 #include "front/status_texts.h"
@@ -189,7 +190,7 @@ void CMainDlg::createControls(QWidget* face) {
 void CMainDlg::createPanel(QWidget* face) {
   Place(new GroupFrame(tr("原始图片"), face), "groupSource", 2, 167, 172, 122);
   BlackFrame(face, tr("原始图片边框"), 6, 176, 163, 110);
-  sourcePreview_ = Place(new QLabel(face), "preview1010Source", 8, 178, 15, 13);
+  sourcePreview_ = Place(new SourcePreviewView(face), "preview1010Source", 8, 178, 15, 13);
   sourcePreview_->setAccessibleName(tr("原始图片预览"));
   Place(new GroupFrame(tr("目标图片"), face), "groupTarget", 175, 167, 172, 122);
   BlackFrame(face, tr("目标图片边框"), 179, 176, 163, 110);

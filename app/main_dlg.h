@@ -44,6 +44,8 @@ class QTreeView;
 
 namespace cartfolio::app {
 
+class SourcePreviewView;
+
 class CMainDlg : public QMainWindow, private ListEditTarget {
   Q_OBJECT
 
@@ -283,7 +285,7 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
   QPushButton* openListButton_ = nullptr;
   QPushButton* saveListButton_ = nullptr;
   QPushButton* buildButton_ = nullptr;
-  QLabel* sourcePreview_ = nullptr;
+  SourcePreviewView* sourcePreview_ = nullptr;
   QLabel* targetPreview_ = nullptr;
   QSize targetPreviewArea_;  // inside the target preview's frame
   std::array<QLineEdit*, 6> figureEdits_{};

@@ -16,10 +16,19 @@
 
 #include "app/crop_dialog.h"
 #include "app/main_dlg.h"
+#include "app/source_preview_view.h"
 #include "app/window_words.h"
 #include "front/status_texts.h"
 
 namespace cartfolio::app {
+
+namespace {
+
+PreviewMaker::Request PreviewRequestFor(const PictureEntry& row) {
+  return {row.id, row.path, row.settings, row.storeUnchanged ? StoredAs::FileUnchanged : StoredAs::Converted};
+}
+
+}  // namespace
 
 void CMainDlg::connectPanel() {
   const struct {
@@ -75,7 +84,7 @@ void CMainDlg::showNoPicture() {
   panelQuality_ = panelGamma_ = panelBrightness_ = panelContrast_ = 0;
   panelRotate_ = panelSharpen_ = panelManualAdjust_ = false;
   panelResizeMode_ = panelSamplingMode_ = -1;
-  sourcePreview_->clear();
+  sourcePreview_->clearPictures();
   targetPreview_->clear();
   push();
   updateCommands();
@@ -114,7 +123,7 @@ void CMainDlg::UpdatePreview() {
     push();
   }
   updateCommands();
-  previews_.request({row.id, row.path, row.settings});
+  previews_.request(PreviewRequestFor(row));
 }
 
 void CMainDlg::previewReady(const PreviewMaker::Request& request, const Preview& preview) {
@@ -128,15 +137,16 @@ void CMainDlg::previewReady(const PreviewMaker::Request& request, const Preview&
                 static_cast<unsigned>(shown.height),         static_cast<unsigned>(preview.targetBits)};
     figuresShown_ = true;
     model_.setTarget(*index, shown);
-    sourcePreview_->setPixmap(QPixmap::fromImage(preview.source));
-    sourcePreview_->resize(preview.source.size());
+    const CropRect& crop = request.settings.cropRect;
+    sourcePreview_->showPictures(preview.source, preview.sourceTopLeft,
+                                 request.settings.manualAdjust() ? std::optional(crop) : std::nullopt);
     targetPreview_->setPixmap(QPixmap::fromImage(preview.target));
     targetPreview_->resize(preview.target.size());
   } else {
     // The file no longer loads: nothing to show of it but why.
     figures_ = {};
     figuresShown_ = true;
-    sourcePreview_->clear();
+    sourcePreview_->clearPictures();
     targetPreview_->clear();
     targetPreview_->setText(tr("无法读取这幅图片:\n%1").arg(DisplayPath(model_.list().at(*index).path)));
     targetPreview_->resize(targetPreviewArea_);
@@ -170,8 +180,8 @@ void CMainDlg::numberEdited(SettingKind kind, QSpinBox* field, uint32_t PictureS
   if (field->text().isEmpty()) return;  // cleared while no picture is shown
   const auto typed = static_cast<uint32_t>(field->value());
   pull();
-  // The previews do not show the JPEG quality: nothing is drawn again for it.
-  editShownRow(kind, [value, typed](PictureSettings& s) { s.*value = typed; }, kind != SettingKind::Quality, true);
+  // The target preview shows the JPEG quality too: every number redraws.
+  editShownRow(kind, [value, typed](PictureSettings& s) { s.*value = typed; }, true, true);
 }
 
 void CMainDlg::switchToggled(SettingKind kind, int32_t PictureSettings::*field) {
@@ -208,6 +218,7 @@ void CMainDlg::manualAdjustToggled() {
     panelManualAdjust_ = true;
     editShownRow(SettingKind::ManualAdjust, [](PictureSettings& s) { s.cropRect = kCropSwitchedOn; }, false, false,
                  PictureList::Remeasure::No);
+    sourcePreview_->setCrop(kCropSwitchedOn);
   }
   push();
   updateCommands();
@@ -221,11 +232,8 @@ void CMainDlg::EditCrop() {
   const std::optional<size_t> index = model_.list().IndexOf(id);
   if (!index) return;
   const PictureEntry entry = model_.list().at(*index);
-  CCropDialog dialog(entry.path, entry.settings.cropRect, this);
-  if (!dialog.loaded()) {
-    showFailure(tr("无法手动调整这幅图片。"), ErrorCode::Undecodable, entry.path, {});
-    return;
-  }
+  // The dialog reads the picture itself, and says so when it cannot.
+  CCropDialog dialog(entry.path, entry.settings, this);
   if (dialog.exec() != QDialog::Accepted) return;
   const std::optional<size_t> now = model_.list().IndexOf(id);
   if (!now) {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/console_preview.h"
+#include "app/file_filters.h"
 #include "app/main_dlg.h"
 #include "app/options_dlg.h"
 #include "app/rom_options_wnd.h"
@@ -39,26 +40,18 @@ QString ChooseToOpen(QWidget* parent, FileDialogKind kind, const QStringList& fi
   return chosen.isEmpty() ? QString() : chosen.front();
 }
 
-QStringList ListFilters() {
-  return {CMainDlg::tr("Cartfolio 图片列表 (*.sld)"), CMainDlg::tr("全部文件 (*.*)")};
-}
-
 }  // namespace
 
 CMainDlg::Prompts CMainDlg::DialogPrompts() {
   Prompts prompts;
   prompts.openPictures = [](QWidget* parent) {
-    const QStringList chosen =
-        Choose(parent, FileDialogKind::Pictures, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles,
-               {tr("Supported files (*.bmp *.gif *.jpg *.jpeg *.png *.ico *.tif *.tiff *.tga *.pcx)"),
-                tr("All Files (*.*)")});
+    const QStringList chosen = Choose(parent, FileDialogKind::Pictures, QFileDialog::AcceptOpen,
+                                      QFileDialog::ExistingFiles, PictureFileFilters());
     return std::vector<QString>(chosen.begin(), chosen.end());
   };
-  prompts.saveRom = [](QWidget* parent) {
-    return ChooseToSave(parent, FileDialogKind::Roms, {tr("Gameboy Advance Rom (*.gba)"), tr("全部文件 (*.*)")});
-  };
-  prompts.openList = [](QWidget* parent) { return ChooseToOpen(parent, FileDialogKind::Lists, ListFilters()); };
-  prompts.saveList = [](QWidget* parent) { return ChooseToSave(parent, FileDialogKind::Lists, ListFilters()); };
+  prompts.saveRom = [](QWidget* parent) { return ChooseToSave(parent, FileDialogKind::Roms, RomFileFilters()); };
+  prompts.openList = [](QWidget* parent) { return ChooseToOpen(parent, FileDialogKind::Lists, ListFileFilters()); };
+  prompts.saveList = [](QWidget* parent) { return ChooseToSave(parent, FileDialogKind::Lists, ListFileFilters()); };
   prompts.message = [](QWidget* parent, const QString& text, const QString& detail) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Cartfolio"), text, QMessageBox::Ok, parent);
     if (!detail.isEmpty()) box.setDetailedText(detail);
@@ -92,7 +85,7 @@ CMainDlg::Prompts CMainDlg::DialogPrompts() {
     return true;
   };
   prompts.openRom = [](QWidget* parent) {
-    return ChooseToOpen(parent, FileDialogKind::PlayRom, {tr("Gameboy Advance Rom (*.gba)"), tr("全部文件 (*.*)")});
+    return ChooseToOpen(parent, FileDialogKind::PlayRom, RomFileFilters());
   };
   prompts.play = [](QWidget* parent, const std::string& romPath) {
     // Its own window, which goes away (and stops the console) when closed.

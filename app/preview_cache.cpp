@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/picture_image.h"
+#include "app/screen_image.h"
 #include "convert/convert_picture.h"
 #include "convert/picture_loader.h"
 #include "convert/streamed_conversion.h"
@@ -13,8 +14,7 @@ namespace cartfolio::app {
 
 namespace {
 
-constexpr int kPreviewWidth = kScreenWidth;
-constexpr int kPreviewHeight = kScreenHeight;
+const QSize kPreviewBox(kScreenWidth, kScreenHeight);
 
 // What tells one state of a file from another without reading it.
 struct FileStamp {
@@ -36,17 +36,33 @@ bool SameShape(const PictureSettings& a, const PictureSettings& b) {
          a.cropRect == b.cropRect;
 }
 
-// The source's figures; its image is made by the caller, who may keep it.
-void DescribeSource(Preview& preview, const Picture& source, QImage view) {
+// The settings that finish a shape; the quality only encodes it.
+bool SameFinish(const PictureSettings& a, const PictureSettings& b) {
+  return a.gamma == b.gamma && a.brightness == b.brightness && a.contrast == b.contrast && a.sharpen == b.sharpen;
+}
+
+struct SourceViews {
+  QImage fitted, topLeft, stretched;
+};
+
+SourceViews ViewsOf(const Picture& source) {
+  const QSize fitted = FittedSize(source.Width(), source.Height(), kPreviewBox);
+  return {SampledImage(source, fitted.width(), fitted.height()),
+          ToImage(source, kPreviewBox.width(), kPreviewBox.height()),
+          SampledImage(source, kPreviewBox.width(), kPreviewBox.height())};
+}
+
+void DescribeSource(Preview& preview, const Picture& source, const SourceViews& views) {
   preview.loaded = true;
-  preview.source = std::move(view);
+  preview.source = views.fitted;
+  preview.sourceTopLeft = views.topLeft;
+  preview.sourceStretched = views.stretched;
   preview.sourceWidth = source.Width();
   preview.sourceHeight = source.Height();
   preview.sourceBits = source.Bpp();
 }
 
 void DescribeTarget(Preview& preview, const Picture& converted) {
-  preview.target = ToImage(converted, kPreviewWidth, kPreviewHeight);
   preview.targetWidth = converted.Width();
   preview.targetHeight = converted.Height();
   preview.targetBits = converted.Bpp();
@@ -58,12 +74,17 @@ struct PreviewCache::Source {
   std::string path;
   FileStamp stamp;
   LoadResult loaded;
-  QImage view;  // its top-left part as the source preview shows it
+  SourceViews views;
 };
 
 struct PreviewCache::Shaped {
   std::string path;
   PictureSettings settings;  // the shape's settings; the rest are not used
+  Picture picture;
+};
+
+struct PreviewCache::Finished {
+  PictureSettings settings;  // the shape's and the finish's; not the quality
   Picture picture;
 };
 
@@ -73,6 +94,7 @@ PreviewCache::~PreviewCache() = default;
 void PreviewCache::Clear() {
   source_.reset();
   shaped_.reset();
+  finished_.reset();
 }
 
 const PreviewCache::Source* PreviewCache::SourceOf(const std::string& path) {
@@ -84,12 +106,12 @@ const PreviewCache::Source* PreviewCache::SourceOf(const std::string& path) {
   source->path = path;
   source->stamp = *stamp;
   source->loaded = LoadPictureFile(path);
-  if (source->loaded.ok()) source->view = ToImage(source->loaded.picture, kPreviewWidth, kPreviewHeight);
+  if (source->loaded.ok()) source->views = ViewsOf(source->loaded.picture);
   source_ = std::move(source);
   return source_.get();
 }
 
-Preview PreviewCache::Make(const std::string& path, const PictureSettings& settings) {
+Preview PreviewCache::Make(const std::string& path, const PictureSettings& settings, StoredAs stored) {
   Preview preview;
   const Source* source = SourceOf(path);
   if (source == nullptr || !source->loaded.ok()) {
@@ -97,7 +119,7 @@ Preview PreviewCache::Make(const std::string& path, const PictureSettings& setti
     return preview;
   }
   const Picture& picture = source->loaded.picture;
-  DescribeSource(preview, picture, source->view);
+  DescribeSource(preview, picture, source->views);
 
   if (!shaped_ || shaped_->path != path || !SameShape(shaped_->settings, settings)) {
     auto shaped = std::make_unique<Shaped>();
@@ -112,23 +134,33 @@ Preview PreviewCache::Make(const std::string& path, const PictureSettings& setti
       ShapePicture(shaped->picture, settings, true);
     }
     shaped_ = std::move(shaped);
+    finished_.reset();
   }
-  Picture finished = shaped_->picture;
-  ApplyFinishingSteps(finished, settings);
-  DescribeTarget(preview, finished);
+  if (!finished_ || !SameShape(finished_->settings, settings) || !SameFinish(finished_->settings, settings)) {
+    auto finished = std::make_unique<Finished>();
+    finished->settings = settings;
+    finished->picture = shaped_->picture;
+    ApplyFinishingSteps(finished->picture, settings);
+    finished_ = std::move(finished);
+  }
+  DescribeTarget(preview, finished_->picture);
+  preview.target = stored == StoredAs::FileUnchanged ? ScreenImage(picture)
+                                                     : StoredScreenImage(finished_->picture, settings.quality);
   return preview;
 }
 
-Preview MakePreviewUncached(const std::string& path, const PictureSettings& settings) {
+Preview MakePreviewUncached(const std::string& path, const PictureSettings& settings, StoredAs stored) {
   Preview preview;
   LoadResult loaded = LoadPictureFile(path);
   if (!loaded.ok()) {
     preview.error = loaded.error().message;
     return preview;
   }
-  DescribeSource(preview, loaded.picture, ToImage(loaded.picture, kPreviewWidth, kPreviewHeight));
+  DescribeSource(preview, loaded.picture, ViewsOf(loaded.picture));
+  if (stored == StoredAs::FileUnchanged) preview.target = ScreenImage(loaded.picture);
   ConvertPicture(loaded.picture, settings, true);
   DescribeTarget(preview, loaded.picture);
+  if (stored == StoredAs::Converted) preview.target = StoredScreenImage(loaded.picture, settings.quality);
   return preview;
 }
 

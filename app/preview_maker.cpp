@@ -6,14 +6,13 @@
 
 namespace cartfolio::app {
 
-PreviewMaker::PreviewMaker(QObject* parent) : QObject(parent) {
+PreviewMaker::PreviewMaker(QObject* parent) : QObject(parent), cache_(std::make_shared<PreviewCache>()) {
   connect(&watcher_, &QFutureWatcher<Preview>::finished, this, &PreviewMaker::done);
 }
 
-PreviewMaker::~PreviewMaker() {
-  // The worker uses the cache, which goes with this object.
-  watcher_.waitForFinished();
-}
+// A preview being made is not waited for: its worker holds the cache, and
+// its result goes nowhere. Closing a window never waits for a decode.
+PreviewMaker::~PreviewMaker() = default;
 
 void PreviewMaker::request(Request request) {
   if (running_) {
@@ -25,8 +24,8 @@ void PreviewMaker::request(Request request) {
 
 void PreviewMaker::start(Request request) {
   running_ = request;
-  watcher_.setFuture(QtConcurrent::run(&WorkerPool(), [this, request = std::move(request)] {
-    return cache_.Make(request.path, request.settings);
+  watcher_.setFuture(QtConcurrent::run(&WorkerPool(), [cache = cache_, request = std::move(request)] {
+    return cache->Make(request.path, request.settings, request.stored);
   }));
 }
 

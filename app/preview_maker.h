@@ -6,6 +6,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,7 @@ class PreviewMaker : public QObject {
     RowId id = 0;
     std::string path;
     PictureSettings settings;
+    StoredAs stored = StoredAs::Converted;
   };
 
   explicit PreviewMaker(QObject* parent = nullptr);
@@ -39,7 +41,7 @@ class PreviewMaker : public QObject {
   void start(Request request);
   void done();
 
-  PreviewCache cache_;
+  std::shared_ptr<PreviewCache> cache_;  // shared with the worker that uses it
   std::optional<Request> running_;
   std::optional<Request> waiting_;
   QFutureWatcher<Preview> watcher_;

@@ -4,8 +4,11 @@
 //
 //   showing another picture   the decode, the shape, the finish (nothing kept)
 //   a colour value or sharpen the kept shape finished again
+//   the quality               the kept finished picture encoded and decoded again
 //   a mode or the rotation    the kept source shaped again
 //
+// Every preview ends with the picture as the console shows it: the JPEG
+// stream at the row's quality, decoded, in the screen's colours.
 // Goals: 1.3x, 0.2x and 0.5x. Each figure is the best of several runs.
 #include <algorithm>
 #include <chrono>
@@ -68,6 +71,7 @@ int main(int argc, char** argv) {
       {"brightness", [](PictureSettings& s, int k) { s.brightness = static_cast<uint32_t>(10 + k % 2); }, 0.2},
       {"contrast", [](PictureSettings& s, int k) { s.contrast = static_cast<uint32_t>(10 + k % 2); }, 0.2},
       {"sharpen", [](PictureSettings& s, int k) { s.sharpen = k % 2; }, 0.2},
+      {"quality", [](PictureSettings& s, int k) { s.quality = static_cast<uint32_t>(k % 2 ? 5 : 95); }, 0.2},
       {"resize mode", [](PictureSettings& s, int k) {
          s.resizeMode = k % 2 ? cartfolio::ResizeMode::ScreenFit : cartfolio::ResizeMode::LargeFill;
        }, 0.5},

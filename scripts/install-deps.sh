@@ -6,7 +6,7 @@ want=(cmake g++ make pkg-config libjpeg62-turbo-dev libpng-dev zlib1g-dev libtif
       libgif-dev libexif-dev libwmf-dev qt6-base-dev qt6-base-dev-tools fonts-noto-cjk
       gcc-arm-none-eabi binutils-arm-none-eabi libnewlib-arm-none-eabi
       fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev libmgba-dev xvfb xauth
-      desktop-file-utils shared-mime-info qt6-l10n-tools qt6-tools-dev
+      desktop-file-utils shared-mime-info qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
       dpkg-dev file lintian man-db appstream bash-completion
       dbus-daemon at-spi2-core python3-pyatspi)
 [ $# -gt 0 ] && want=("$@")

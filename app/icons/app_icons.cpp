@@ -30,6 +30,15 @@ QIcon IconFromResources(const QString& name) {
 QIcon AppIcon() { return IconFromResources(QStringLiteral("app")); }
 QIcon UpIcon() { return IconFromResources(QStringLiteral("up")); }
 QIcon DownIcon() { return IconFromResources(QStringLiteral("down")); }
-QPixmap AboutPicture() { return QPixmap(QStringLiteral(":/about/about.png")); }
+QPixmap AboutPicture(qreal devicePixelRatio) {
+  if (devicePixelRatio > 1.25) {
+    QPixmap sharp(QStringLiteral(":/about/about-2x.png"));
+    if (!sharp.isNull()) {
+      sharp.setDevicePixelRatio(2);
+      return sharp;
+    }
+  }
+  return QPixmap(QStringLiteral(":/about/about.png"));
+}
 
 }  // namespace cartfolio::app

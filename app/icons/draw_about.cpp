@@ -1,20 +1,21 @@
 // Build-time tool: draws the picture of the About box, 550x500 pixels, and
-// writes it as an 8-bit RGB PNG with no alpha.
+// writes it as an 8-bit RGB PNG with no alpha; also at 1100x1000, for
+// screens that show two pixels for one.
 //
-//   draw_about OUTPUT_FILE
+//   draw_about OUTPUT_FILE [OUTPUT_FILE_AT_TWICE_THE_SIZE]
 //
 // The picture is the program's console, larger and in more detail than the
-// icon, with photo cards fanned out behind it, over the program's name,
-// version and what it does. Its text is drawn with the Noto CJK fonts
-// (Debian's fonts-noto-cjk, which scripts/install-deps.sh installs); the
-// tool fails rather than draw the Chinese lines in a stand-in font.
+// icon, with photo cards fanned out behind it, over the program's name; the
+// lower part is left to the words the About box lays over it in the
+// window's language. The name is drawn with Noto Serif CJK (Debian's
+// fonts-noto-cjk, which scripts/install-deps.sh installs); the tool fails
+// rather than draw it in a stand-in font.
 #include <QColor>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
-#include <QList>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -32,7 +33,6 @@
 #include <initializer_list>
 
 #include "app/icons/console_colors.h"
-#include "cartfolio_version.h"
 
 namespace {
 
@@ -40,18 +40,15 @@ using namespace cartfolio::icons;
 
 constexpr int kWidth = 550;
 constexpr int kHeight = 500;
-// The About box puts its OK button over the picture's lower right corner;
-// the words stay out of that corner.
-const QRectF kButtonCorner(462, 466, 88, 34);
+// The About box lays its words and its OK button over this part of the
+// picture, which holds nothing but the paper.
+const QRectF kWordsArea(0, 368, kWidth, kHeight - 368);
 
 const QColor kPaper(0xfb, 0xf8, 0xf3);
 const QColor kHalo(0xe4, 0xdf, 0xfa);
 const QColor kTitle(0x2a, 0x22, 0x6e);
-const QColor kText(0x3a, 0x37, 0x4e);
-const QColor kQuiet(0x74, 0x71, 0x88);
 
 const char kSerif[] = "Noto Serif CJK SC";
-const char kSans[] = "Noto Sans CJK SC";
 
 // A soft shadow under a rounded shape: rings of faint darkness growing out
 // from it, which reads as blur without a blur filter.
@@ -435,46 +432,25 @@ QRectF DrawLine(QPainter& painter, const QString& text, QFont font, QColor color
   return QRectF(origin.x(), baseline - metrics.ascent(), width, metrics.height());
 }
 
-// Draws the name, the version, what the program does and the credit.
-// False if a line would leave the picture or run under the OK button.
+// Draws the name. The words under it (the version, what the program does,
+// the credit) are the About box's own, in the window's language, laid over
+// the picture's empty lower part.
+// False if the name would leave the picture.
 bool DrawWords(QPainter& painter) {
   const qreal mid = kWidth / 2.0;
-  QList<QRectF> lines;
   QFont title = Font(kSerif, 50, QFont::Bold);
   title.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-  lines << DrawLine(painter, QStringLiteral("Cartfolio"), title, kTitle, mid, 352);
-  lines << DrawLine(painter, QStringLiteral("版本 %1  ·  Version %1").arg(QStringLiteral(CARTFOLIO_VERSION)),
-                    Font(kSans, 14, QFont::Normal), kQuiet, mid, 380);
-
-  // Three dots in the landscape's colours between the name and the words.
-  painter.setPen(Qt::NoPen);
-  int k = -1;
-  for (const QColor& dot : {kSkyTop, kSun, kHill}) {
-    painter.setBrush(dot);
-    painter.drawEllipse(QPointF(mid + 14 * k++, 400), 3, 3);
-  }
-
-  lines << DrawLine(painter, QStringLiteral("把照片和图画装进掌机卡带，做成随身翻看的相册"),
-                    Font(kSerif, 19, QFont::Normal), kText, mid, 434);
-  lines << DrawLine(painter, QStringLiteral("Your photos and drawings, an album on a handheld cartridge"),
-                    Font(kSans, 13, QFont::Normal), kQuiet, mid, 458);
-
-  const QFont credit = Font(kSans, 12, QFont::Normal);
-  const QString team = QStringLiteral("Cartfolio 团队");
-  lines << DrawLine(painter, team, credit, kQuiet, 22 + QFontMetricsF(credit).horizontalAdvance(team) / 2, 488);
-
-  const QRectF picture(0, 0, kWidth, kHeight);
-  for (const QRectF& line : lines) {
-    if (!picture.contains(line) || line.intersects(kButtonCorner)) return false;
-  }
-  return true;
+  const QRectF name = DrawLine(painter, QStringLiteral("Cartfolio"), title, kTitle, mid, 352);
+  return QRectF(0, 0, kWidth, kHeight).contains(name) && !name.intersects(kWordsArea);
 }
 
-// A null image if the words do not fit.
-QImage DrawAbout() {
+// The picture with `scale` times the pixels each way, for screens that
+// show two pixels for one. A null image if the words do not fit.
+QImage DrawAbout(int scale) {
   // Drawn with alpha so that the shadows blend, then flattened to RGB.
-  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  QImage image(kWidth * scale, kHeight * scale, QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&image);
+  painter.scale(scale, scale);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.setPen(Qt::NoPen);
@@ -486,42 +462,39 @@ QImage DrawAbout() {
   const bool words_fit = DrawWords(painter);
   painter.end();
   if (!words_fit) {
-    std::fprintf(stderr, "draw_about: a line of text leaves the picture or runs under the OK button\n");
+    std::fprintf(stderr, "draw_about: the name leaves the picture or runs into the words under it\n");
     return QImage();
   }
   return image.convertToFormat(QImage::Format_RGB888);
 }
 
-bool HaveFonts() {
-  const QStringList families = QFontDatabase::families();
-  for (const char* family : {kSerif, kSans}) {
-    if (!families.contains(QString::fromLatin1(family))) {
-      std::fprintf(stderr, "draw_about: the font \"%s\" is missing; install fonts-noto-cjk (scripts/install-deps.sh)\n",
-                   family);
-      return false;
-    }
-  }
-  return true;
+bool HaveFont() {
+  if (QFontDatabase::families().contains(QString::fromLatin1(kSerif))) return true;
+  std::fprintf(stderr, "draw_about: the font \"%s\" is missing; install fonts-noto-cjk (scripts/install-deps.sh)\n",
+               kSerif);
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: draw_about OUTPUT_FILE\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: draw_about OUTPUT_FILE [OUTPUT_FILE_AT_TWICE_THE_SIZE]\n");
     return 2;
   }
   // Text needs a font database, which needs a GUI application; the build
   // has no display, and needs none.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  if (!HaveFonts()) return 1;
-  const QString path = QString::fromLocal8Bit(argv[1]);
-  const QImage about = DrawAbout();
-  if (about.isNull()) return 1;
-  if (!about.save(path, "PNG")) {
-    std::fprintf(stderr, "draw_about: cannot write %s\n", qPrintable(path));
-    return 1;
+  if (!HaveFont()) return 1;
+  for (int scale = 1; scale < argc; ++scale) {
+    const QString path = QString::fromLocal8Bit(argv[scale]);
+    const QImage about = DrawAbout(scale);
+    if (about.isNull()) return 1;
+    if (!about.save(path, "PNG")) {
+      std::fprintf(stderr, "draw_about: cannot write %s\n", qPrintable(path));
+      return 1;
+    }
   }
   return 0;
 }

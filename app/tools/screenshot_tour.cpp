@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -40,6 +41,7 @@
 #include "app/console_keys_dialog.h"
 #include "app/console_preview.h"
 #include "app/crop_dialog.h"
+#include "app/crop_source_view.h"
 #include "app/main_app.h"
 #include "app/main_dlg.h"
 #include "app/options_dlg.h"
@@ -168,20 +170,39 @@ int main(int argc, char** argv) {
       const std::string stem = "preview-mode-" + std::to_string(mode);
       ok &= Save(window, dir, name(stem.c_str()).c_str());
     }
-
-    // The manual adjust dialog with its left line being dragged.
+    // The manual adjust dialog with its left line being dragged, then at
+    // twice its smallest size.
     const std::string first = QFile::encodeName(pictures.front()).toStdString();
-    cartfolio::app::CCropDialog crop(first, cartfolio::CropRect{20, 10, 220, 150}, &window);
+    cartfolio::PictureSettings cropSettings = window.model().list().at(0).settings;
+    cropSettings.cropRect = cartfolio::CropRect{20, 10, 220, 150};
+    cartfolio::app::CCropDialog crop(first, cropSettings, &window);
     crop.show();
-    Settle();
-    QTest::mousePress(&crop, Qt::LeftButton, {}, QPoint(20, 80));
-    QMouseEvent drag(QEvent::MouseMove, QPointF(60, 80), crop.mapToGlobal(QPointF(60, 80)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&crop, &drag);
+    WaitFor([&] { return !crop.loading() && !crop.targetPending(); }, 20000);
+    cartfolio::app::CropSourceView* lines = crop.sourceView();
+    QTest::mousePress(lines, Qt::LeftButton, {}, lines->pointOfUnit(QPoint(20, 80)));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(lines->pointOfUnit(QPoint(60, 80))),
+                     lines->mapToGlobal(QPointF(lines->pointOfUnit(QPoint(60, 80)))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(lines, &drag);
+    WaitFor([&] { return !crop.targetPending(); }, 20000);
     ok &= Save(crop, dir, name("crop-dialog-dragging").c_str());
-    QTest::mouseRelease(&crop, Qt::LeftButton, {}, QPoint(60, 80));
+    QTest::mouseRelease(lines, Qt::LeftButton, {}, lines->pointOfUnit(QPoint(60, 80)));
+    WaitFor([&] { return !crop.targetPending(); }, 20000);
     ok &= Save(crop, dir, name("crop-dialog").c_str());
+    crop.resize(crop.sizeHint() * 2);
+    WaitFor([&] { return lines->scale() == 2; }, 5000);
+    ok &= Save(crop, dir, name("crop-dialog-grown").c_str());
     crop.hide();
+
+    // The lowest quality, and the source preview clicked to its unscaled
+    // top-left view.
+    auto* quality = window.findChild<QLineEdit*>(QStringLiteral("edit1018Quality"));
+    quality->selectAll();
+    QTest::keyClicks(quality, QStringLiteral("5"));
+    WaitFor([&] { return !window.previewPending(); }, 20000);
+    QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("preview1010Source")), Qt::LeftButton);
+    ok &= Save(window, dir, name("preview-quality-5-top-left").c_str());
+    QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("preview1010Source")), Qt::LeftButton);
 
     cartfolio::app::CAboutDialog about(&window);
     about.show();

@@ -11,6 +11,18 @@
         <source>确定</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>版本 %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>把照片和图画装进掌机卡带，做成随身翻看的相册</source>
+        <translation>Your photos and drawings, an album on a handheld cartridge</translation>
+    </message>
+    <message>
+        <source>Cartfolio 团队</source>
+        <translation>The Cartfolio team</translation>
+    </message>
 </context>
 <context>
     <name>cartfolio::app::CConsoleKeysDialog</name>
@@ -53,6 +65,10 @@
         <source>试玩 - %1</source>
         <translation>Play - %1</translation>
     </message>
+    <message>
+        <source>游戏机屏幕</source>
+        <translation>Console screen</translation>
+    </message>
 </context>
 <context>
     <name>cartfolio::app::CCropDialog</name>
@@ -80,13 +96,17 @@
         <source>目标图片 (已固定横纵比)</source>
         <translation>Target picture (aspect ratio fixed)</translation>
     </message>
+    <message>
+        <source>正在读取图片...</source>
+        <translation>Reading the picture...</translation>
+    </message>
+    <message>
+        <source>无法手动调整这幅图片。</source>
+        <translation>This picture cannot be adjusted by hand.</translation>
+    </message>
 </context>
 <context>
     <name>cartfolio::app::CMainDlg</name>
-    <message>
-        <source>Cartfolio V %1  - 由 Cartfolio 团队制作</source>
-        <translation>Cartfolio V %1  - by the Cartfolio team</translation>
-    </message>
     <message>
         <source>删除图片</source>
         <translation>Delete</translation>
@@ -290,26 +310,6 @@ Do you want to replace it?</translation>
         <translation>The picture list could not be opened; the list is unchanged.</translation>
     </message>
     <message>
-        <source>Cartfolio 图片列表 (*.sld)</source>
-        <translation>Cartfolio picture lists (*.sld)</translation>
-    </message>
-    <message>
-        <source>全部文件 (*.*)</source>
-        <translation>All files (*.*)</translation>
-    </message>
-    <message>
-        <source>Supported files (*.bmp *.gif *.jpg *.jpeg *.png *.ico *.tif *.tiff *.tga *.pcx)</source>
-        <translation>Supported files (*.bmp *.gif *.jpg *.jpeg *.png *.ico *.tif *.tiff *.tga *.pcx)</translation>
-    </message>
-    <message>
-        <source>All Files (*.*)</source>
-        <translation>All Files (*.*)</translation>
-    </message>
-    <message>
-        <source>Gameboy Advance Rom (*.gba)</source>
-        <translation>Gameboy Advance Rom (*.gba)</translation>
-    </message>
-    <message>
         <source>原始图片</source>
         <comment>heading of the source figures</comment>
         <translation>Source</translation>
@@ -322,10 +322,6 @@ Do you want to replace it?</translation>
     <message>
         <source>关于 Cartfolio (&amp;A)...</source>
         <translation>&amp;About Cartfolio...</translation>
-    </message>
-    <message>
-        <source>无法手动调整这幅图片。</source>
-        <translation>This picture cannot be adjusted by hand.</translation>
     </message>
     <message>
         <source>正在生成预览...</source>
@@ -428,10 +424,6 @@ Do you want to replace it?</translation>
     <message>
         <source>未命名</source>
         <translation>Untitled</translation>
-    </message>
-    <message>
-        <source>%1[*] - Cartfolio V 1.0  - 由 Cartfolio 团队制作</source>
-        <translation>%1[*] - Cartfolio V 1.0  - by the Cartfolio team</translation>
     </message>
     <message>
         <source>已撤销: %1</source>
@@ -586,6 +578,10 @@ Do you want to replace it?</translation>
     <message>
         <source>目标图片边框</source>
         <translation>Target preview frame</translation>
+    </message>
+    <message>
+        <source>%1[*] - Cartfolio V %2  - 由 Cartfolio 团队制作</source>
+        <translation>%1[*] - Cartfolio V %2  - by the Cartfolio team</translation>
     </message>
 </context>
 <context>
@@ -883,6 +879,78 @@ Do you want to replace it?</translation>
     <message>
         <source>插入图片...</source>
         <translation>Insert files...</translation>
+    </message>
+    <message>
+        <source>裁剪线</source>
+        <translation>Crop lines</translation>
+    </message>
+    <message>
+        <source>左边的线</source>
+        <translation>the left line</translation>
+    </message>
+    <message>
+        <source>左上角</source>
+        <translation>the top-left corner</translation>
+    </message>
+    <message>
+        <source>上边的线</source>
+        <translation>the top line</translation>
+    </message>
+    <message>
+        <source>右上角</source>
+        <translation>the top-right corner</translation>
+    </message>
+    <message>
+        <source>右边的线</source>
+        <translation>the right line</translation>
+    </message>
+    <message>
+        <source>右下角</source>
+        <translation>the bottom-right corner</translation>
+    </message>
+    <message>
+        <source>下边的线</source>
+        <translation>the bottom line</translation>
+    </message>
+    <message>
+        <source>左下角</source>
+        <translation>the bottom-left corner</translation>
+    </message>
+    <message>
+        <source>全部文件 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>支持的文件 (%1)</source>
+        <translation>Supported files (%1)</translation>
+    </message>
+    <message>
+        <source>Cartfolio 图片列表 (*.sld)</source>
+        <translation>Cartfolio picture lists (*.sld)</translation>
+    </message>
+    <message>
+        <source>Gameboy Advance Rom (*.gba)</source>
+        <translation>Gameboy Advance Rom (*.gba)</translation>
+    </message>
+    <message>
+        <source>原始图片</source>
+        <translation>Source picture</translation>
+    </message>
+    <message>
+        <source>整幅图片。点击查看左上角的原大像素。</source>
+        <translation>The whole picture. Click to see its top-left pixels at full size.</translation>
+    </message>
+    <message>
+        <source>左上角的原大像素。点击查看整幅图片。</source>
+        <translation>The top-left pixels at full size. Click to see the whole picture.</translation>
+    </message>
+    <message>
+        <source>左 %1, 上 %2, 右 %3, 下 %4; 方向键移动的是%5。</source>
+        <translation>Left %1, top %2, right %3, bottom %4; the arrow keys move %5.</translation>
+    </message>
+    <message>
+        <source>拖动线条或角; 方向键移动所选的线或角 (按住 Shift 每次 10), 空格键选择另一条线或另一个角。</source>
+        <translation>Drag a line or a corner; the arrow keys move the chosen one (10 at a time with Shift), Space chooses another line or corner.</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 // The About box: its picture comes out of the resources as drawn, is shown
-// whole and unscaled, and the box closes by OK, Escape and the close box,
-// with or without its picture.
+// whole and unscaled (drawn with twice the pixels for a screen that shows
+// two for one), its words lie on the picture's empty lower part, and the
+// box closes by OK, Escape and the close box, with or without its picture.
 #include <QDialog>
 #include <QFile>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include "app/about_dialog.h"
 #include "app/dialog_units.h"
 #include "tests/app/temporary_settings.h"
+#include "app/icons/app_icons.h"
 
 // The resource macros declare their functions in the enclosing namespace,
 // so they are called from the global one.
@@ -59,6 +61,29 @@ class AboutDialogTest : public QObject {
     const QImage shown = picture->grab(picture->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
     const QImage drawn = QImage(QString::fromLatin1(kAboutPath)).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown, drawn);
+  }
+
+  void aScreenOfTwoPixelsForOneGetsThePictureDrawnForIt() {
+    const QPixmap sharp = AboutPicture(2);
+    QCOMPARE(sharp.size(), QSize(1100, 1000));
+    QCOMPARE(sharp.deviceIndependentSize(), QSizeF(550, 500));
+    QCOMPARE(AboutPicture(1).size(), QSize(550, 500));
+  }
+
+  // The words and the button stay off the drawing and the name: below the
+  // top 368 pixels of the picture, and inside it.
+  void theWordsLieOnThePicturesEmptyPart() {
+    CAboutDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRect picture = Picture(dialog)->geometry();
+    const auto* words = dialog.findChild<QWidget*>("aboutWords");
+    QVERIFY(words);
+    QVERIFY(words->geometry().top() >= picture.top() + 368);
+    QVERIFY(picture.contains(words->geometry()));
+    for (const QWidget* child : words->findChildren<QWidget*>()) {
+      if (child->isVisible()) QVERIFY(words->rect().contains(child->geometry()));
+    }
   }
 
   void itCloses_data() {

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -30,7 +31,10 @@ class ConsolePreviewTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().remove(QStringLiteral("console"));
+  }
 
   void theFirstPictureShowsAfterTheKeysThatOpenIt() {
     // A picture half red, half blue, built with the real viewer.
@@ -77,11 +81,37 @@ class ConsolePreviewTest : public QObject {
       QCOMPARE(preview.scale(), 2);
       preview.findChild<QComboBox*>(QStringLiteral("consoleScale"))->setCurrentIndex(2);
       QCOMPARE(preview.scale(), 3);
-      QCOMPARE(preview.findChild<QWidget*>(QStringLiteral("consoleScreen"))->size(), QSize(720, 480));
+      QCOMPARE(preview.screenRect().size(), QSize(720, 480));
     }
     CConsolePreview again;
     QCOMPARE(again.scale(), 3);
     again.findChild<QComboBox*>(QStringLiteral("consoleScale"))->setCurrentIndex(1);
+  }
+
+  // Resized by hand, the window shows the largest whole multiple of the
+  // screen that its view holds, centred, and the size box says which.
+  void aResizedWindowShowsTheLargestWholeMultiple() {
+    CConsolePreview preview;
+    preview.show();
+    auto* sizes = preview.findChild<QComboBox*>(QStringLiteral("consoleScale"));
+    sizes->setCurrentIndex(0);
+    QCOMPARE(preview.scale(), 1);
+    // The window resized so that its view has room for 2x and a bit, then
+    // for 2x across but not down (the keys' text below the view takes the
+    // lines it needs at the window's width, so the width comes first).
+    QWidget* view = preview.findChild<QWidget*>(QStringLiteral("consoleScreen"));
+    preview.resize(preview.width() - view->width() + 2 * 240 + 30, preview.height());
+    QTRY_COMPARE(view->width(), 2 * 240 + 30);
+    const QSize around = preview.size() - view->size();
+    preview.resize(around + QSize(2 * 240 + 30, 2 * 160 + 30));
+    QTRY_COMPARE(preview.scale(), 2);
+    QCOMPARE(sizes->currentData().toInt(), 2);
+    preview.resize(around + QSize(2 * 240 + 30, 2 * 160 - 10));
+    QTRY_COMPARE(preview.scale(), 1);
+    QCOMPARE(sizes->currentData().toInt(), 1);
+    const QRect screen = preview.screenRect();
+    QVERIFY(std::abs(screen.left() - (view->width() - screen.right() - 1)) <= 1);
+    sizes->setCurrentIndex(1);
   }
 
   void keysMapAsEmulatorsMapThemAndAChangeIsKept() {

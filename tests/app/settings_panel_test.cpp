@@ -15,10 +15,14 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <cmath>
 #include <functional>
 
+#include "app/crop_dialog.h"
 #include "app/main_dlg.h"
 #include "app/preview_cache.h"
+#include "app/screen_image.h"
+#include "convert/picture_loader.h"
 #include "front/status_texts.h"
 #include "front/words.h"
 #include "tests/cli/cli_runner.h"
@@ -133,15 +137,16 @@ class SettingsPanelTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(p.window.queue().idle(), 30000);
     bool opened = false;
     QTimer::singleShot(100, [&] {
-      QWidget* dialog = QApplication::activeModalWidget();
+      auto* dialog = qobject_cast<CCropDialog*>(QApplication::activeModalWidget());
       if (dialog == nullptr) return;
-      opened = true;
+      opened = QTest::qWaitFor([&] { return dialog->loaded(); }, 20000);
       // The left line, dragged from 0 to 30.
-      QTest::mousePress(dialog, Qt::LeftButton, {}, QPoint(0, 80));
-      QMouseEvent move(QEvent::MouseMove, QPointF(30, 80), dialog->mapToGlobal(QPointF(30, 80)), Qt::NoButton,
-                       Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(dialog, &move);
-      QTest::mouseRelease(dialog, Qt::LeftButton, {}, QPoint(30, 80));
+      CropSourceView* view = dialog->sourceView();
+      QTest::mousePress(view, Qt::LeftButton, {}, view->pointOfUnit(QPoint(0, 80)));
+      const QPointF to(view->pointOfUnit(QPoint(30, 80)));
+      QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(view, &move);
+      QTest::mouseRelease(view, Qt::LeftButton, {}, view->pointOfUnit(QPoint(30, 80)));
       dialog->findChild<QPushButton*>(ok ? "button1Ok" : "button2Cancel")->click();
     });
     p.Find<QPushButton>("button1033ManualAdjust")->click();
@@ -261,10 +266,10 @@ class SettingsPanelTest : public QObject {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QSize>("sourceShown");
     QTest::addColumn<QString>("target");
-    QTest::newRow("1024x768 shows its top-left 240x160") << 1024 << 768 << 2 << QSize(240, 160) << "240x160";
-    QTest::newRow("100x80 shows whole") << 100 << 80 << 2 << QSize(100, 80) << "240x160";
-    QTest::newRow("432x288 stretch counts 1.8 times") << 1024 << 768 << 3 << QSize(240, 160) << "432x288";
-    QTest::newRow("432x288 fit raises 403 to 416") << 336 << 240 << 4 << QSize(240, 160) << "416x288";
+    QTest::newRow("1024x768 shows whole, fitted") << 1024 << 768 << 2 << QSize(213, 160) << "240x160";
+    QTest::newRow("100x80 shows whole, unscaled") << 100 << 80 << 2 << QSize(100, 80) << "240x160";
+    QTest::newRow("432x288 stretch counts 1.8 times") << 1024 << 768 << 3 << QSize(213, 160) << "432x288";
+    QTest::newRow("432x288 fit raises 403 to 416") << 336 << 240 << 4 << QSize(224, 160) << "416x288";
   }
   void previewFiguresAndPictures() {
     QFETCH(int, width);
@@ -286,20 +291,92 @@ class SettingsPanelTest : public QObject {
     QVERIFY(p.window.statusText().startsWith(Q(ReadyText(SourceWords(), 1))));
   }
 
-  void theTargetPreviewIsTheConvertedPictureTheCommandLineWrites() {
+  // A click on the source preview shows the picture's top-left pixels as
+  // they are, another click the whole picture again; with manual adjust on,
+  // the crop rectangle is drawn on the whole picture.
+  void theSourcePreviewShowsTheWholePictureOrItsCornerUnscaled() {
+    Panel p({{1024, 768}});
+    QWidget* preview = p.Find<QWidget>("preview1010Source");
+    const QImage picture = QImage(Q(p.Row(0).path)).convertToFormat(QImage::Format_RGB888);
+    QCOMPARE(p.Shown("preview1010Source").size(), QSize(213, 160));
+    QTest::mouseClick(preview, Qt::LeftButton);
+    QCOMPARE(p.Shown("preview1010Source"), picture.copy(0, 0, 240, 160));
+    QTest::mouseClick(preview, Qt::LeftButton);
+    const QImage whole = p.Shown("preview1010Source");
+    QCOMPARE(whole.size(), QSize(213, 160));
+
+    // Switched on, the rectangle covers the grid; its outline shows at once
+    // on the picture's edge, and again when the picture is shown next.
+    p.Find<QCheckBox>("check1034ManualAdjust")->click();
+    QVERIFY(!p.window.previewPending());
+    QCOMPARE(QColor(p.Shown("preview1010Source").pixel(0, 80)), QColor(Qt::white));
+    p.Show(0);
+    const QImage cropped = p.Shown("preview1010Source");
+    QCOMPARE(cropped.size(), whole.size());
+    QCOMPARE(cropped.pixel(106, 80), whole.pixel(106, 80));
+    QCOMPARE(QColor(cropped.pixel(0, 80)), QColor(Qt::white));
+    QVERIFY(QColor(whole.pixel(0, 80)) != QColor(Qt::white));
+  }
+
+  // The target preview is what the album stores, as the console shows it:
+  // the stream the command line writes for the picture, decoded, in the
+  // screen's 5 bits a channel, centred on the black screen.
+  void theTargetPreviewIsTheStreamTheCommandLineWrites() {
     Panel p({{640, 300}});
     p.Find<QComboBox>("combo1014Resize")->setCurrentIndex(1);
     p.Type("edit1028Gamma", QStringLiteral("12"));
     p.Find<QCheckBox>("check1036Sharpen")->click();
+    p.Type("edit1018Quality", QStringLiteral("30"));
     p.WaitForPreview();
     const std::string picture = p.Row(0).path;
     const fixtures::CliRun cli = fixtures::RunProgram(
         CARTFOLIO_CLI, p.dir,
-        {"convert", picture, p.dir / "cli.png", "--resize-mode", "1", "--gamma", "12", "--sharpen", "1", "--rotate", "0"});
+        {"convert", picture, p.dir / "cli.jpg", "--resize-mode", "1", "--gamma", "12", "--sharpen", "1", "--rotate",
+         "0", "--quality", "30"});
     QCOMPARE(cli.code, 0);
-    const QImage written = QImage(Q(p.dir / "cli.png")).convertToFormat(QImage::Format_RGB888);
-    QVERIFY(!written.isNull());
-    QCOMPARE(p.Shown("preview1011Target"), written);
+    const LoadResult stored = LoadPictureFile(p.dir / "cli.jpg");
+    QVERIFY(stored.ok());
+    QCOMPARE(p.Shown("preview1011Target"), ScreenImage(stored.picture));
+  }
+
+  // Quality 5 against 95 on a photo: the preview shows the difference.
+  void theTargetPreviewShowsTheQuality() {
+    Panel p({});
+    p.window.DropPictures({QStringLiteral(CARTFOLIO_SOURCE_DIR "/examples/photo.jpg")});
+    QTRY_VERIFY_WITH_TIMEOUT(!p.window.busy() && p.window.queue().idle(), 30000);
+    p.Show(0);
+    p.Type("edit1018Quality", QStringLiteral("5"));
+    p.WaitForPreview();
+    const QImage low = p.Shown("preview1011Target");
+    p.Type("edit1018Quality", QStringLiteral("95"));
+    p.WaitForPreview();
+    const QImage high = p.Shown("preview1011Target");
+    QCOMPARE(low.size(), high.size());
+    double squares = 0;
+    for (int y = 0; y < low.height(); ++y) {
+      for (int x = 0; x < low.width(); ++x) {
+        const QRgb a = low.pixel(x, y), b = high.pixel(x, y);
+        for (const int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) squares += d * d;
+      }
+    }
+    const double mse = squares / (3.0 * low.width() * low.height());
+    const double psnr = mse == 0 ? 1e9 : 10 * std::log10(255.0 * 255.0 / mse);
+    QVERIFY2(psnr < 40, qPrintable(QStringLiteral("PSNR %1 dB").arg(psnr)));
+  }
+
+  // A JPEG that goes into the album unchanged ("OK!") is shown as it is,
+  // whatever its quality setting says.
+  void aPictureStoredUnchangedShowsItself() {
+    Panel p({});
+    const std::string path = p.dir / "screen.jpg";
+    fixtures::WriteJpeg(path, 240, 160);
+    p.window.DropPictures({Q(path)});
+    QTRY_VERIFY_WITH_TIMEOUT(!p.window.busy() && p.window.queue().idle(), 30000);
+    QVERIFY(p.Row(0).storeUnchanged);
+    p.Show(0);
+    p.Type("edit1018Quality", QStringLiteral("5"));
+    p.WaitForPreview();
+    QCOMPARE(p.Shown("preview1011Target"), ScreenImage(LoadPictureFile(path).picture));
   }
 
   void aPictureThatNoLongerLoadsShowsWhyAndZeroFigures() {
@@ -325,6 +402,7 @@ class SettingsPanelTest : public QObject {
         [](PictureSettings& x) { x.gamma = 30; },
         [](PictureSettings& x) { x.brightness = 20; x.contrast = 10; },
         [](PictureSettings& x) { x.sharpen = 1; },
+        [](PictureSettings& x) { x.quality = 10; },
         [](PictureSettings& x) { x.resizeMode = ResizeMode::LargeFit; },
         [](PictureSettings& x) { x.samplingMode = SamplingMode::BSpline; },
         [](PictureSettings& x) { x.rotate = 1; },
@@ -339,6 +417,7 @@ class SettingsPanelTest : public QObject {
       QVERIFY(kept.loaded && fresh.loaded);
       QVERIFY2(kept.target == fresh.target, qPrintable(QString("step %1").arg(i)));
       QCOMPARE(kept.source, fresh.source);
+      QCOMPARE(kept.sourceTopLeft, fresh.sourceTopLeft);
       QCOMPARE(kept.targetWidth, fresh.targetWidth);
       QCOMPARE(kept.targetHeight, fresh.targetHeight);
     }
@@ -361,7 +440,7 @@ class SettingsPanelTest : public QObject {
   static const std::vector<HandlerCase>& Cases() {
     static const std::vector<HandlerCase> kCases = {
         {"quality typed", [](Panel& p) { p.Type("edit1018Quality", QStringLiteral("40")); },
-         [](const PictureSettings& s) { return s.quality == 40; }, true, true, false},
+         [](const PictureSettings& s) { return s.quality == 40; }, true, true, true},
         {"gamma typed", [](Panel& p) { p.Type("edit1028Gamma", QStringLiteral("7")); },
          [](const PictureSettings& s) { return s.gamma == 7; }, true, true, true},
         {"brightness typed", [](Panel& p) { p.Type("edit1031Brightness", QStringLiteral("9")); },

@@ -1,20 +1,45 @@
-// The window's translation: every text of the English translation is
-// translated and keeps the figures of its source, and a user whose locale
-// is not Chinese reads the window in English.
+// The window's language: every text of the English translation is
+// translated and keeps the figures of its source; a user whose locale is
+// not Chinese reads the window in English, and a Chinese one reads Qt's own
+// texts (message box buttons, file dialogs) in Chinese too; the font
+// follows the language. Run once in the test environment's locale and once
+// under LANG=zh_CN.UTF-8.
+#include <QAbstractButton>
 #include <QFile>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
+#include "app/about_dialog.h"
+#include "app/file_filters.h"
 #include "app/main_app.h"
 #include "app/main_dlg.h"
 #include "tests/app/temporary_settings.h"
+#include "convert/picture_format.h"
 
 namespace cartfolio::app {
 
 namespace {
+
+bool HasChinese(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+}
+
+// The buttons of a message box as it would open now.
+QStringList MessageBoxButtons() {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Cartfolio"), QStringLiteral("?"),
+                  QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+  QStringList texts;
+  for (QAbstractButton* button : box.buttons()) texts << button->text();
+  return texts;
+}
 
 QSet<QString> Placeholders(const QString& text) {
   QSet<QString> found;
@@ -29,6 +54,14 @@ class TranslationTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // First, before any test installs another language: what the program
+  // chose from the locale it started in.
+  void atStartQtsOwnTextsFollowTheLocale() {
+    const bool chinese = QLocale().language() == QLocale::Chinese;
+    for (const QString& text : MessageBoxButtons()) QVERIFY2(HasChinese(text) == chinese, qPrintable(text));
+    QCOMPARE(QCoreApplication::translate("cartfolio::app::CMainDlg", "删除图片") == QStringLiteral("删除图片"), chinese);
+  }
+
   void everyTextIsTranslatedWithItsFigures() {
     QFile file(QStringLiteral(CARTFOLIO_SOURCE_DIR "/app/translations/cartfolio_en.ts"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -55,6 +88,64 @@ class TranslationTest : public QObject {
     auto* app = static_cast<CMainApp*>(QCoreApplication::instance());
     QVERIFY(app->installTranslation(QLocale(QLocale::Chinese, QLocale::Taiwan)));
     QCOMPARE(QCoreApplication::translate("cartfolio::app::CMainDlg", "删除图片"), QStringLiteral("删除图片"));
+  }
+
+  void aChineseDesktopReadsQtsOwnTextsInChinese() {
+    auto* app = static_cast<CMainApp*>(QCoreApplication::instance());
+    QVERIFY(app->installTranslation(QLocale(QLocale::Chinese, QLocale::China)));
+    for (const QString& text : MessageBoxButtons()) QVERIFY2(HasChinese(text), qPrintable(text));
+    CAboutDialog about;
+    QVERIFY(HasChinese(about.findChild<QLabel*>("labelPurpose")->text()));
+    QVERIFY(app->installTranslation(QLocale(QLocale::English, QLocale::UnitedStates)));
+    for (const QString& text : MessageBoxButtons()) QVERIFY2(!HasChinese(text), qPrintable(text));
+    CAboutDialog english;
+    QCOMPARE(english.findChild<QLabel*>("labelPurpose")->text(),
+             QStringLiteral("Your photos and drawings, an album on a handheld cartridge"));
+  }
+
+  // The file dialogs offer every format the loader reads by its name, and
+  // every file, in both languages.
+  void theFileFiltersListEveryFormatAndAllFiles_data() {
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("Chinese") << true;
+    QTest::newRow("English") << false;
+  }
+
+  void theFileFiltersListEveryFormatAndAllFiles() {
+    QFETCH(bool, chinese);
+    auto* app = static_cast<CMainApp*>(QCoreApplication::instance());
+    QVERIFY(app->installTranslation(chinese ? QLocale(QLocale::Chinese, QLocale::China)
+                                            : QLocale(QLocale::English, QLocale::UnitedStates)));
+    const QStringList pictures = PictureFileFilters();
+    const auto lists = [&](const QString& pattern) {
+      return pictures.front().contains(pattern + QLatin1Char(' ')) || pictures.front().contains(pattern + QLatin1Char(')'));
+    };
+    for (int f = 0; f < static_cast<int>(PictureFormat::Unknown); ++f) {
+      const std::string_view name = FormatName(static_cast<PictureFormat>(f));
+      const QString pattern = QStringLiteral("*.") + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+      if (name != "unknown") QVERIFY2(lists(pattern), qPrintable(pattern));
+    }
+    for (const char* other : {"*.jpeg", "*.tiff", "*.ico", "*.wbmp"}) QVERIFY2(lists(QLatin1String(other)), other);
+    for (const QStringList& filters : {pictures, ListFileFilters(), RomFileFilters()}) {
+      QVERIFY2(filters.back().endsWith(QStringLiteral(" (*)")), qPrintable(filters.back()));
+      QCOMPARE(HasChinese(filters.back()), chinese);
+    }
+    QVERIFY(app->installTranslation(QLocale(QLocale::English, QLocale::UnitedStates)));
+  }
+
+  // The desktop's font at its size; under Chinese, a font without Chinese
+  // glyphs gives way to Noto Sans CJK SC, the desktop's behind it.
+  void theFontIsTheDesktopsWithChineseGlyphsUnderChinese() {
+    if (!QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK SC"))) QSKIP("Noto Sans CJK SC is missing");
+    QFont latin(QStringLiteral("DejaVu Sans"));
+    latin.setPointSizeF(11.5);
+    QCOMPARE(WindowFont(latin, false), latin);
+    const QFont chinese = WindowFont(latin, true);
+    QCOMPARE(chinese.families().value(0), QStringLiteral("Noto Sans CJK SC"));
+    QCOMPARE(chinese.pointSizeF(), 11.5);
+    QFont cjk(QStringLiteral("Noto Serif CJK SC"));
+    cjk.setPixelSize(15);
+    QCOMPARE(WindowFont(cjk, true), cjk);
   }
 
   void anEnglishDesktopReadsEnglish() {

@@ -24,6 +24,7 @@
 #include <map>
 
 #include "app/crop_dialog.h"
+#include "app/crop_source_view.h"
 #include "app/main_dlg.h"
 #include "app/window_settings.h"
 #include "front/status_texts.h"
@@ -113,11 +114,18 @@ void CropWhenTheDialogOpens(std::function<void()> meanwhile = {}) {
     auto* dialog = qobject_cast<CCropDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr) qFatal("no crop dialog");
     if (meanwhile) meanwhile();
-    QTest::mousePress(dialog, Qt::LeftButton, {}, QPoint(0, 80));
-    QMouseEvent move(QEvent::MouseMove, QPointF(30, 80), dialog->mapToGlobal(QPointF(30, 80)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(dialog, &move);
-    QTest::mouseRelease(dialog, Qt::LeftButton, {}, QPoint(30, 80));
+    // The dialog reads its picture in the background; OK waits for it.
+    if (!QTest::qWaitFor([dialog] { return dialog->loaded(); }, 30000)) qFatal("the crop dialog read no picture");
+    // The left line dragged from 0 to 30.
+    CropSourceView& view = *dialog->sourceView();
+    const auto send = [&view](QEvent::Type type, QPoint unit, Qt::MouseButton button, Qt::MouseButtons held) {
+      const QPointF at(view.pointOfUnit(unit));
+      QMouseEvent event(type, at, view.mapToGlobal(at), button, held, Qt::NoModifier);
+      QApplication::sendEvent(&view, &event);
+    };
+    send(QEvent::MouseButtonPress, QPoint(0, 80), Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(30, 80), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPoint(30, 80), Qt::LeftButton, Qt::NoButton);
     dialog->findChild<QPushButton*>("button1Ok")->click();
   });
 }
