@@ -83,7 +83,7 @@ int RunConvert(const std::vector<std::string>& args) {
   // The ROM takes such a file byte for byte, whatever the settings say.
   const bool storedUnchanged =
       !flags.thumbnail && StoresUnchanged(loaded.format, loaded.jpeg, static_cast<uint32_t>(sourceW),
-                                          static_cast<uint32_t>(sourceH));
+                                          static_cast<uint32_t>(sourceH), file);
   std::vector<uint8_t> stream;
   if (storedUnchanged) {
     stream = std::move(file);

@@ -62,6 +62,12 @@ LoadResult LoadPicture(const uint8_t* data, size_t size);
 // Reads the file (a pipe too) with ReadWholeFile, up to kMaxPictureFileBytes.
 LoadResult LoadPictureFile(const std::string& path);
 
+// Whether libjpeg decodes the whole JPEG stream, to its end marker, without
+// a single warning. libjpeg mends some damage quietly (a missing Huffman
+// table is taken as the standard one) and passes over other damage with a
+// warning (bytes between the coded data and the next marker).
+bool JpegDecodesWithoutWarning(const uint8_t* data, size_t size);
+
 // What a picture file's headers say. A file whose headers read may still
 // fail to decode later.
 struct PictureHeader {

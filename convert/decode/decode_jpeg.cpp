@@ -331,6 +331,19 @@ void CreateDecompressor(JpegState& state) {
   return true;
 }
 
+// Every coefficient of every scan decoded (no pixels made) and the stream
+// read to its end marker; the warnings that do not stop libjpeg are counted.
+[[gnu::noinline]] bool DecodeCountingWarnings(JpegState& state, const uint8_t* data, size_t size) {
+  jpeg_decompress_struct& cinfo = state.cinfo;
+  if (setjmp(state.err.jump)) return false;
+  CreateDecompressor(state);
+  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&cinfo, TRUE);
+  if (!Picture::SizeAllowed(cinfo.image_width, cinfo.image_height)) return false;
+  jpeg_read_coefficients(&cinfo);
+  jpeg_finish_decompress(&cinfo);
+  return cinfo.err->num_warnings == 0;
+}
 
 bool IsJpeg(const uint8_t* data, size_t size) {
   return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
@@ -367,3 +380,13 @@ Verdict DecodeJpeg(const uint8_t* data, size_t size, Attempt& result) {
 }
 
 }  // namespace cartfolio::decode
+
+namespace cartfolio {
+
+bool JpegDecodesWithoutWarning(const uint8_t* data, size_t size) {
+  if (!decode::IsJpeg(data, size)) return false;
+  return decode::WithDecompressor(
+      [&](decode::JpegState& state) { return decode::DecodeCountingWarnings(state, data, size); });
+}
+
+}  // namespace cartfolio

@@ -274,7 +274,7 @@ TEST_P(ProbeOfATurnedPhoto, GivesTheUprightSizeAndConvertsIt) {
   const LoadResult loaded = LoadPictureFile(path);
   ASSERT_TRUE(loaded.ok()) << loaded.message();
   EXPECT_EQ(StoresUnchanged(loaded.format, loaded.jpeg, static_cast<uint32_t>(loaded.picture.Width()),
-                            static_cast<uint32_t>(loaded.picture.Height())),
+                            static_cast<uint32_t>(loaded.picture.Height()), fixtures::ReadBytes(path)),
             c.storeUnchanged);
 }
 
