@@ -13,6 +13,7 @@
 #include "lists/picture_probe.h"
 #include "rgb_png.h"
 #include "tests/support/case_names.h"
+#include "tests/support/test_fixtures.h"
 #include "thumbnail_prefix.h"
 
 namespace viewer_test {
@@ -255,49 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
 // it, compared with libjpeg's. A 16-bit table, a scan per component and RGB
 // colour were once marked "OK!"; the console refused the first two and
 // showed the third in the wrong colours.
-// Damage that libjpeg does not refuse, made in a stream after libjpeg wrote it.
+// Damage that libjpeg does not refuse, made in a stream libjpeg wrote.
 using Damage = std::vector<uint8_t> (*)(std::vector<uint8_t>);
-
-// Where each marker segment before the first scan starts (at its 0xFF),
-// and where the scan's coded data starts.
-struct Segments {
-  std::vector<size_t> starts;
-  size_t codedData = 0;
-};
-
-Segments FindSegments(const std::vector<uint8_t>& jpeg) {
-  Segments found;
-  size_t pos = 2;
-  while (pos + 4 <= jpeg.size() && jpeg[pos] == 0xFF) {
-    found.starts.push_back(pos);
-    const size_t length = static_cast<size_t>(jpeg[pos + 2] << 8 | jpeg[pos + 3]);
-    if (jpeg[pos + 1] == 0xDA) {
-      found.codedData = pos + 2 + length;
-      break;
-    }
-    pos += 2 + length;
-  }
-  return found;
-}
-
-// The chroma DC table's segment (libjpeg writes each table in a segment of
-// its own) turned into an APP5 segment: libjpeg decodes the stream without
-// a word, taking the standard table, which the encoder used anyway.
-std::vector<uint8_t> WithoutChromaDcTable(std::vector<uint8_t> jpeg) {
-  for (size_t start : FindSegments(jpeg).starts) {
-    if (jpeg[start + 1] == 0xC4 && jpeg[start + 4] == 0x01) jpeg[start + 1] = 0xE5;
-  }
-  return jpeg;
-}
-
-// The coded data twice before the end marker: libjpeg decodes the first copy
-// and warns of extraneous bytes before the end marker.
-std::vector<uint8_t> WithCodedDataTwice(std::vector<uint8_t> jpeg) {
-  const size_t start = FindSegments(jpeg).codedData;
-  const std::vector<uint8_t> coded(jpeg.begin() + static_cast<std::ptrdiff_t>(start), jpeg.end() - 2);
-  jpeg.insert(jpeg.end() - 2, coded.begin(), coded.end());
-  return jpeg;
-}
 
 struct StoredCase {
   const char* name;
@@ -337,8 +297,8 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"progressive", SampledWith([](JpegParams& p) { p.progressive = true; }), false},
         StoredCase{"arithmetic", SampledWith([](JpegParams& p) { p.arithmetic = true; }), false},
         StoredCase{"chroma_2x1", SampledWith([](JpegParams& p) { p.chromaH = 2; }), false},
-        StoredCase{"chroma_dc_table_missing", Sampled(80, 2, 2), false, WithoutChromaDcTable},
-        StoredCase{"coded_data_twice", Sampled(80, 2, 2), false, WithCodedDataTwice}),
+        StoredCase{"chroma_dc_table_missing", Sampled(80, 2, 2), false, cartfolio::fixtures::WithoutChromaDcTable},
+        StoredCase{"coded_data_twice", Sampled(80, 2, 2), false, cartfolio::fixtures::WithCodedDataTwice}),
     cartfolio::fixtures::CaseName());
 
 // Every cut of a stream must end in an error, not a crash, a hang or a
