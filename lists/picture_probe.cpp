@@ -83,7 +83,7 @@ Result<PictureHeader> HeaderFromHeaders(const std::string& path) {
   if (!front) return front.error();
   if (std::optional<PictureHeader> header = ReadHeadersOnly(front->data(), front->size())) return *header;
   // Headers further in, or a format whose picture is decoded to learn its size.
-  const Result<std::vector<uint8_t>> bytes = ReadWholeFile(path, kMaxPictureFileBytes, FileKind::RegularOrStream);
+  const Result<std::vector<uint8_t>> bytes = ReadPictureFile(path);
   if (!bytes) return bytes.error();
   return ReadPictureHeader(bytes->data(), bytes->size());
 }

@@ -363,6 +363,8 @@ auto WithDecompressor(Run&& run) {
 
 }  // namespace
 
+bool MayStartJpeg(const uint8_t* head, size_t size) { return IsJpeg(head, size); }
+
 bool ReadJpegHeader(const uint8_t* data, size_t size, int& width, int& height, JpegTraits& traits) {
   if (!IsJpeg(data, size)) return false;
   return WithDecompressor(

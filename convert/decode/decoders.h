@@ -34,6 +34,21 @@ struct Attempt {
   std::string error;  // why the content was refused
 };
 
+// Whether a file's first bytes (`size` of them, all of a shorter file, at
+// least kFormatHeadBytes otherwise) may start the format: the checks its
+// decoder makes before anything else, never stricter. A file that none of
+// them may start is refused without reading on.
+bool MayStartBmp(const uint8_t* head, size_t size);
+bool MayStartJpeg(const uint8_t* head, size_t size);
+bool MayStartIco(const uint8_t* head, size_t size);
+bool MayStartGif(const uint8_t* head, size_t size);
+bool MayStartPng(const uint8_t* head, size_t size);
+bool MayStartTiff(const uint8_t* head, size_t size);
+bool MayStartTga(const uint8_t* head, size_t size);
+bool MayStartPcx(const uint8_t* head, size_t size);
+bool MayStartWbmp(const uint8_t* head, size_t size);
+bool MayStartWmf(const uint8_t* head, size_t size);
+
 Verdict DecodeBmp(const uint8_t* data, size_t size, Attempt& result);
 Verdict DecodeJpeg(const uint8_t* data, size_t size, Attempt& result);
 Verdict DecodeIco(const uint8_t* data, size_t size, Attempt& result);
