@@ -55,6 +55,13 @@ struct LoadResult {
 // memory still under 512 MB. Formats whose files are bounded by the
 // largest picture have smaller limits of their own.
 inline constexpr uint64_t kMaxPictureFileBytes = uint64_t{448} << 20;
+// The memory one picture's decode may take: the file's bytes held, the
+// picture (with the copy a quarter turn upright makes) and the decoder's own
+// working memory. With what the program itself takes, a decode peaks under
+// 512 MB. A picture that streams (shrunk row by row as it is decoded) holds
+// no picture, so only the decoder's memory counts against it.
+inline constexpr uint64_t kDecodeMemoryBudget = uint64_t{464} << 20;
+static_assert(kMaxPictureFileBytes < kDecodeMemoryBudget);
 // How many first bytes of a file tell which formats it may be.
 inline constexpr size_t kFormatHeadBytes = 512;
 

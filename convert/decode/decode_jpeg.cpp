@@ -5,15 +5,18 @@
 // that lives across the setjmp is declared before it, and the decompressor
 // is destroyed on every way out.
 #include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "convert/jpeg_error.h"
 // After jpeglib.h, which jpeg_error.h brings in.
 #include <jerror.h>
 
 #include "convert/decode/decoders.h"
+#include "convert/picture_orientation.h"
 
 namespace cartfolio::decode {
 
@@ -193,6 +196,38 @@ void CreateDecompressor(JpegState& state) {
   state.cinfo.progress = &state.progress.pub;
 }
 
+// libjpeg's own memory, beside what the decode holds otherwise. libjpeg
+// decides at the start of the decompression how much its whole-picture
+// buffers take (a progressive or multi-scan JPEG keeps every coefficient,
+// two bytes each, for all its scans); without a backing store (none is
+// built into libjpeg-turbo) buffers larger than the cap stop the decode
+// with JERR_NO_BACKING_STORE, and other allocations past it with
+// JERR_OUT_OF_MEMORY.
+void CapLibjpegMemory(jpeg_decompress_struct& cinfo, uint64_t bytes) {
+  // 0 would mean no limit at all.
+  cinfo.mem->max_memory_to_use = static_cast<long>(std::clamp<uint64_t>(bytes, 1, LONG_MAX));
+}
+
+bool OutOfMemory(const JpegErrorManager& err) {
+  return err.pub.msg_code == JERR_NO_BACKING_STORE || err.pub.msg_code == JERR_OUT_OF_MEMORY;
+}
+
+// Why libjpeg stopped for want of memory, with what its picture needs.
+std::string LibjpegMemoryRefusal(const jpeg_decompress_struct& cinfo) {
+  uint64_t coefficients = 0;
+  for (int i = 0; i < cinfo.num_components; ++i) {
+    const jpeg_component_info& c = cinfo.comp_info[i];
+    coefficients += uint64_t{c.width_in_blocks} * c.height_in_blocks * DCTSIZE2 * sizeof(JCOEF);
+  }
+  const std::string kind = std::string(cinfo.progressive_mode ? "progressive " : "") +
+                           (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK ? "CMYK "
+                                                                                                      : "");
+  return "too large to decode in the memory a picture may take: this " + kind + "JPEG of " +
+         std::to_string(cinfo.image_width) + "x" + std::to_string(cinfo.image_height) + " keeps about " +
+         std::to_string((coefficients + 999'999) / 1'000'000) + " MB of coefficients while it is decoded (at most " +
+         std::to_string(kDecodeMemoryBudget / 1'000'000) + " MB for the file, the picture and the decoder together)";
+}
+
 // Holds only trivially destructible locals: a longjmp out of libjpeg lands
 // in its setjmp and skips nothing that needs destroying.
 [[gnu::noinline]] Verdict DecodeWithLibjpeg(JpegState& state, const uint8_t* data, size_t size,
@@ -200,7 +235,11 @@ void CreateDecompressor(JpegState& state) {
   jpeg_decompress_struct& cinfo = state.cinfo;
   JpegErrorManager& err = state.err;
   if (setjmp(err.jump)) {
-    result.error = err.message[0] != '\0' ? err.message : "corrupt JPEG data";
+    if (OutOfMemory(err)) {
+      result.error = LibjpegMemoryRefusal(cinfo);
+    } else {
+      result.error = err.message[0] != '\0' ? err.message : "corrupt JPEG data";
+    }
     return Verdict::Failed;
   }
 
@@ -223,6 +262,21 @@ void CreateDecompressor(JpegState& state) {
     cinfo.out_color_space = JCS_EXT_BGR;
   }
 
+  // The picture, and its copy when the loader turns it a quarter upright,
+  // come first; libjpeg works in what is left.
+  const uint64_t pictureBytes = uint64_t{cinfo.image_width} * cinfo.image_height * (gray ? 1 : 3);
+  const uint64_t pictures = OrientationSwapsSides(result.orientation) ? 2 * pictureBytes : pictureBytes;
+  if (!FitsDecodeMemory(pictures, OrientationSwapsSides(result.orientation)
+                                      ? "the picture and its copy turned upright"
+                                      : "the picture",
+                        result.error)) {
+    return Verdict::Failed;
+  }
+  CapLibjpegMemory(cinfo, DecodeMemoryLeft(pictures));
+  // Whole-picture buffers (a progressive JPEG's coefficients) are taken
+  // here, within the cap, before the picture is allocated.
+  jpeg_start_decompress(&cinfo);
+
   result.picture = gray ? Picture::CreatePalette(w, h, 8, GrayRamp()) : Picture::CreateTrueColor(w, h);
   if (!result.picture.IsValid()) {
     result.error = "cannot create the picture";
@@ -230,7 +284,6 @@ void CreateDecompressor(JpegState& state) {
   }
   Picture& picture = result.picture;
 
-  jpeg_start_decompress(&cinfo);
   if (static_cast<int>(cinfo.output_width) != w || static_cast<int>(cinfo.output_height) != h ||
       cinfo.output_components != (gray ? 1 : cmyk ? 4 : 3)) {
     result.error = "unexpected JPEG output format";
@@ -299,6 +352,9 @@ void CreateDecompressor(JpegState& state) {
   const int w = static_cast<int>(cinfo.image_width), h = static_cast<int>(cinfo.image_height);
   if (!sink.Start(w, h)) return false;
 
+  // No picture is held: libjpeg may take what the decode's memory leaves
+  // beside the file's bytes (none when read from the file as it goes).
+  CapLibjpegMemory(cinfo, DecodeMemoryLeft(source.file != nullptr ? 0 : source.size));
   jpeg_start_decompress(&cinfo);
   if (static_cast<int>(cinfo.output_width) != w || static_cast<int>(cinfo.output_height) != h ||
       cinfo.output_components != 3) {
@@ -340,6 +396,8 @@ void CreateDecompressor(JpegState& state) {
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(&cinfo, TRUE);
   if (!Picture::SizeAllowed(cinfo.image_width, cinfo.image_height)) return false;
+  // Every coefficient is kept: within the decode's memory.
+  CapLibjpegMemory(cinfo, DecodeMemoryLeft(size));
   jpeg_read_coefficients(&cinfo);
   jpeg_finish_decompress(&cinfo);
   return cinfo.err->num_warnings == 0;

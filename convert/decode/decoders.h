@@ -146,10 +146,32 @@ inline void UnpackIndices(const uint8_t* src, int bits, int64_t width, uint8_t* 
   }
 }
 
-// Whether Picture::SizeAllowed refuses the size; when it does, `error` says
-// why ("picture too large (WxH; ...)" or "picture has no pixels (WxH)").
-// Every decoder asks this before it allocates.
+// Whether Picture::SizeAllowed refuses the size, or a true-colour picture
+// of that size would not fit in kDecodeMemoryBudget beside the file's bytes
+// the loader holds; when refused, `error` says why ("picture too large
+// (WxH; ...)", "picture has no pixels (WxH)" or "too large to decode whole
+// in ..."). Every decoder asks this before it allocates.
 bool SizeRefused(int64_t width, int64_t height, std::string& error);
+
+// The loader holds the file's bytes while a decoder runs on this thread:
+// they count against the decode's memory.
+class FileBytesHeld {
+ public:
+  explicit FileBytesHeld(uint64_t bytes);
+  ~FileBytesHeld();
+  FileBytesHeld(const FileBytesHeld&) = delete;
+  FileBytesHeld& operator=(const FileBytesHeld&) = delete;
+
+ private:
+  uint64_t previous_;
+};
+
+// Whether `bytes` more (pictures, beside the file's bytes held) fit in the
+// decode's memory; when not, `error` says so, naming `what`.
+bool FitsDecodeMemory(uint64_t bytes, const std::string& what, std::string& error);
+// What the decode's memory leaves for a library's own working memory once
+// the file's bytes and `bytes` more are held.
+uint64_t DecodeMemoryLeft(uint64_t bytes);
 
 // Dots per inch from a resolution given per metre, per centimetre or per
 // inch; 0 when the value is missing or unreasonable.

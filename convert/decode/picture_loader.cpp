@@ -61,11 +61,21 @@ static_assert(kMostBmpBytes <= kMaxPictureFileBytes);
 constexpr const char* kUnrecognised = "unrecognised picture format";
 constexpr const char* kEmpty = "the file is empty";
 
+// Whether the quarter turn upright, which makes a second picture, fits in
+// the decode's memory beside the first.
+bool TurnFits(decode::Attempt& result) {
+  if (!OrientationSwapsSides(result.orientation)) return true;
+  const uint64_t pictureBytes = result.picture.Data().size();
+  return decode::FitsDecodeMemory(2 * pictureBytes, "the picture and its copy turned upright", result.error);
+}
+
 // `result` comes in fresh.
 Verdict RunDecoder(const DecoderEntry& entry, const uint8_t* data, size_t size, decode::Attempt& result) {
   Verdict verdict;
   try {
+    const decode::FileBytesHeld held(size);
     verdict = entry.decode(data, size, result);
+    if (verdict == Verdict::Decoded && !TurnFits(result)) verdict = Verdict::Failed;
     // Turned here, inside the guard: the turn needs a second picture's memory.
     if (verdict == Verdict::Decoded) TurnUpright(result.picture, result.orientation);
   } catch (const std::bad_alloc&) {
