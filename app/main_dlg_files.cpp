@@ -14,6 +14,23 @@
 
 namespace cartfolio::app {
 
+namespace {
+
+// The rows of a list just opened whose lines lack fields, each named; the
+// settings they leave out took the list's defaults.
+QString ShortRowsText(const std::vector<LoadedList::ShortRow>& rows) {
+  QString text = CMainDlg::tr("图片列表中有不完整的行, 缺少的设置取列表的默认设置:");
+  for (const LoadedList::ShortRow& row : rows) {
+    text += QLatin1Char('\n') + CMainDlg::tr("第 %1 行只有 %2 个字段 (图片行有 14 个): %3")
+                                     .arg(row.line)
+                                     .arg(row.fields)
+                                     .arg(QFile::decodeName(QByteArray::fromStdString(row.path)));
+  }
+  return text;
+}
+
+}  // namespace
+
 bool CMainDlg::mayReplace(const std::string& chosen, const std::string& completed) {
   // The file dialog asked about the name as chosen; the completed name is
   // another file, which must not be replaced without a word.
@@ -124,6 +141,9 @@ void CMainDlg::listOpened(const BackgroundListOpen::Outcome& outcome) {
   setStatus(readyText());
   if (!outcome.ok && !outcome.cancelled) {
     showFailure(tr("无法打开图片列表, 列表保持不变。"), outcome.code, outcome.file, outcome.message);
+  }
+  if (outcome.ok && !outcome.loaded.shortRows.empty()) {
+    prompts_.message(this, ShortRowsText(outcome.loaded.shortRows), {});
   }
 }
 
