@@ -172,14 +172,39 @@ void FillTraits(const jpeg_decompress_struct& cinfo, const uint8_t* data, size_t
   t.yccOrGrey = cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_GRAYSCALE;
 }
 
-// The resolution of a JFIF file, as the picture keeps it for the encoder.
-void ApplyDensity(const jpeg_decompress_struct& cinfo, Picture& picture) {
-  if (!cinfo.saw_JFIF_marker) return;
-  if (cinfo.density_unit == 1) {
-    ApplyDpi(picture, DpiFromPerInch(cinfo.X_density), DpiFromPerInch(cinfo.Y_density));
-  } else if (cinfo.density_unit == 2) {
-    ApplyDpi(picture, DpiFromPerCentimetre(cinfo.X_density), DpiFromPerCentimetre(cinfo.Y_density));
+// The resolution of the first Exif block among the kept segments.
+bool SavedExifResolution(const jpeg_decompress_struct& cinfo, int& dpiX, int& dpiY) {
+  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m != nullptr; m = m->next) {
+    if (m->marker == JPEG_APP0 + 1 && IsExifSegment(m->data, m->data_length)) {
+      return ExifResolution(m->data, m->data_length, dpiX, dpiY);
+    }
   }
+  return false;
+}
+
+// The file's resolution, as the picture keeps it for the encoder: JFIF's,
+// or, when JFIF gives none in inches or centimetres (or is missing, as in
+// many camera files), the Exif block's. Read after the header, while the
+// kept segments are there (finishing the decompression frees them).
+struct Density {
+  bool given = false;
+  int dpiX = 0, dpiY = 0;
+};
+
+Density ReadDensity(const jpeg_decompress_struct& cinfo) {
+  Density d;
+  if (cinfo.saw_JFIF_marker && cinfo.density_unit == 1) {
+    d = {true, DpiFromPerInch(cinfo.X_density), DpiFromPerInch(cinfo.Y_density)};
+  } else if (cinfo.saw_JFIF_marker && cinfo.density_unit == 2) {
+    d = {true, DpiFromPerCentimetre(cinfo.X_density), DpiFromPerCentimetre(cinfo.Y_density)};
+  } else {
+    d.given = SavedExifResolution(cinfo, d.dpiX, d.dpiY);
+  }
+  return d;
+}
+
+void ApplyDensity(const Density& density, Picture& picture) {
+  if (density.given) ApplyDpi(picture, density.dpiX, density.dpiY);
 }
 
 struct JpegState {
@@ -248,6 +273,7 @@ std::string LibjpegMemoryRefusal(const jpeg_decompress_struct& cinfo) {
   ReadHeaderKeepingExif(cinfo);
   FillTraits(cinfo, data, size, result.jpeg);
   result.orientation = result.jpeg.orientation;
+  const Density density = ReadDensity(cinfo);
 
   if (SizeRefused(cinfo.image_width, cinfo.image_height, result.error)) return Verdict::Failed;
   const int w = static_cast<int>(cinfo.image_width), h = static_cast<int>(cinfo.image_height);
@@ -320,7 +346,7 @@ std::string LibjpegMemoryRefusal(const jpeg_decompress_struct& cinfo) {
     }
   }
   jpeg_finish_decompress(&cinfo);
-  ApplyDensity(cinfo, picture);
+  ApplyDensity(density, picture);
   return Verdict::Decoded;
 }
 
@@ -338,6 +364,7 @@ std::string LibjpegMemoryRefusal(const jpeg_decompress_struct& cinfo) {
     jpeg_mem_src(&cinfo, source.data, static_cast<unsigned long>(source.size));
   }
   ReadHeaderKeepingExif(cinfo);
+  const Density density = ReadDensity(cinfo);
   // Rows of a picture to be turned arrive in the wrong order and direction
   // for the shrink: such a picture is loaded whole and turned.
   if (SavedExifOrientation(cinfo) != 1) return false;
@@ -369,7 +396,7 @@ std::string LibjpegMemoryRefusal(const jpeg_decompress_struct& cinfo) {
     for (int i = 0; i < n; ++i) sink.Row(first + i, band[i]);
   }
   jpeg_finish_decompress(&cinfo);
-  ApplyDensity(cinfo, resolutionOf);
+  ApplyDensity(density, resolutionOf);
   return true;
 }
 

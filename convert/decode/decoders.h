@@ -118,6 +118,10 @@ bool ReadPngSize(const uint8_t* data, size_t size, int& width, int& height);
 // writes.
 bool IsExifSegment(const uint8_t* app1, size_t size);
 int ExifOrientation(const uint8_t* app1, size_t size);
+// The resolution of the main picture in an Exif block, in dots per inch (0
+// for a side it does not give); false when it gives none in inches or
+// centimetres.
+bool ExifResolution(const uint8_t* app1, size_t size, int& dpiX, int& dpiY);
 
 // A BMP's device-independent bitmap (the part after the 14-byte file header,
 // and the image format inside icons). `dib` is the DIB header's start;
