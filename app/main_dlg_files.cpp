@@ -16,17 +16,24 @@ namespace cartfolio::app {
 
 namespace {
 
-// The rows of a list just opened whose lines lack fields, each named; the
-// settings they leave out took the list's defaults.
-QString ShortRowsText(const std::vector<LoadedList::ShortRow>& rows) {
-  QString text = CMainDlg::tr("图片列表中有不完整的行, 缺少的设置取列表的默认设置:");
-  for (const LoadedList::ShortRow& row : rows) {
-    text += QLatin1Char('\n') + CMainDlg::tr("第 %1 行只有 %2 个字段 (图片行有 14 个): %3")
-                                     .arg(row.line)
-                                     .arg(row.fields)
-                                     .arg(QFile::decodeName(QByteArray::fromStdString(row.path)));
+// The rows of a list just opened whose lines lack fields, named by line and
+// file name (the first few; every one with its full path in the details);
+// the settings they leave out took the list's defaults.
+struct ShortRowsMessage {
+  QString text, detail;
+};
+
+ShortRowsMessage ShortRowsText(const std::vector<LoadedList::ShortRow>& rows) {
+  constexpr size_t kShown = 8;
+  ShortRowsMessage message{CMainDlg::tr("图片列表中有不完整的行, 缺少的设置取列表的默认设置:"), {}};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const QString path = QFile::decodeName(QByteArray::fromStdString(rows[i].path));
+    const QString line = CMainDlg::tr("第 %1 行只有 %2 个字段 (图片行有 14 个): %3").arg(rows[i].line).arg(rows[i].fields);
+    if (i < kShown) message.text += QLatin1Char('\n') + line.arg(QFileInfo(path).fileName());
+    message.detail += line.arg(path) + QLatin1Char('\n');
   }
-  return text;
+  if (rows.size() > kShown) message.text += QLatin1Char('\n') + CMainDlg::tr("另有 %1 行也不完整。").arg(rows.size() - kShown);
+  return message;
 }
 
 }  // namespace
@@ -143,7 +150,8 @@ void CMainDlg::listOpened(const BackgroundListOpen::Outcome& outcome) {
     showFailure(tr("无法打开图片列表, 列表保持不变。"), outcome.code, outcome.file, outcome.message);
   }
   if (outcome.ok && !outcome.loaded.shortRows.empty()) {
-    prompts_.message(this, ShortRowsText(outcome.loaded.shortRows), {});
+    const ShortRowsMessage shortRows = ShortRowsText(outcome.loaded.shortRows);
+    prompts_.message(this, shortRows.text, shortRows.detail);
   }
 }
 

@@ -310,6 +310,10 @@ Do you want to replace it?</translation>
         <translation>Line %1 holds only %2 fields (a picture line has 14): %3</translation>
     </message>
     <message>
+        <source>另有 %1 行也不完整。</source>
+        <translation>%1 more lines are incomplete too.</translation>
+    </message>
+    <message>
         <source>Cartfolio 图片列表 (*.sld)</source>
         <translation>Cartfolio picture lists (*.sld)</translation>
     </message>

@@ -449,9 +449,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.window.model().list().at(0).settings.quality, 70);
     QCOMPARE(f.answers.messages.size(), size_t{1});
     const QString& message = f.answers.messages[0];
-    QVERIFY2(message.contains(QStringLiteral("第 11 行只有 2 个字段")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("第 11 行只有 2 个字段 (图片行有 14 个): small.png")), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("第 13 行只有 13 个字段")), qPrintable(message));
     QVERIFY2(!message.contains(QStringLiteral("第 12 行")), qPrintable(message));
+    QVERIFY2(f.answers.details[0].contains(Q(picture)), qPrintable(f.answers.details[0]));
   }
 
   void savingAskedBeforeTheCompletedNameReplacesAFile() {
