@@ -211,6 +211,9 @@ struct JpegState {
   jpeg_decompress_struct cinfo;
   JpegErrorManager err;
   ScanBudget progress;
+  // What the decode holds besides libjpeg's own memory: read after a
+  // longjmp, so kept here rather than in the frame that calls setjmp.
+  uint64_t picturesHeld = 0;
 };
 
 // Creating the decompressor clears it: the scan limit goes in after.
@@ -237,8 +240,9 @@ bool OutOfMemory(const JpegErrorManager& err) {
   return err.pub.msg_code == JERR_NO_BACKING_STORE || err.pub.msg_code == JERR_OUT_OF_MEMORY;
 }
 
-// Why libjpeg stopped for want of memory, with what its picture needs.
-std::string LibjpegMemoryRefusal(const jpeg_decompress_struct& cinfo) {
+// Why libjpeg stopped for want of memory, with what its picture needs
+// beside `held` bytes of pictures.
+std::string LibjpegMemoryRefusal(const jpeg_decompress_struct& cinfo, uint64_t held) {
   uint64_t coefficients = 0;
   for (int i = 0; i < cinfo.num_components; ++i) {
     const jpeg_component_info& c = cinfo.comp_info[i];
@@ -249,7 +253,9 @@ std::string LibjpegMemoryRefusal(const jpeg_decompress_struct& cinfo) {
                                                                                                       : "");
   return "too large to decode in the memory a picture may take: this " + kind + "JPEG of " +
          std::to_string(cinfo.image_width) + "x" + std::to_string(cinfo.image_height) + " keeps about " +
-         std::to_string((coefficients + 999'999) / 1'000'000) + " MB of coefficients while it is decoded (at most " +
+         std::to_string((coefficients + 999'999) / 1'000'000) + " MB of coefficients while it is decoded" +
+         (held > 0 ? ", beside " + std::to_string((held + 999'999) / 1'000'000) + " MB for the picture" : "") +
+         " (at most " +
          std::to_string(kDecodeMemoryBudget / 1'000'000) + " MB for the file, the picture and the decoder together)";
 }
 
@@ -261,7 +267,7 @@ std::string LibjpegMemoryRefusal(const jpeg_decompress_struct& cinfo) {
   JpegErrorManager& err = state.err;
   if (setjmp(err.jump)) {
     if (OutOfMemory(err)) {
-      result.error = LibjpegMemoryRefusal(cinfo);
+      result.error = LibjpegMemoryRefusal(cinfo, state.picturesHeld);
     } else {
       result.error = err.message[0] != '\0' ? err.message : "corrupt JPEG data";
     }
@@ -298,6 +304,7 @@ std::string LibjpegMemoryRefusal(const jpeg_decompress_struct& cinfo) {
                         result.error)) {
     return Verdict::Failed;
   }
+  state.picturesHeld = pictures;
   CapLibjpegMemory(cinfo, DecodeMemoryLeft(pictures));
   // Whole-picture buffers (a progressive JPEG's coefficients) are taken
   // here, within the cap, before the picture is allocated.
