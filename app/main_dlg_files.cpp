@@ -17,6 +17,30 @@
 
 namespace cartfolio::app {
 
+namespace {
+
+// The rows of a list just opened whose lines lack fields, named by line and
+// file name (the first few; every one with its full path in the details);
+// the settings they leave out took the list's defaults.
+struct ShortRowsMessage {
+  QString text, detail;
+};
+
+ShortRowsMessage ShortRowsText(const std::vector<LoadedList::ShortRow>& rows) {
+  constexpr size_t kShown = 8;
+  ShortRowsMessage message{CMainDlg::tr("图片列表中有不完整的行, 缺少的设置取列表的默认设置:"), {}};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const QString path = QFile::decodeName(QByteArray::fromStdString(rows[i].path));
+    const QString line = CMainDlg::tr("第 %1 行只有 %2 个字段 (图片行有 14 个): %3").arg(rows[i].line).arg(rows[i].fields);
+    if (i < kShown) message.text += QLatin1Char('\n') + line.arg(QFileInfo(path).fileName());
+    message.detail += line.arg(path) + QLatin1Char('\n');
+  }
+  if (rows.size() > kShown) message.text += QLatin1Char('\n') + CMainDlg::tr("另有 %1 行也不完整。").arg(rows.size() - kShown);
+  return message;
+}
+
+}  // namespace
+
 bool CMainDlg::mayReplace(const std::string& chosen, const std::string& completed) {
   // The file dialog asked about the name as chosen; the completed name is
   // another file, which must not be replaced without a word.
@@ -211,6 +235,10 @@ void CMainDlg::listOpened(const BackgroundListOpen::Outcome& outcome) {
   } else {
     if (outcome.code == ErrorCode::NotFound) ForgetRecentList(openingPath_);
     showFailure(tr("无法打开图片列表, 列表保持不变。"), outcome.code, outcome.file, outcome.message);
+  }
+  if (outcome.ok && !outcome.loaded.shortRows.empty()) {
+    const ShortRowsMessage shortRows = ShortRowsText(outcome.loaded.shortRows);
+    prompts_.message(this, shortRows.text, shortRows.detail);
   }
 }
 

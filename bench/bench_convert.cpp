@@ -23,6 +23,7 @@
 #include "convert/png_writer.h"
 #include "tests/support/test_fixtures.h"
 #include "convert/whole_file.h"
+#include "lists/picture_probe.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ void BarePngDecode(const std::vector<uint8_t>& file) {
 }
 
 void Row(const char* what, double ms, double baseMs, double goal) {
-  std::printf("  %-46s %9.1f ms   %5.2f x decode", what, ms, ms / baseMs);
+  std::printf(ms < 10 ? "  %-46s %9.3f ms   %5.2f x decode" : "  %-46s %9.1f ms   %5.2f x decode", what, ms,
+              ms / baseMs);
   if (goal > 0) std::printf("   (goal <= %.2f: %s)", goal, ms / baseMs <= goal ? "met" : "MISSED");
   std::printf("\n");
 }
@@ -109,6 +111,33 @@ int main() {
   std::printf("\n8-megapixel PNG (%zu bytes):\n", pngFile.size());
   std::printf("  %-46s %9.1f ms\n", "bare libpng streaming decode", pngDecodeMs);
   Row("sizing: one load, both streams", pngPairMs, pngDecodeMs, 1.3);
+
+  // A picture added as it is ("OK!") is decoded once more by the viewer's
+  // own decoder and by libjpeg (every coefficient, for its warnings) when
+  // it is probed.
+  const std::string screenPath = dir / "screen.jpg";
+  {
+    const auto jpeg = cartfolio::EncodeJpeg(PhotoLike(240, 160), 90);
+    note(jpeg);
+    if (jpeg) note(cartfolio::ReplaceFileAtomically(screenPath, *jpeg));
+  }
+  const std::vector<uint8_t> screenFile = ReadAll(screenPath);
+  const int manyRuns = 50;
+  const double screenDecodeMs = BestMs(manyRuns, [&] { cartfolio::bench::BareJpegDecode(screenFile); });
+  const double checkMs = BestMs(manyRuns, [&] {
+    if (!cartfolio::ViewerDecodesStream(screenFile) ||
+        !cartfolio::JpegDecodesWithoutWarning(screenFile.data(), screenFile.size())) {
+      error = "the stream check refuses the benchmark's own 240x160 file";
+    }
+  });
+  const double probeMs = BestMs(manyRuns, [&] { note(cartfolio::ProbePicture(screenPath)); });
+  const double headerProbeMs =
+      BestMs(manyRuns, [&] { note(cartfolio::ProbePicture(screenPath, cartfolio::ProbeDepth::HeaderOnly)); });
+  std::printf("\n240x160 JPEG stored as it is (%zu bytes):\n", screenFile.size());
+  std::printf("  %-46s %9.3f ms\n", "bare libjpeg-turbo streaming decode", screenDecodeMs);
+  Row("the OK! check (viewer's decoder, libjpeg)", checkMs, screenDecodeMs, 0);
+  Row("probe as the window adds it (check included)", probeMs, screenDecodeMs, 0);
+  Row("probe from the headers (check included)", headerProbeMs, screenDecodeMs, 0);
   if (!error.empty()) std::printf("\nlast error: %s\n", error.c_str());
   return 0;
 }

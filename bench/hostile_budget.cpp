@@ -1,13 +1,19 @@
 // What hostile files cost cartfolio-cli: each file is made here, and
 // `probe` and `sizes` run on it as whole processes; the processor time
 // (the renderer helper's included) and the peak memory are printed beside
-// the budget every decode keeps to, 5 s of processor time and 1 GB beyond
-// what the picture's declared size (at most 100 megapixels) needs.
+// the goals: at most 512 MB (10^6 bytes) for any input, and at most 5 s of
+// processor time for any input under 10 MB. Besides bombs of every format
+// it runs streams that are no picture at all (/dev/zero, /dev/urandom, a
+// pipe fed as `yes` feeds it) and progressive JPEGs whose coefficients
+// alone take 600 MB and more.
 //
 // Usage: hostile_budget [CARTFOLIO_CLI]   (default: cartfolio-cli beside this program)
 #include <gif_lib.h>
+#include <malloc.h>
 #include <png.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <tiffio.h>
 #include <unistd.h>
@@ -82,6 +88,52 @@ Bytes ManyScanJpeg(int side, int scans) {
   return file;
 }
 
+// A progressive JPEG of w x h: CMYK (four components at full size), or
+// YCbCr sampled 4:4:4 or 4:2:0. Libjpeg keeps every coefficient of such a
+// file while it decodes it: 800, 600 and 300 MB at 100 megapixels.
+enum class Progressive { Cmyk, Full, Half };
+
+Bytes ProgressiveJpeg(int w, int h, Progressive kind) {
+  jpeg_compress_struct c{};
+  cartfolio::JpegErrorManager err;
+  c.err = cartfolio::UseJpegErrorManager(err);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  const int components = kind == Progressive::Cmyk ? 4 : 3;
+  std::vector<uint8_t> row(static_cast<size_t>(w) * static_cast<size_t>(components));
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&c);
+    free(out);
+    return {};
+  }
+  jpeg_create_compress(&c);
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = static_cast<JDIMENSION>(w);
+  c.image_height = static_cast<JDIMENSION>(h);
+  c.input_components = components;
+  c.in_color_space = kind == Progressive::Cmyk ? JCS_CMYK : JCS_RGB;
+  jpeg_set_defaults(&c);
+  if (kind == Progressive::Full) {
+    for (int i = 0; i < 3; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+  }
+  jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  while (c.next_scanline < c.image_height) {
+    const unsigned y = c.next_scanline;
+    // Broad bands of colour: a few megabytes of file, as such bombs are.
+    for (size_t x = 0; x < row.size(); ++x) {
+      row[x] = static_cast<uint8_t>((x / static_cast<size_t>(components) / 500 + y / 500) * 23 + x % components * 60);
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  const Bytes file(out, out + size);
+  jpeg_destroy_compress(&c);
+  free(out);
+  return file;
+}
+
 void WriteBlackPng(const std::string& path, bool interlaced) {
   FILE* f = std::fopen(path.c_str(), "wb");
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -143,32 +195,62 @@ Bytes RleTga() {
 
 struct Cost {
   double cpuSeconds = 0;
-  long peakMegabytes = 0;
+  double peakMegabytes = 0;  // 10^6 bytes
   int exitCode = -1;
 };
 
-Cost RunCli(const std::string& cli, const std::vector<std::string>& args) {
+// What the child's standard input is: nothing, or a pipe fed with `y\n`
+// lines until the reader goes, as `yes | cartfolio-cli probe /dev/stdin`.
+enum class Input { None, Yes };
+
+// Feeds the pipe's write end with lines of "y" in a process of its own,
+// which ends when the reader has gone (it keeps no read end itself).
+pid_t StartYes(const int pipeFds[2]) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeFds[0]);
+    signal(SIGPIPE, SIG_DFL);
+    std::string lines;
+    for (int i = 0; i < 1 << 15; ++i) lines += "y\n";
+    while (write(pipeFds[1], lines.data(), lines.size()) > 0) {
+    }
+    _exit(0);
+  }
+  return pid;
+}
+
+Cost RunCli(const std::string& cli, const std::vector<std::string>& args, Input input) {
   std::vector<std::string> words{cli};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  int pipeFds[2] = {-1, -1};
+  pid_t feeder = -1;
+  if (input == Input::Yes && pipe(pipeFds) == 0) feeder = StartYes(pipeFds);
   const pid_t pid = fork();
   if (pid == 0) {
-    const int null = open("/dev/null", O_WRONLY);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(pipeFds[0] >= 0 ? pipeFds[0] : null, 0);
+    if (pipeFds[1] >= 0) close(pipeFds[1]);
     dup2(null, 1);
     dup2(null, 2);
     execv(cli.c_str(), argv.data());
     _exit(127);
   }
+  if (pipeFds[0] >= 0) {
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+  }
   int status = 0;
   // The child's own use together with that of the helpers it waited for.
   rusage own{};
   wait4(pid, &status, 0, &own);
+  if (feeder > 0) waitpid(feeder, nullptr, 0);
   Cost c;
   c.cpuSeconds = static_cast<double>(own.ru_utime.tv_sec + own.ru_stime.tv_sec) +
                  static_cast<double>(own.ru_utime.tv_usec + own.ru_stime.tv_usec) / 1e6;
-  c.peakMegabytes = own.ru_maxrss / 1024;
+  c.peakMegabytes = static_cast<double>(own.ru_maxrss) * 1024 / 1e6;
   c.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return c;
 }
@@ -181,6 +263,7 @@ int main(int argc, char** argv) {
   struct File {
     std::string name;
     std::string path;
+    Input input = Input::None;
   };
   std::vector<File> files;
   auto add = [&](const std::string& name, const Bytes& bytes) {
@@ -188,6 +271,14 @@ int main(int argc, char** argv) {
     files.push_back({name, dir / name});
   };
   std::fprintf(stderr, "making the files...\n");
+  // Streams of no picture format: refused after their first bytes.
+  files.push_back({"/dev/zero", "/dev/zero"});
+  files.push_back({"/dev/urandom", "/dev/urandom"});
+  files.push_back({"yes | (stdin)", "/dev/stdin", Input::Yes});
+  // Small files whose coefficients alone pass the memory a decode may take.
+  add("progressive-cmyk-10000x10000.jpg", ProgressiveJpeg(10000, 10000, Progressive::Cmyk));
+  add("progressive-444-9999x10000.jpg", ProgressiveJpeg(9999, 10000, Progressive::Full));
+  add("progressive-420-10000x10000.jpg", ProgressiveJpeg(10000, 10000, Progressive::Half));
   add("bitmap-header-0.wmf", MakeHostileWmf(HostileWmf::BitmapHeaderSize, 0));
   add("pen-30000.wmf", MakeHostileWmf(HostileWmf::PenWidth, 30000, 100));
   add("font-32767.wmf", MakeHostileWmf(HostileWmf::FontHeight, -32767, 10));
@@ -202,15 +293,31 @@ int main(int argc, char** argv) {
   WriteBlackTiff(dir / "black-100mp-one-strip.tif");
   files.push_back({"black-100mp-one-strip.tif", dir / "black-100mp-one-strip.tif"});
   add("rle-100mp.tga", RleTga());
-  files.push_back({"/dev/zero", "/dev/zero"});
 
-  std::printf("%-28s %-6s %8s %8s %5s  %s\n", "file", "verb", "cpu s", "peak MB", "exit", "within 5 s / 1 GB");
+  // What this program holds when it starts a run counts in the run's peak
+  // (Linux keeps the largest resident size across the fork and the exec):
+  // the memory the files were made in goes back first.
+  malloc_trim(0);
+  constexpr double kMostMegabytes = 512;
+  constexpr double kMostSeconds = 5;
+  constexpr double kSmallFileMegabytes = 10;
+  std::printf("goals: at most %.0f MB for any input; at most %.0f s of processor time for an input under %.0f MB\n\n",
+              kMostMegabytes, kMostSeconds, kSmallFileMegabytes);
+  std::printf("%-34s %9s %-6s %7s %8s %5s  %s\n", "file", "MB", "verb", "cpu s", "peak MB", "exit", "goals");
   for (const File& f : files) {
+    struct stat st {};
+    const bool regular = stat(f.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const double fileMegabytes = regular ? static_cast<double>(st.st_size) / 1e6 : -1;
+    char sizeText[32] = "stream";
+    if (regular) std::snprintf(sizeText, sizeof sizeText, "%.2f", fileMegabytes);
     for (const char* verb : {"probe", "sizes"}) {
-      const Cost c = RunCli(cli, {verb, f.path});
-      const bool within = c.cpuSeconds <= 5.0 && c.peakMegabytes <= 1024 + 300;
-      std::printf("%-28s %-6s %8.2f %8ld %5d  %s\n", f.name.c_str(), verb, c.cpuSeconds, c.peakMegabytes,
-                  c.exitCode, within ? "yes" : "NO");
+      const Cost c = RunCli(cli, {verb, f.path}, f.input);
+      // A stream has no size: it is held to the time goal, as anything
+      // small enough to be a picture would be.
+      const bool timeGoal = !regular || fileMegabytes < kSmallFileMegabytes;
+      const bool met = c.peakMegabytes <= kMostMegabytes && (!timeGoal || c.cpuSeconds <= kMostSeconds);
+      std::printf("%-34s %9s %-6s %7.2f %8.1f %5d  %s\n", f.name.c_str(), sizeText, verb, c.cpuSeconds,
+                  c.peakMegabytes, c.exitCode, met ? "met" : "MISSED");
       std::fflush(stdout);
     }
   }

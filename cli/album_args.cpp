@@ -5,6 +5,7 @@
 
 #include "cli/language.h"
 #include "cli/usage_error.h"
+#include "lists/list_fields.h"
 #include "lists/list_file.h"
 #include "lists/picture_probe.h"
 #include "rom/header_logo.h"
@@ -29,6 +30,11 @@ constexpr Message kListPastReadLimit{
 // {1}: an option of convert.
 constexpr Message kConvertOnly{"{1} is an option of convert only", "{1} 只是 convert 的选项"};
 constexpr Message kListOnce{"--list may be given once", "--list 只能给一次"};
+// {1}: the list file; {2}: a line of it; {3}: the fields the line holds; {4}: the fields of a picture line.
+constexpr Message kShortRow{
+    "warning: {1}: line {2} holds {3} of the {4} fields of a picture line; the settings it leaves out are the "
+    "list's defaults",
+    "警告: {1}: 第 {2} 行只有图片行 {4} 个字段中的 {3} 个; 缺少的设置取列表的默认设置"};
 constexpr Message kEmptyPassword{
     "--password needs 1 to 12 characters, A-Z and 0-9 (to build without a password, leave --password out)",
     "--password 需要 1 到 12 个字符, A-Z 和 0-9 (不要密码时, 请不要写 --password)"};
@@ -60,9 +66,10 @@ AlbumArgs ParseAlbumArgs(const std::vector<std::string>& args, const AlbumArgsAc
   }
   DefaultSettings defaults;
   if (parsed.list) {
-    const Result<ListFileContents> contents = ReadPictureListFile(*parsed.list);
+    Result<ListFileContents> contents = ReadPictureListFile(*parsed.list);
     if (!contents) throw std::runtime_error(contents.message());
     defaults = contents->defaults;
+    parsed.listContents = std::move(*contents);
   }
   std::optional<CropRect> crop;
   // A settings flag changes only the pictures named after it; one that no
@@ -99,16 +106,18 @@ AlbumArgs ParseAlbumArgs(const std::vector<std::string>& args, const AlbumArgsAc
 
 void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>& skippedListRows,
                    ProbeDepth depth) {
-  if (args.list) {
-    Result<ListFileContents> contents = ReadPictureListFile(*args.list);
-    if (!contents) throw std::runtime_error(contents.message());
-    Result<LoadedList> loaded = ProbeListFile(*contents, {}, depth);
+  if (args.listContents) {
+    Result<LoadedList> loaded = ProbeListFile(*args.listContents, {}, depth);
     if (!loaded) throw std::runtime_error(loaded.message());
     album.list.Replace(std::move(loaded->entries));
     album.listRows = album.list.size();
     album.defaults = loaded->defaults;
     album.options.title = loaded->title;
     for (const LoadedList::SkippedRow& row : loaded->skipped) skippedListRows.push_back(row.path + ": " + row.reason);
+    for (const LoadedList::ShortRow& row : loaded->shortRows) {
+      album.listWarnings.push_back(Say(kShortRow, {*args.list, std::to_string(row.line), std::to_string(row.fields),
+                                                   std::to_string(kRowFieldCount)}));
+    }
     if (loaded->stoppedAtLimit) {
       skippedListRows.push_back(Say(kListStoppedAtLimit, {*args.list, std::to_string(kMaxListRows)}));
     } else if (loaded->rowsPastReadLimit > 0) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/settings_flags.h"
+#include "lists/list_file.h"
 #include "lists/picture_list.h"
 #include "lists/picture_probe.h"
 #include "rom/rom_options.h"
@@ -16,6 +17,8 @@ namespace cartfolio::cli {
 
 struct AlbumArgs {
   std::optional<std::string> output, list, title, password, viewer, logoFrom;
+  // The list file as read, once: a pipe or /dev/stdin cannot be read again.
+  std::optional<ListFileContents> listContents;
   struct PictureArg {
     std::string path;
     DefaultSettings defaults;
@@ -31,7 +34,7 @@ struct AlbumArgsAccepted {
   bool output = false, list = false, title = false, password = false, viewer = false, logoFrom = false;
 };
 
-// Reads the list file's header first (its defaults are what the flags
+// Reads the list file first, once (its header's defaults are what the flags
 // change); throws UsageError for a mistake, std::runtime_error when the list
 // cannot be read.
 AlbumArgs ParseAlbumArgs(const std::vector<std::string>& args, const AlbumArgsAccepted& accepted);
@@ -42,6 +45,9 @@ struct Album {
   RomOptions options;
   size_t listRows = 0;                    // the first rows came from the list file
   std::vector<std::string> typedPaths;    // then the pictures, as they were typed
+  // Warnings about the list file, one a line: rows loaded from lines with
+  // fewer than their fourteen fields.
+  std::vector<std::string> listWarnings;
 };
 
 // The album the arguments describe: the list file's rows with their saved

@@ -41,6 +41,8 @@ constexpr Message kUsage{
 
 constexpr Message kOutputRequired{"-o OUT is required", "必须给出 -o OUT"};
 constexpr Message kNoPictures{"no pictures to build", "没有可以做成 rom 的图片"};
+// {1}: the list file.
+constexpr Message kListHoldsNone{"{1} holds no pictures: nothing to build", "{1} 中没有图片: 没有可以做成 rom 的图片"};
 constexpr Message kListRowsMissing{"the list names pictures that cannot be added; nothing was built",
                                    "列表中有无法加入的图片; 没有创建 rom"};
 // {1}: the ROM file; {2}: the summary line.
@@ -94,12 +96,17 @@ int RunBuild(const std::vector<std::string>& args) {
   // The build converts every picture and stops at a damaged one, so the
   // headers are enough here: each picture is decoded once.
   AssembleAlbum(parsed, album, skipped, ProbeDepth::HeaderOnly);
+  for (const std::string& warning : album.listWarnings) std::cerr << "cartfolio-cli build: " << warning << "\n";
   if (!skipped.empty()) {
     for (const auto& s : skipped) std::cerr << "cartfolio-cli build: " << s << "\n";
     std::cerr << "cartfolio-cli build: " << Say(kListRowsMissing) << "\n";
     return 1;
   }
-  if (album.list.empty()) throw UsageError(Say(kNoPictures));
+  if (album.list.empty()) {
+    // The command line named a list: it is the list that holds nothing.
+    if (parsed.list) throw std::runtime_error(Say(kListHoldsNone, {*parsed.list}));
+    throw UsageError(Say(kNoPictures));
+  }
 
   AlbumBuildRequest request;
   request.entries = AlbumEntriesOf(album.list.entries());

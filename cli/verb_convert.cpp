@@ -62,7 +62,7 @@ int RunConvert(const std::vector<std::string>& args) {
   if (!distinct) throw std::runtime_error(distinct.message());
 
   // Read once: an "OK!" JPEG goes out as these very bytes.
-  Result<std::vector<uint8_t>> read = ReadWholeFile(in, kMaxPictureFileBytes, FileKind::RegularOrStream);
+  Result<std::vector<uint8_t>> read = ReadPictureFile(in);
   if (!read) throw std::runtime_error(read.message());
   std::vector<uint8_t> file = std::move(*read);
   LoadResult loaded = LoadPicture(file.data(), file.size());
@@ -83,7 +83,7 @@ int RunConvert(const std::vector<std::string>& args) {
   // The ROM takes such a file byte for byte, whatever the settings say.
   const bool storedUnchanged =
       !flags.thumbnail && StoresUnchanged(loaded.format, loaded.jpeg, static_cast<uint32_t>(sourceW),
-                                          static_cast<uint32_t>(sourceH));
+                                          static_cast<uint32_t>(sourceH), file);
   std::vector<uint8_t> stream;
   if (storedUnchanged) {
     stream = std::move(file);

@@ -26,15 +26,22 @@ constexpr Message kUsage{
     "A row of the list whose picture does not load is left out with a word; a\n"
     "PICTURE that does not load is an error. A settings flag changes the PICTUREs named\n"
     "after it (with --list, PICTUREs may be left out). Exits 1 and names the first\n"
-    "picture past the cartridge's limit when the album would not fit.\n\n",
+    "picture past the cartridge's limit when the album would not fit, and when no\n"
+    "picture is left to size.\n\n",
     "用法: cartfolio-cli sizes [--list FILE.sld] [settings flags] PICTURE...\n\n"
     "输出每幅图片在 ROM 中的大小 (图片加缩略图, 与创建 rom 时相同) 和它的路径, 中间是一个\n"
     "制表符, 然后一行 \"字节数\tROM total\" 给出 ROM 的大小; 摘要 (图片数, 平均大小, ROM 的\n"
     "字节数和 Mbit) 输出到 stderr。列表中无法读取的图片会被略过并给出说明; 命令行给出的\n"
     "图片 (PICTURE) 无法读取则是错误。设置选项改变在它后面给出的图片 (有 --list 时可以不给\n"
-    "图片)。相册超出卡带容量时, 给出第一幅超出的图片, 并以 1 退出。\n\n"};
+    "图片)。相册超出卡带容量时, 给出第一幅超出的图片, 并以 1 退出; 没有可以计算大小的图片时\n"
+    "也以 1 退出。\n\n"};
 
 constexpr Message kNoPictures{"no pictures to size", "没有要计算大小的图片"};
+// {1}: the list file.
+constexpr Message kListHoldsNone{"{1} holds no pictures: nothing to size", "{1} 中没有图片: 没有要计算大小的图片"};
+// {1}: the list file; {2}: how many of its rows were left out.
+constexpr Message kNoRowLoads{"none of the pictures of {1} can be used ({2} left out, each named above)",
+                              "{1} 中的图片都无法使用 (略过 {2} 幅, 上面已逐一列出)"};
 // {1}: a list row left out, with the reason.
 constexpr Message kSkipped{"skipped {1}", "已略过 {1}"};
 // {1}: the picture; {2}: the cartridge's bytes.
@@ -55,6 +62,15 @@ std::optional<size_t> FirstRowPastTheCartridge(std::span<const PictureEntry> row
   return std::nullopt;
 }
 
+// Nothing left to size: a mistake on the command line only when it named
+// nothing; a list whose rows were all left out, or that holds none, is a
+// failure of the list's (its rows are named above, with their reasons).
+[[noreturn]] void NothingToSize(const AlbumArgs& parsed, const std::vector<std::string>& skipped) {
+  if (!parsed.list) throw UsageError(Say(kNoPictures));
+  if (skipped.empty()) throw std::runtime_error(Say(kListHoldsNone, {*parsed.list}));
+  throw std::runtime_error(Say(kNoRowLoads, {*parsed.list, std::to_string(skipped.size())}));
+}
+
 int RunSizes(const std::vector<std::string>& args) {
   AlbumArgsAccepted accepted;
   accepted.list = true;
@@ -64,9 +80,10 @@ int RunSizes(const std::vector<std::string>& args) {
   // Measuring converts every picture: headers are enough to add them, and a
   // picture that does not decode is found by its measuring.
   AssembleAlbum(parsed, album, skipped, ProbeDepth::HeaderOnly);
+  for (const std::string& warning : album.listWarnings) std::cerr << "cartfolio-cli sizes: " << warning << "\n";
   if (album.list.empty()) {
     for (const auto& s : skipped) std::cerr << "cartfolio-cli sizes: " << Say(kSkipped, {s}) << "\n";
-    throw UsageError(Say(kNoPictures));
+    NothingToSize(parsed, skipped);
   }
 
   // Several pictures at once, taken in list order. A picture named on the
@@ -89,7 +106,7 @@ int RunSizes(const std::vector<std::string>& args) {
     if (album.list.at(i).sizeState != SizeState::Measured) album.list.Remove(i);
   }
   for (const auto& s : skipped) std::cerr << "cartfolio-cli sizes: " << Say(kSkipped, {s}) << "\n";
-  if (album.list.empty()) throw UsageError(Say(kNoPictures));
+  if (album.list.empty()) NothingToSize(parsed, skipped);
 
   if (!parsed.quiet) {
     std::vector<int64_t> romSizes;

@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "convert/picture.h"
 #include "convert/picture_format.h"
@@ -48,9 +50,20 @@ struct LoadResult {
   ErrorCode code() const { return status.code(); }
 };
 
-// The largest picture file read: far beyond any picture the size limits of
-// the decoders let through.
-inline constexpr uint64_t kMaxPictureFileBytes = uint64_t{512} << 20;
+// The largest picture file read, of any format: far beyond any picture the
+// size limits of the decoders let through, and with the program's own
+// memory still under 512 MB. Formats whose files are bounded by the
+// largest picture have smaller limits of their own.
+inline constexpr uint64_t kMaxPictureFileBytes = uint64_t{448} << 20;
+// The memory one picture's decode may take: the file's bytes held, the
+// picture (with the copy a quarter turn upright makes) and the decoder's own
+// working memory. With what the program itself takes, a decode peaks under
+// 512 MB. A picture that streams (shrunk row by row as it is decoded) holds
+// no picture, so only the decoder's memory counts against it.
+inline constexpr uint64_t kDecodeMemoryBudget = uint64_t{464} << 20;
+static_assert(kMaxPictureFileBytes < kDecodeMemoryBudget);
+// How many first bytes of a file tell which formats it may be.
+inline constexpr size_t kFormatHeadBytes = 512;
 
 // Tries the decoders in the order BMP, JPEG, ICO, GIF, PNG, TIFF, TGA, PCX,
 // WBMP, WMF and keeps the first that accepts the content. The picture comes
@@ -59,8 +72,23 @@ inline constexpr uint64_t kMaxPictureFileBytes = uint64_t{512} << 20;
 // truncated, corrupt or oversized file gives an error text. Both may run on
 // any thread, several at once.
 LoadResult LoadPicture(const uint8_t* data, size_t size);
-// Reads the file (a pipe too) with ReadWholeFile, up to kMaxPictureFileBytes.
+// The most bytes a picture file that starts with `head` (its first
+// kFormatHeadBytes, or all of a shorter file) may hold: the largest limit of
+// the formats it may be. Undecodable ("unrecognised picture format") when it
+// is none of them, or when the file is empty.
+Result<uint64_t> PictureFileLimit(std::span<const uint8_t> head);
+// The whole file (a pipe too), read once: its first bytes first, refused at
+// once when they start no format we read, then the rest within the limit of
+// the formats they may start (TooLarge past it).
+Result<std::vector<uint8_t>> ReadPictureFile(const std::string& path);
+// The file read with ReadPictureFile and loaded.
 LoadResult LoadPictureFile(const std::string& path);
+
+// Whether libjpeg decodes the whole JPEG stream, to its end marker, without
+// a single warning. libjpeg mends some damage quietly (a missing Huffman
+// table is taken as the standard one) and passes over other damage with a
+// warning (bytes between the coded data and the next marker).
+bool JpegDecodesWithoutWarning(const uint8_t* data, size_t size);
 
 // What a picture file's headers say. A file whose headers read may still
 // fail to decode later.

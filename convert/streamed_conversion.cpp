@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -170,18 +171,17 @@ namespace {
 
 // The file at `path` opened for a streamed decode, and its kind; nothing
 // for what only the ordinary way reads, or refuses saying why (files past
-// the loader's limit).
+// the limit of their format, content of no format).
 std::unique_ptr<std::FILE, FileCloser> OpenForStreaming(const std::string& path, Kind& kind) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<uint64_t>(st.st_size) > kMaxPictureFileBytes) {
-    return nullptr;
-  }
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) return nullptr;
-  uint8_t head[8] = {};
+  struct stat st {};
+  if (::fstat(::fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  uint8_t head[kFormatHeadBytes] = {};
   const size_t got = std::fread(head, 1, sizeof head, file.get());
   if (std::fseek(file.get(), 0, SEEK_SET) != 0) return nullptr;
+  const Result<uint64_t> limit = PictureFileLimit(std::span<const uint8_t>(head, got));
+  if (!limit || static_cast<uint64_t>(st.st_size) > *limit) return nullptr;
   kind = KindOf(head, got);
   return file;
 }
@@ -208,7 +208,7 @@ std::optional<Picture> ConvertStreamedFile(const std::string& path, const Pictur
   if (kind == Kind::Bmp) {
     // A bitmap's rows sit at offsets its header gives: it is read whole,
     // but never widened into a whole picture.
-    const Result<std::vector<uint8_t>> bytes = ReadWholeFile(path, kMaxPictureFileBytes, FileKind::RegularOnly);
+    const Result<std::vector<uint8_t>> bytes = ReadPictureFile(path);
     if (!bytes) return std::nullopt;
     return ConvertStreamed(bytes->data(), bytes->size(), settings, forceScreenFrame);
   }

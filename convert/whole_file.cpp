@@ -41,7 +41,57 @@ constexpr size_t kLargestStreamPiece = size_t{16} << 20;
 // Whole: a file past the limit is refused. Front: reading stops at it.
 enum class Extent { Whole, Front };
 
-Result<std::vector<uint8_t>> ReadUnguarded(const std::string& path, uint64_t maxBytes, FileKind kind, Extent extent) {
+// Reads until `buffer` is full or the file ends; how many bytes it holds.
+Result<size_t> ReadFully(int fd, const std::string& path, std::vector<uint8_t>& buffer) {
+  size_t filled = 0;
+  while (filled < buffer.size()) {
+    const ssize_t n = ::read(fd, buffer.data() + filled, buffer.size() - filled);
+    if (n < 0) {
+      const int saved = errno;
+      if (saved == EINTR) continue;
+      return MakeError(ReadError(path, std::strerror(saved)), ErrorCode::Unreadable);
+    }
+    if (n == 0) break;
+    filled += static_cast<size_t>(n);
+  }
+  return filled;
+}
+
+// The file's first bytes, for `limitFor`. A regular file is read at its
+// start without moving on, since it is read whole afterwards in one piece;
+// a stream's head is kept and the rest follows it.
+struct Head {
+  std::vector<uint8_t> bytes;
+  bool ended = false;  // the whole file, shorter than the head
+};
+
+Result<Head> ReadHead(int fd, const std::string& path, bool regular, size_t headBytes) {
+  Head head;
+  head.bytes.resize(headBytes);
+  size_t filled = 0;
+  if (regular) {
+    while (filled < headBytes) {
+      const ssize_t n = ::pread(fd, head.bytes.data() + filled, headBytes - filled, static_cast<off_t>(filled));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        const int saved = errno;
+        return MakeError(ReadError(path, std::strerror(saved)), ErrorCode::Unreadable);
+      }
+      if (n == 0) break;
+      filled += static_cast<size_t>(n);
+    }
+  } else {
+    Result<size_t> read = ReadFully(fd, path, head.bytes);
+    if (!read) return read.error();
+    filled = *read;
+  }
+  head.bytes.resize(filled);
+  head.ended = filled < headBytes;
+  return head;
+}
+
+Result<std::vector<uint8_t>> ReadUnguarded(const std::string& path, uint64_t maxBytes, FileKind kind, Extent extent,
+                                           size_t headBytes = 0, const LimitFromHead* limitFor = nullptr) {
   // Without O_NONBLOCK a pipe with no writer would hold open() until one
   // came; a file that must be regular is refused below instead.
   const int flags = O_RDONLY | O_CLOEXEC | (kind == FileKind::RegularOnly ? O_NONBLOCK : 0);
@@ -64,6 +114,22 @@ Result<std::vector<uint8_t>> ReadUnguarded(const std::string& path, uint64_t max
     return MakeError(ReadError(path, "not a regular file"), ErrorCode::NotFound);
   }
   const bool whole = extent == Extent::Whole;
+  std::vector<std::vector<uint8_t>> pieces;
+  size_t total = 0;
+  size_t filled = 0;  // of the last piece
+  bool ended = false;
+  if (limitFor != nullptr) {
+    Result<Head> head = ReadHead(fd, path, regular, headBytes);
+    if (!head) return head.error();
+    const Result<uint64_t> limit = (*limitFor)(head->bytes);
+    if (!limit) return limit.error();
+    maxBytes = *limit;
+    if (!regular) {
+      ended = head->ended;
+      total = filled = head->bytes.size();
+      pieces.push_back(std::move(head->bytes));
+    }
+  }
   if (whole && regular && static_cast<uint64_t>(st.st_size) > maxBytes) {
     return TooLarge(path, maxBytes, std::to_string(st.st_size) + " bytes; ");
   }
@@ -71,16 +137,15 @@ Result<std::vector<uint8_t>> ReadUnguarded(const std::string& path, uint64_t max
   // One byte past the limit is the most ever held: enough to tell that a
   // stream, or a file that grows meanwhile, is too large.
   const size_t ceiling = static_cast<size_t>(std::min<uint64_t>(maxBytes, SIZE_MAX - 1)) + (whole ? 1 : 0);
+  // A head past the limit (the limit may be smaller than the head).
+  if (whole && total > maxBytes) return TooLarge(path, maxBytes, "");
   // One read for a regular file of known size (the extra byte sees it end).
   // A stream, or a file that grows meanwhile, is read into pieces of growing
   // size that are never copied while reading: what is held never passes
   // the ceiling, and a stream without end (/dev/zero) is refused after
   // reading up to the limit once, not after doubling and copying a buffer.
-  std::vector<std::vector<uint8_t>> pieces;
-  size_t total = 0;
-  size_t filled = 0;  // of the last piece
   size_t nextPiece = regular ? static_cast<size_t>(st.st_size) + 1 : kFirstStreamPiece;
-  for (;;) {
+  while (!ended) {
     if (pieces.empty() || filled == pieces.back().size()) {
       if (total >= ceiling) {
         if (!whole) break;
@@ -117,6 +182,15 @@ Result<std::vector<uint8_t>> ReadUnguarded(const std::string& path, uint64_t max
 Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path, uint64_t maxBytes, FileKind kind) {
   try {
     return ReadUnguarded(path, maxBytes, kind, Extent::Whole);
+  } catch (const std::bad_alloc&) {
+    return MakeError(ReadError(path, "not enough memory"));
+  }
+}
+
+Result<std::vector<uint8_t>> ReadWholeFileAfterHead(const std::string& path, size_t headBytes,
+                                                    const LimitFromHead& limitFor, FileKind kind) {
+  try {
+    return ReadUnguarded(path, 0, kind, Extent::Whole, headBytes, &limitFor);
   } catch (const std::bad_alloc&) {
     return MakeError(ReadError(path, "not enough memory"));
   }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,19 @@ enum class FileKind {
 //   Failed      not enough memory.
 Result<std::vector<uint8_t>> ReadWholeFile(const std::string& path, uint64_t maxBytes,
                                            FileKind kind = FileKind::RegularOnly);
+
+// What the first bytes of a file (all of a shorter file) allow: the most
+// bytes the whole file may hold, or an error that refuses it without a
+// byte more read.
+using LimitFromHead = std::function<Result<uint64_t>(std::span<const uint8_t> head)>;
+
+// The whole content of `path`, read once from its start: the first
+// `headBytes` first, then, when `limitFor` allows them, the rest up to the
+// limit it gives. A stream that is no file of the kind asked for is refused
+// after its first bytes rather than read up to a general limit. Failures as
+// ReadWholeFile's, and those of `limitFor`.
+Result<std::vector<uint8_t>> ReadWholeFileAfterHead(const std::string& path, size_t headBytes,
+                                                    const LimitFromHead& limitFor, FileKind kind);
 
 // The first `maxBytes` of `path`, or all of it when shorter: a longer file
 // is read in part, not refused. Failures as ReadWholeFile's, without TooLarge.

@@ -11,7 +11,7 @@ namespace cartfolio {
 namespace {
 
 constexpr int kFirstCropField = 9;
-constexpr int kLastField = 14;  // sharpen
+constexpr int kLastField = kRowFieldCount;  // sharpen
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -68,7 +68,7 @@ Result<int32_t> ReadHeaderSetting(std::string_view text, const SettingField& fie
   return *value;
 }
 
-Status ReadRowFields(std::string_view rest, ListEncoding encoding, int line, PictureEntry& entry) {
+Status ReadRowFields(std::string_view rest, ListEncoding encoding, int line, PictureEntry& entry, int* fieldsRead) {
   PictureEntry read = entry;
   PictureSettings& s = read.settings;
   int field = 2;
@@ -107,6 +107,7 @@ Status ReadRowFields(std::string_view rest, ListEncoding encoding, int line, Pic
     if (DecodeListText(TakeToken(rest, '|', encoding), encoding, target)) {
       if (const std::optional<TargetSize> size = ParseSizeText(target)) read.target = *size;
     }
+    ++field;
   }
   // The last field takes the rest of the line.
   if (!rest.empty()) {
@@ -115,8 +116,11 @@ Status ReadRowFields(std::string_view rest, ListEncoding encoding, int line, Pic
       return MakeError(Where(line, kLastField) + ": " + *problem, ErrorCode::InvalidInput);
     }
     kSharpenField.set(s, *value);
+    ++field;
   }
   entry = std::move(read);
+  // `field` is the number of the next field, which the line no longer holds.
+  if (fieldsRead != nullptr) *fieldsRead = field - 1;
   return {};
 }
 

@@ -33,11 +33,17 @@ std::optional<int32_t> ReadWholeNumber(std::string_view text);
 // Header line `line` as a value of `field`, or why not.
 Result<int32_t> ReadHeaderSetting(std::string_view text, const SettingField& field, int line);
 
+// The fields of a picture line: the path and thirteen after it.
+inline constexpr int kRowFieldCount = 14;
+
 // The fields after the path of picture line `line`, checked and stored into
-// `entry`; fields missing from a short line keep what the entry holds. The
-// target size text is shown, not used: one that does not read as "WxH"
-// keeps the entry's. Nothing is stored when a field is refused.
-Status ReadRowFields(std::string_view fields, ListEncoding encoding, int line, PictureEntry& entry);
+// `entry`; fields missing from a short line (or empty at its end) keep what
+// the entry holds, and `fieldsRead`, when given, says how many the line
+// held, the path counted. The target size text is shown, not used: one that
+// does not read as "WxH" keeps the entry's. Nothing is stored when a field
+// is refused.
+Status ReadRowFields(std::string_view fields, ListEncoding encoding, int line, PictureEntry& entry,
+                     int* fieldsRead = nullptr);
 
 // A line's text in a message: short, and only printable ASCII.
 std::string QuotedLineText(std::string_view text);

@@ -243,9 +243,14 @@ Result<LoadedList> ProbeListFile(const ListFileContents& contents, const ListPro
     PictureEntry entry = NewEntry(line.path, *probe, loaded.defaults);
     // A number out of range refuses the whole list: loading the row
     // without it would give settings the file does not hold.
-    if (Status fields = ReadRowFields(line.fields, contents.encoding, line.number, entry); !fields) {
-      return fields.error();
+    int fields = 0;
+    if (Status read = ReadRowFields(line.fields, contents.encoding, line.number, entry, &fields); !read) {
+      return read.error();
     }
+    // A short line is loaded (its path names a picture, and what it leaves
+    // out has the list's defaults, as a list written by hand means it), but
+    // not without a word: the line may as well have been cut.
+    if (fields < kRowFieldCount) loaded.shortRows.push_back({line.number, fields, line.path});
     loaded.entries.push_back(std::move(entry));
   }
   return loaded;

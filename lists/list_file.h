@@ -88,6 +88,15 @@ struct LoadedList {
   bool stoppedAtLimit = false;  // lines past the row limit were not read
   // Pictures the header announces that lie past the read limit.
   size_t rowsPastReadLimit = 0;
+  // Picture lines loaded with fewer than their fourteen fields (a last one
+  // empty counts as missing): the settings they leave out are the list's
+  // defaults. Said to the user, naming the line.
+  struct ShortRow {
+    int line = 0;    // in the file, counting from 1
+    int fields = 0;  // the path counted
+    std::string path;
+  };
+  std::vector<ShortRow> shortRows;
 };
 
 // Called before each picture with how many are done and how many the file
@@ -96,7 +105,9 @@ using ListProgressFn = std::function<bool(size_t done, size_t total)>;
 
 // Probes every picture the file names (pure work: touches no list, may run
 // on any thread). A picture that does not load is skipped; the rows that
-// load keep their own saved settings; reading stops at the row limit. A
+// load keep their own saved settings, those of a short line the defaults
+// for what it leaves out (listed in shortRows); reading stops at the row
+// limit. A
 // row that loads with a number outside its editor's range refuses the whole
 // list (InvalidInput, naming the line and the field): a row whose path
 // names no file is skipped before its numbers are looked at, as a path cut

@@ -4,10 +4,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 #include "convert/streamed_conversion.h"
 #include "convert/whole_file.h"
+#include "jpeg_decoder.h"
+#include "rom/album_layout.h"
 
 namespace cartfolio {
 
@@ -18,14 +23,57 @@ bool ViewerDecodes(const JpegTraits& j) {
          j.eightBitTables && j.wholeFirstScan && j.yccOrGrey;
 }
 
-bool StoresUnchanged(PictureFormat format, const JpegTraits& jpeg, uint32_t width, uint32_t height) {
+bool ViewerDecodesStream(std::span<const uint8_t> stream) {
+  if (stream.size() > UINT32_MAX) return false;
+  const auto size = static_cast<uint32_t>(stream.size());
+  const auto decoder = std::make_unique<jd_decoder>();
+  jd_init(decoder.get());
+  if (jd_read_header(decoder.get(), nullptr, 0, stream.data(), size) != JD_OK) return false;
+  const int width = decoder->width, height = decoder->height;
+  if (width > kScreenWidth || height > kScreenHeight) return false;
+  // Rows start on words, as the viewer lays them out.
+  const int stride = (width + 1) & ~1;
+  std::vector<uint16_t> pixels(static_cast<size_t>(stride) * static_cast<size_t>(height));
+  // The decoder keeps its colour tables and a block buffer in static
+  // memory, as the console has one decoder: one decode at a time.
+  static std::mutex oneAtATime;
+  const std::lock_guard<std::mutex> lock(oneAtATime);
+  return jd_decode_rgb555(decoder.get(), pixels.data(), stride) == JD_OK;
+}
+
+namespace {
+
+// What the header alone says about storing unchanged.
+bool HeaderAllowsStoringUnchanged(PictureFormat format, const JpegTraits& jpeg, uint32_t width, uint32_t height) {
   // The viewer shows the stored pixels as they are: a picture that must be
   // turned upright goes through the conversion, which turns it.
   return format == PictureFormat::Jpeg && jpeg.orientation == 1 && width <= kScreenWidth &&
          height <= kScreenHeight && width % 16 == 0 && height % 16 == 0 && ViewerDecodes(jpeg);
 }
 
+}  // namespace
+
+bool StoresUnchanged(PictureFormat format, const JpegTraits& jpeg, uint32_t width, uint32_t height,
+                     std::span<const uint8_t> file) {
+  return HeaderAllowsStoringUnchanged(format, jpeg, width, height) && ViewerDecodesStream(file) &&
+         JpegDecodesWithoutWarning(file.data(), file.size());
+}
+
 namespace {
+
+// Whether the file at `path` goes unchanged: when its header allows it, the
+// stream itself is read and decoded, by the viewer's decoder and by libjpeg.
+// A file too large for a cartridge is converted whatever it holds.
+Result<bool> StoresFileUnchanged(const std::string& path, const PictureHeader& header) {
+  const auto width = static_cast<uint32_t>(header.width), height = static_cast<uint32_t>(header.height);
+  if (!HeaderAllowsStoringUnchanged(header.format, header.jpeg, width, height)) return false;
+  const Result<std::vector<uint8_t>> file = ReadWholeFile(path, CARTFOLIO_MAX_ROM_IMAGE_BYTES);
+  if (!file) {
+    if (file.code() == ErrorCode::TooLarge) return false;
+    return file.error();
+  }
+  return StoresUnchanged(header.format, header.jpeg, width, height, *file);
+}
 
 // Where the headers of nearly every JPEG, PNG, BMP and GIF lie.
 constexpr size_t kHeaderBytes = 256 * 1024;
@@ -35,7 +83,7 @@ Result<PictureHeader> HeaderFromHeaders(const std::string& path) {
   if (!front) return front.error();
   if (std::optional<PictureHeader> header = ReadHeadersOnly(front->data(), front->size())) return *header;
   // Headers further in, or a format whose picture is decoded to learn its size.
-  const Result<std::vector<uint8_t>> bytes = ReadWholeFile(path, kMaxPictureFileBytes, FileKind::RegularOrStream);
+  const Result<std::vector<uint8_t>> bytes = ReadPictureFile(path);
   if (!bytes) return bytes.error();
   return ReadPictureHeader(bytes->data(), bytes->size());
 }
@@ -77,8 +125,9 @@ Result<PictureProbe> ProbePicture(const std::string& path, ProbeDepth depth) {
   probe.width = header.width;
   probe.height = header.height;
   probe.format = header.format;
-  probe.storeUnchanged = StoresUnchanged(header.format, header.jpeg, static_cast<uint32_t>(probe.width),
-                                         static_cast<uint32_t>(probe.height));
+  const Result<bool> unchanged = StoresFileUnchanged(path, header);
+  if (!unchanged) return unchanged.error();
+  probe.storeUnchanged = *unchanged;
   return probe;
 }
 

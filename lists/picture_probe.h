@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "convert/picture_loader.h"
@@ -15,10 +16,18 @@ namespace cartfolio {
 // Huffman, 8-bit samples and quantisation tables, one interleaved scan of
 // grey or YCbCr (not RGB), luma sampled 1x1, 2x1, 1x2 or 2x2 and chroma 1x1.
 bool ViewerDecodes(const JpegTraits& jpeg);
+// Whether the viewer's own decoder (the console's code, built for this
+// machine) decodes the stream to its last block, as the picture view does
+// for a picture that fits the screen.
+bool ViewerDecodesStream(std::span<const uint8_t> stream);
 // Whether a picture goes into the ROM unchanged: a JPEG the viewer decodes,
 // upright as stored (no Exif orientation to apply), at most 240x160, both
-// sides multiples of 16.
-bool StoresUnchanged(PictureFormat format, const JpegTraits& jpeg, uint32_t width, uint32_t height);
+// sides multiples of 16; and its stream, `file`, one that the viewer's
+// decoder decodes whole and libjpeg decodes without a warning. Damage that
+// libjpeg mends or passes over (a missing Huffman table, coded data where
+// none belongs) would show on the console as a picture it cannot show.
+bool StoresUnchanged(PictureFormat format, const JpegTraits& jpeg, uint32_t width, uint32_t height,
+                     std::span<const uint8_t> file);
 
 enum class ProbeDepth {
   Decode,      // decode the whole picture: a file that does not decode is refused

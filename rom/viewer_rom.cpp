@@ -32,7 +32,16 @@ Result<std::vector<uint8_t>> LoadViewerRom(const std::string& path) {
   // Only the message wants the size of a file refused as too large.
   std::error_code gone;
   const uintmax_t size = file.code() == ErrorCode::TooLarge ? std::filesystem::file_size(path, gone) : 0;
-  if (file.code() == ErrorCode::NotFound) return MakeError(path + " not found!", ErrorCode::NotFound);
+  if (file.code() == ErrorCode::NotFound) {
+    // Something is there, but no file to read a program from: a folder, a
+    // device (/dev/zero), a pipe.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+      return MakeError(file.message() + "; the viewer is a GBA program file, such as " + kViewerFileName,
+                       ErrorCode::Unreadable);
+    }
+    return MakeError(path + " not found!", ErrorCode::NotFound);
+  }
   if (file.code() == ErrorCode::TooLarge && !gone) {
     return MakeError(path + " is " + std::to_string(size) + " bytes long; a viewer may take at most " +
                          std::to_string(CARTFOLIO_PICTURE_TABLE_ROM_OFFSET) + " bytes",

@@ -16,7 +16,8 @@ std::string DefaultViewerPath();
 
 // Reads the viewer whole. Fails with "<path> not found!" (NotFound) when
 // there is no such file, with a message when it is larger than the viewer
-// area (TooLarge) or cannot be read (Unreadable).
+// area (TooLarge), cannot be read or is no regular file, such as a folder,
+// a device or a pipe (Unreadable).
 Result<std::vector<uint8_t>> LoadViewerRom(const std::string& path);
 
 }  // namespace cartfolio

@@ -310,6 +310,18 @@ Do you want to replace it?</translation>
         <translation>The picture list could not be opened; the list is unchanged.</translation>
     </message>
     <message>
+        <source>图片列表中有不完整的行, 缺少的设置取列表的默认设置:</source>
+        <translation>Some lines of the picture list are incomplete; the settings they leave out are the list&apos;s defaults:</translation>
+    </message>
+    <message>
+        <source>第 %1 行只有 %2 个字段 (图片行有 14 个): %3</source>
+        <translation>Line %1 holds only %2 fields (a picture line has 14): %3</translation>
+    </message>
+    <message>
+        <source>另有 %1 行也不完整。</source>
+        <translation>%1 more lines are incomplete too.</translation>
+    </message>
+    <message>
         <source>原始图片</source>
         <comment>heading of the source figures</comment>
         <translation>Source</translation>

@@ -398,8 +398,10 @@ bool DecodeDib(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool inIc
   return DecodeDibTo(dib, dibSize, pixelOffset, inIcon, result.picture, result.error, nullptr, &result.code);
 }
 
+bool MayStartBmp(const uint8_t* head, size_t size) { return size >= 2 && head[0] == 'B' && head[1] == 'M'; }
+
 Verdict DecodeBmp(const uint8_t* data, size_t size, Attempt& result) {
-  if (size < 2 || data[0] != 'B' || data[1] != 'M') return Verdict::NotThisFormat;
+  if (!MayStartBmp(data, size)) return Verdict::NotThisFormat;
   if (size < 14 + 12) {
     result.error = "truncated file header";
     return Verdict::Failed;

@@ -65,9 +65,10 @@ Verdict StreamRows(GifFileType* gif, const GifImageDesc& frame, const std::vecto
 // The decode; with `sizeOnly` it stops once the first frame's place on the
 // screen is known, and gives the picture's size there instead; with `sink`
 // the rows go there instead of into a picture.
+constexpr uint8_t kGif87[6] = {'G', 'I', 'F', '8', '7', 'a'};
+constexpr uint8_t kGif89[6] = {'G', 'I', 'F', '8', '9', 'a'};
+
 Verdict RunGif(const StreamSource& from, Attempt& result, Size* sizeOnly, RowSink* sink) {
-  static constexpr uint8_t kGif87[6] = {'G', 'I', 'F', '8', '7', 'a'};
-  static constexpr uint8_t kGif89[6] = {'G', 'I', 'F', '8', '9', 'a'};
   if (!SourceStartsWith(from, kGif87, 6) && !SourceStartsWith(from, kGif89, 6)) return Verdict::NotThisFormat;
   GifSource source{from, 0};
   int openError = 0;
@@ -206,6 +207,10 @@ Verdict RunGif(const StreamSource& from, Attempt& result, Size* sizeOnly, RowSin
 }
 
 }  // namespace
+
+bool MayStartGif(const uint8_t* head, size_t size) {
+  return size >= 6 && (std::equal(kGif87, kGif87 + 6, head) || std::equal(kGif89, kGif89 + 6, head));
+}
 
 Verdict DecodeGif(const uint8_t* data, size_t size, Attempt& result) {
   return RunGif(StreamSource{data, size, nullptr}, result, nullptr, nullptr);

@@ -6,12 +6,17 @@
 
 namespace cartfolio::decode {
 
-Verdict DecodeIco(const uint8_t* data, size_t size, Attempt& result) {
+bool MayStartIco(const uint8_t* head, size_t size) {
   // ICONDIR: reserved 0, type 1 (icon) or 2 (cursor), image count.
-  if (size < 6 || Le16(data) != 0) return Verdict::NotThisFormat;
+  if (size < 6 || Le16(head) != 0) return false;
+  const unsigned type = Le16(head + 2);
+  return (type == 1 || type == 2) && Le16(head + 4) != 0;
+}
+
+Verdict DecodeIco(const uint8_t* data, size_t size, Attempt& result) {
+  if (!MayStartIco(data, size)) return Verdict::NotThisFormat;
   const unsigned type = Le16(data + 2);
   const unsigned count = Le16(data + 4);
-  if ((type != 1 && type != 2) || count == 0) return Verdict::NotThisFormat;
   const size_t directoryEnd = 6 + size_t{16} * count;
   if (type == 2) {
     // The cursor header is short and common-looking: ask for a complete

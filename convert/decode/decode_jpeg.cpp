@@ -5,15 +5,18 @@
 // that lives across the setjmp is declared before it, and the decompressor
 // is destroyed on every way out.
 #include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "convert/jpeg_error.h"
 // After jpeglib.h, which jpeg_error.h brings in.
 #include <jerror.h>
 
 #include "convert/decode/decoders.h"
+#include "convert/picture_orientation.h"
 
 namespace cartfolio::decode {
 
@@ -169,20 +172,48 @@ void FillTraits(const jpeg_decompress_struct& cinfo, const uint8_t* data, size_t
   t.yccOrGrey = cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_GRAYSCALE;
 }
 
-// The resolution of a JFIF file, as the picture keeps it for the encoder.
-void ApplyDensity(const jpeg_decompress_struct& cinfo, Picture& picture) {
-  if (!cinfo.saw_JFIF_marker) return;
-  if (cinfo.density_unit == 1) {
-    ApplyDpi(picture, DpiFromPerInch(cinfo.X_density), DpiFromPerInch(cinfo.Y_density));
-  } else if (cinfo.density_unit == 2) {
-    ApplyDpi(picture, DpiFromPerCentimetre(cinfo.X_density), DpiFromPerCentimetre(cinfo.Y_density));
+// The resolution of the first Exif block among the kept segments.
+bool SavedExifResolution(const jpeg_decompress_struct& cinfo, int& dpiX, int& dpiY) {
+  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m != nullptr; m = m->next) {
+    if (m->marker == JPEG_APP0 + 1 && IsExifSegment(m->data, m->data_length)) {
+      return ExifResolution(m->data, m->data_length, dpiX, dpiY);
+    }
   }
+  return false;
+}
+
+// The file's resolution, as the picture keeps it for the encoder: JFIF's,
+// or, when JFIF gives none in inches or centimetres (or is missing, as in
+// many camera files), the Exif block's. Read after the header, while the
+// kept segments are there (finishing the decompression frees them).
+struct Density {
+  bool given = false;
+  int dpiX = 0, dpiY = 0;
+};
+
+Density ReadDensity(const jpeg_decompress_struct& cinfo) {
+  Density d;
+  if (cinfo.saw_JFIF_marker && cinfo.density_unit == 1) {
+    d = {true, DpiFromPerInch(cinfo.X_density), DpiFromPerInch(cinfo.Y_density)};
+  } else if (cinfo.saw_JFIF_marker && cinfo.density_unit == 2) {
+    d = {true, DpiFromPerCentimetre(cinfo.X_density), DpiFromPerCentimetre(cinfo.Y_density)};
+  } else {
+    d.given = SavedExifResolution(cinfo, d.dpiX, d.dpiY);
+  }
+  return d;
+}
+
+void ApplyDensity(const Density& density, Picture& picture) {
+  if (density.given) ApplyDpi(picture, density.dpiX, density.dpiY);
 }
 
 struct JpegState {
   jpeg_decompress_struct cinfo;
   JpegErrorManager err;
   ScanBudget progress;
+  // What the decode holds besides libjpeg's own memory: read after a
+  // longjmp, so kept here rather than in the frame that calls setjmp.
+  uint64_t picturesHeld = 0;
 };
 
 // Creating the decompressor clears it: the scan limit goes in after.
@@ -193,6 +224,41 @@ void CreateDecompressor(JpegState& state) {
   state.cinfo.progress = &state.progress.pub;
 }
 
+// libjpeg's own memory, beside what the decode holds otherwise. libjpeg
+// decides at the start of the decompression how much its whole-picture
+// buffers take (a progressive or multi-scan JPEG keeps every coefficient,
+// two bytes each, for all its scans); without a backing store (none is
+// built into libjpeg-turbo) buffers larger than the cap stop the decode
+// with JERR_NO_BACKING_STORE, and other allocations past it with
+// JERR_OUT_OF_MEMORY.
+void CapLibjpegMemory(jpeg_decompress_struct& cinfo, uint64_t bytes) {
+  // 0 would mean no limit at all.
+  cinfo.mem->max_memory_to_use = static_cast<long>(std::clamp<uint64_t>(bytes, 1, LONG_MAX));
+}
+
+bool OutOfMemory(const JpegErrorManager& err) {
+  return err.pub.msg_code == JERR_NO_BACKING_STORE || err.pub.msg_code == JERR_OUT_OF_MEMORY;
+}
+
+// Why libjpeg stopped for want of memory, with what its picture needs
+// beside `held` bytes of pictures.
+std::string LibjpegMemoryRefusal(const jpeg_decompress_struct& cinfo, uint64_t held) {
+  uint64_t coefficients = 0;
+  for (int i = 0; i < cinfo.num_components; ++i) {
+    const jpeg_component_info& c = cinfo.comp_info[i];
+    coefficients += uint64_t{c.width_in_blocks} * c.height_in_blocks * DCTSIZE2 * sizeof(JCOEF);
+  }
+  const std::string kind = std::string(cinfo.progressive_mode ? "progressive " : "") +
+                           (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK ? "CMYK "
+                                                                                                      : "");
+  return "too large to decode in the memory a picture may take: this " + kind + "JPEG of " +
+         std::to_string(cinfo.image_width) + "x" + std::to_string(cinfo.image_height) + " keeps about " +
+         std::to_string((coefficients + 999'999) / 1'000'000) + " MB of coefficients while it is decoded" +
+         (held > 0 ? ", beside " + std::to_string((held + 999'999) / 1'000'000) + " MB for the picture" : "") +
+         " (at most " +
+         std::to_string(kDecodeMemoryBudget / 1'000'000) + " MB for the file, the picture and the decoder together)";
+}
+
 // Holds only trivially destructible locals: a longjmp out of libjpeg lands
 // in its setjmp and skips nothing that needs destroying.
 [[gnu::noinline]] Verdict DecodeWithLibjpeg(JpegState& state, const uint8_t* data, size_t size,
@@ -200,7 +266,11 @@ void CreateDecompressor(JpegState& state) {
   jpeg_decompress_struct& cinfo = state.cinfo;
   JpegErrorManager& err = state.err;
   if (setjmp(err.jump)) {
-    result.error = err.message[0] != '\0' ? err.message : "corrupt JPEG data";
+    if (OutOfMemory(err)) {
+      result.error = LibjpegMemoryRefusal(cinfo, state.picturesHeld);
+    } else {
+      result.error = err.message[0] != '\0' ? err.message : "corrupt JPEG data";
+    }
     return Verdict::Failed;
   }
 
@@ -209,6 +279,7 @@ void CreateDecompressor(JpegState& state) {
   ReadHeaderKeepingExif(cinfo);
   FillTraits(cinfo, data, size, result.jpeg);
   result.orientation = result.jpeg.orientation;
+  const Density density = ReadDensity(cinfo);
 
   if (SizeRefused(cinfo.image_width, cinfo.image_height, result)) return Verdict::Failed;
   const int w = static_cast<int>(cinfo.image_width), h = static_cast<int>(cinfo.image_height);
@@ -223,6 +294,22 @@ void CreateDecompressor(JpegState& state) {
     cinfo.out_color_space = JCS_EXT_BGR;
   }
 
+  // The picture, and its copy when the loader turns it a quarter upright,
+  // come first; libjpeg works in what is left.
+  const uint64_t pictureBytes = uint64_t{cinfo.image_width} * cinfo.image_height * (gray ? 1 : 3);
+  const uint64_t pictures = OrientationSwapsSides(result.orientation) ? 2 * pictureBytes : pictureBytes;
+  if (!FitsDecodeMemory(pictures, OrientationSwapsSides(result.orientation)
+                                      ? "the picture and its copy turned upright"
+                                      : "the picture",
+                        result.error)) {
+    return Verdict::Failed;
+  }
+  state.picturesHeld = pictures;
+  CapLibjpegMemory(cinfo, DecodeMemoryLeft(pictures));
+  // Whole-picture buffers (a progressive JPEG's coefficients) are taken
+  // here, within the cap, before the picture is allocated.
+  jpeg_start_decompress(&cinfo);
+
   result.picture = gray ? Picture::CreatePalette(w, h, 8, GrayRamp()) : Picture::CreateTrueColor(w, h);
   if (!result.picture.IsValid()) {
     result.error = "cannot create the picture";
@@ -230,7 +317,6 @@ void CreateDecompressor(JpegState& state) {
   }
   Picture& picture = result.picture;
 
-  jpeg_start_decompress(&cinfo);
   if (static_cast<int>(cinfo.output_width) != w || static_cast<int>(cinfo.output_height) != h ||
       cinfo.output_components != (gray ? 1 : cmyk ? 4 : 3)) {
     result.error = "unexpected JPEG output format";
@@ -267,7 +353,7 @@ void CreateDecompressor(JpegState& state) {
     }
   }
   jpeg_finish_decompress(&cinfo);
-  ApplyDensity(cinfo, picture);
+  ApplyDensity(density, picture);
   return Verdict::Decoded;
 }
 
@@ -285,6 +371,7 @@ void CreateDecompressor(JpegState& state) {
     jpeg_mem_src(&cinfo, source.data, static_cast<unsigned long>(source.size));
   }
   ReadHeaderKeepingExif(cinfo);
+  const Density density = ReadDensity(cinfo);
   // Rows of a picture to be turned arrive in the wrong order and direction
   // for the shrink: such a picture is loaded whole and turned.
   if (SavedExifOrientation(cinfo) != 1) return false;
@@ -299,6 +386,9 @@ void CreateDecompressor(JpegState& state) {
   const int w = static_cast<int>(cinfo.image_width), h = static_cast<int>(cinfo.image_height);
   if (!sink.Start(w, h)) return false;
 
+  // No picture is held: libjpeg may take what the decode's memory leaves
+  // beside the file's bytes (none when read from the file as it goes).
+  CapLibjpegMemory(cinfo, DecodeMemoryLeft(source.file != nullptr ? 0 : source.size));
   jpeg_start_decompress(&cinfo);
   if (static_cast<int>(cinfo.output_width) != w || static_cast<int>(cinfo.output_height) != h ||
       cinfo.output_components != 3) {
@@ -313,7 +403,7 @@ void CreateDecompressor(JpegState& state) {
     for (int i = 0; i < n; ++i) sink.Row(first + i, band[i]);
   }
   jpeg_finish_decompress(&cinfo);
-  ApplyDensity(cinfo, resolutionOf);
+  ApplyDensity(density, resolutionOf);
   return true;
 }
 
@@ -331,6 +421,21 @@ void CreateDecompressor(JpegState& state) {
   return true;
 }
 
+// Every coefficient of every scan decoded (no pixels made) and the stream
+// read to its end marker; the warnings that do not stop libjpeg are counted.
+[[gnu::noinline]] bool DecodeCountingWarnings(JpegState& state, const uint8_t* data, size_t size) {
+  jpeg_decompress_struct& cinfo = state.cinfo;
+  if (setjmp(state.err.jump)) return false;
+  CreateDecompressor(state);
+  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&cinfo, TRUE);
+  if (!Picture::SizeAllowed(cinfo.image_width, cinfo.image_height)) return false;
+  // Every coefficient is kept: within the decode's memory.
+  CapLibjpegMemory(cinfo, DecodeMemoryLeft(size));
+  jpeg_read_coefficients(&cinfo);
+  jpeg_finish_decompress(&cinfo);
+  return cinfo.err->num_warnings == 0;
+}
 
 bool IsJpeg(const uint8_t* data, size_t size) {
   return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
@@ -350,6 +455,8 @@ auto WithDecompressor(Run&& run) {
 
 }  // namespace
 
+bool MayStartJpeg(const uint8_t* head, size_t size) { return IsJpeg(head, size); }
+
 bool ReadJpegHeader(const uint8_t* data, size_t size, int& width, int& height, JpegTraits& traits) {
   if (!IsJpeg(data, size)) return false;
   return WithDecompressor(
@@ -367,3 +474,13 @@ Verdict DecodeJpeg(const uint8_t* data, size_t size, Attempt& result) {
 }
 
 }  // namespace cartfolio::decode
+
+namespace cartfolio {
+
+bool JpegDecodesWithoutWarning(const uint8_t* data, size_t size) {
+  if (!decode::IsJpeg(data, size)) return false;
+  return decode::WithDecompressor(
+      [&](decode::JpegState& state) { return decode::DecodeCountingWarnings(state, data, size); });
+}
+
+}  // namespace cartfolio

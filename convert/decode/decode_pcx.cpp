@@ -25,21 +25,27 @@ const Bgr kEgaPalette[16] = {
 
 }  // namespace
 
-Verdict DecodePcx(const uint8_t* data, size_t size, Attempt& result) {
-  if (size < kHeaderBytes + 1 || data[0] != 0x0A) return Verdict::NotThisFormat;
-  const unsigned version = data[1], encoding = data[2], bits = data[3], planes = data[65];
-  if (version != 0 && version != 2 && version != 3 && version != 4 && version != 5) return Verdict::NotThisFormat;
-  if (encoding > 1) return Verdict::NotThisFormat;
+bool MayStartPcx(const uint8_t* head, size_t size) {
+  if (size < kHeaderBytes + 1 || head[0] != 0x0A) return false;
+  const unsigned version = head[1], encoding = head[2], bits = head[3], planes = head[65];
+  if (version != 0 && version != 2 && version != 3 && version != 4 && version != 5) return false;
+  if (encoding > 1) return false;
   const bool known = (bits == 1 && planes >= 1 && planes <= 4) || (bits == 2 && planes == 1) ||
                      (bits == 4 && planes == 1) || (bits == 8 && (planes == 1 || planes == 3 || planes == 4));
-  if (!known) return Verdict::NotThisFormat;
+  if (!known) return false;
+  const unsigned xMin = Le16(head + 4), yMin = Le16(head + 6), xMax = Le16(head + 8), yMax = Le16(head + 10);
+  if (xMax < xMin || yMax < yMin) return false;
+  const uint64_t width = uint64_t{xMax} - xMin + 1;
+  const uint64_t bytesPerLine = Le16(head + 66);
+  return bytesPerLine != 0 && bytesPerLine * 8 >= width * bits;
+}
+
+Verdict DecodePcx(const uint8_t* data, size_t size, Attempt& result) {
+  if (!MayStartPcx(data, size)) return Verdict::NotThisFormat;
+  const unsigned version = data[1], encoding = data[2], bits = data[3], planes = data[65];
   const unsigned xMin = Le16(data + 4), yMin = Le16(data + 6), xMax = Le16(data + 8), yMax = Le16(data + 10);
-  if (xMax < xMin || yMax < yMin) return Verdict::NotThisFormat;
   const int64_t width = int64_t{xMax} - xMin + 1, height = int64_t{yMax} - yMin + 1;
   const size_t bytesPerLine = Le16(data + 66);
-  if (bytesPerLine == 0 || static_cast<uint64_t>(bytesPerLine) * 8 < static_cast<uint64_t>(width) * bits) {
-    return Verdict::NotThisFormat;
-  }
 
   if (SizeRefused(width, height, result)) return Verdict::Failed;
 

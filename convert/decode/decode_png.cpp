@@ -214,6 +214,8 @@ bool ReadPngSize(const uint8_t* data, size_t size, int& width, int& height) {
   return true;
 }
 
+bool MayStartPng(const uint8_t* head, size_t size) { return size >= 8 && std::equal(kSignature, kSignature + 8, head); }
+
 Verdict DecodePng(const uint8_t* data, size_t size, Attempt& result) {
   return RunPng(StreamSource{data, size, nullptr}, result, nullptr);
 }

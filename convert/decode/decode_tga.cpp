@@ -41,29 +41,40 @@ Bgr ReadColor(const uint8_t* p, unsigned bits) {
   }
 }
 
+TgaHeader ReadHeader(const uint8_t* data) {
+  return TgaHeader{data[0], data[1],         data[2],         Le16(data + 3), Le16(data + 5),
+                   data[7], Le16(data + 12), Le16(data + 14), data[16],       data[17]};
+}
+
 }  // namespace
 
-Verdict DecodeTga(const uint8_t* data, size_t size, Attempt& result) {
-  if (size < 18) return Verdict::NotThisFormat;
-  TgaHeader t{data[0],        data[1],        data[2],           Le16(data + 3), Le16(data + 5),
-              data[7],        Le16(data + 12), Le16(data + 14), data[16],       data[17]};
+bool MayStartTga(const uint8_t* head, size_t size) {
+  if (size < 18) return false;
+  const TgaHeader t = ReadHeader(head);
   const bool mapped = t.imageType == 1 || t.imageType == 9;
   const bool trueColor = t.imageType == 2 || t.imageType == 10;
   const bool gray = t.imageType == 3 || t.imageType == 11;
-  const bool rle = t.imageType >= 9;
-  if (!mapped && !trueColor && !gray) return Verdict::NotThisFormat;
-  if (t.mapType > 1 || (mapped && t.mapType != 1)) return Verdict::NotThisFormat;
+  if (!mapped && !trueColor && !gray) return false;
+  if (t.mapType > 1 || (mapped && t.mapType != 1)) return false;
   if (t.mapType == 1) {
-    if (!IsColorDepth(t.mapEntryBits)) return Verdict::NotThisFormat;
-    if (t.mapLength == 0 || (mapped && t.mapFirst + t.mapLength > 256)) return Verdict::NotThisFormat;
+    if (!IsColorDepth(t.mapEntryBits)) return false;
+    if (t.mapLength == 0 || (mapped && t.mapFirst + t.mapLength > 256)) return false;
   } else {
-    if (t.mapFirst != 0 || t.mapLength != 0) return Verdict::NotThisFormat;
-    if (t.mapEntryBits != 0 && !IsColorDepth(t.mapEntryBits)) return Verdict::NotThisFormat;
+    if (t.mapFirst != 0 || t.mapLength != 0) return false;
+    if (t.mapEntryBits != 0 && !IsColorDepth(t.mapEntryBits)) return false;
   }
-  if ((mapped || gray) && t.bits != 8) return Verdict::NotThisFormat;
-  if (trueColor && !IsColorDepth(t.bits)) return Verdict::NotThisFormat;
-  if ((t.descriptor & 0xC0) != 0 || (t.descriptor & 0x0F) > 8) return Verdict::NotThisFormat;
-  if (t.width == 0 || t.height == 0) return Verdict::NotThisFormat;
+  if ((mapped || gray) && t.bits != 8) return false;
+  if (trueColor && !IsColorDepth(t.bits)) return false;
+  if ((t.descriptor & 0xC0) != 0 || (t.descriptor & 0x0F) > 8) return false;
+  return t.width != 0 && t.height != 0;
+}
+
+Verdict DecodeTga(const uint8_t* data, size_t size, Attempt& result) {
+  if (!MayStartTga(data, size)) return Verdict::NotThisFormat;
+  const TgaHeader t = ReadHeader(data);
+  const bool mapped = t.imageType == 1 || t.imageType == 9;
+  const bool gray = t.imageType == 3 || t.imageType == 11;
+  const bool rle = t.imageType >= 9;
 
   const size_t mapBytes = t.mapType == 1 ? static_cast<size_t>(t.mapLength) * ((t.mapEntryBits + 7) / 8) : 0;
   const size_t pixelStart = 18 + t.idLength + mapBytes;

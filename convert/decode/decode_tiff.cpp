@@ -104,11 +104,16 @@ int ResolutionDpi(float value, uint16_t unit) {
 
 }  // namespace
 
+bool MayStartTiff(const uint8_t* head, size_t size) {
+  if (size < 4) return false;
+  // Classic TIFF (42) and BigTIFF (43), in either byte order.
+  const bool little = head[0] == 'I' && head[1] == 'I' && (head[2] == 42 || head[2] == 43) && head[3] == 0;
+  const bool big = head[0] == 'M' && head[1] == 'M' && head[2] == 0 && (head[3] == 42 || head[3] == 43);
+  return little || big;
+}
+
 Verdict DecodeTiff(const uint8_t* data, size_t size, Attempt& result) {
-  if (size < 4) return Verdict::NotThisFormat;
-  const bool little = data[0] == 'I' && data[1] == 'I' && (data[2] == 42 || data[2] == 43) && data[3] == 0;
-  const bool big = data[0] == 'M' && data[1] == 'M' && data[2] == 0 && (data[3] == 42 || data[3] == 43);
-  if (!little && !big) return Verdict::NotThisFormat;
+  if (!MayStartTiff(data, size)) return Verdict::NotThisFormat;
 
   TiffSource source{data, static_cast<toff_t>(size), 0, {0}};
   auto fail = [&](const char* fallback) {

@@ -26,16 +26,26 @@ bool ReadUintVar(const uint8_t* data, size_t size, size_t& pos, uint32_t& value)
   return false;
 }
 
+// The header: type 0, no extension headers, the width and the height; `pos`
+// ends after it.
+bool ReadHeader(const uint8_t* data, size_t size, size_t& pos, uint32_t& width, uint32_t& height) {
+  if (size < 5 || data[0] != 0 || data[1] != 0) return false;
+  pos = 2;
+  return ReadUintVar(data, size, pos, width) && ReadUintVar(data, size, pos, height) && width != 0 && height != 0;
+}
+
 }  // namespace
 
-Verdict DecodeWbmp(const uint8_t* data, size_t size, Attempt& result) {
-  if (size < 5 || data[0] != 0 || data[1] != 0) return Verdict::NotThisFormat;
-  size_t pos = 2;
+bool MayStartWbmp(const uint8_t* head, size_t size) {
+  size_t pos = 0;
   uint32_t width = 0, height = 0;
-  if (!ReadUintVar(data, size, pos, width) || !ReadUintVar(data, size, pos, height)) {
-    return Verdict::NotThisFormat;
-  }
-  if (width == 0 || height == 0) return Verdict::NotThisFormat;
+  return ReadHeader(head, size, pos, width, height);
+}
+
+Verdict DecodeWbmp(const uint8_t* data, size_t size, Attempt& result) {
+  size_t pos = 0;
+  uint32_t width = 0, height = 0;
+  if (!ReadHeader(data, size, pos, width, height)) return Verdict::NotThisFormat;
   const uint64_t rowBytes = (uint64_t{width} + 7) / 8;
   const uint64_t need = rowBytes * height;
   const uint64_t available = size - pos;

@@ -19,6 +19,11 @@
 
 namespace cartfolio::decode {
 
+bool MayStartWmf(const uint8_t* head, size_t size) {
+  // EMF too, which the decoder refuses with its reason.
+  return wmf::DetectMetafile(head, size) != wmf::MetafileKind::NotMetafile;
+}
+
 Verdict DecodeWmf(const uint8_t* data, size_t size, Attempt& result) {
   switch (wmf::DetectMetafile(data, size)) {
     case wmf::MetafileKind::NotMetafile:

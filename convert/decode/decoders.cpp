@@ -8,9 +8,38 @@
 
 namespace cartfolio::decode {
 
+namespace {
+
+// The file's bytes the loader holds during the decode on this thread.
+thread_local uint64_t fileBytesHeld = 0;
+
+std::string Megabytes(uint64_t bytes) { return std::to_string((bytes + 999'999) / 1'000'000) + " MB"; }
+
+}  // namespace
+
+FileBytesHeld::FileBytesHeld(uint64_t bytes) : previous_(fileBytesHeld) { fileBytesHeld = bytes; }
+
+FileBytesHeld::~FileBytesHeld() { fileBytesHeld = previous_; }
+
+bool FitsDecodeMemory(uint64_t bytes, const std::string& what, std::string& error) {
+  if (fileBytesHeld + bytes <= kDecodeMemoryBudget) return true;
+  error = "too large to decode whole in the memory a picture may take (" + what + " takes " + Megabytes(bytes) +
+          (fileBytesHeld > 0 ? " beside the file's " + Megabytes(fileBytesHeld) : std::string()) + "; at most " +
+          Megabytes(kDecodeMemoryBudget) + " together)";
+  return false;
+}
+
+uint64_t DecodeMemoryLeft(uint64_t bytes) {
+  const uint64_t held = fileBytesHeld + bytes;
+  return held < kDecodeMemoryBudget ? kDecodeMemoryBudget - held : 0;
+}
+
 bool SizeRefused(int64_t width, int64_t height, std::string& error) {
-  if (Picture::SizeAllowed(width, height)) return false;
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  if (Picture::SizeAllowed(width, height)) {
+    return !FitsDecodeMemory(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 3,
+                             "the " + size + " picture", error);
+  }
   if (width <= 0 || height <= 0) {
     error = "picture has no pixels (" + size + ")";
   } else {

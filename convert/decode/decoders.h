@@ -38,6 +38,21 @@ struct Attempt {
   ErrorCode code = ErrorCode::Undecodable;
 };
 
+// Whether a file's first bytes (`size` of them, all of a shorter file, at
+// least kFormatHeadBytes otherwise) may start the format: the checks its
+// decoder makes before anything else, never stricter. A file that none of
+// them may start is refused without reading on.
+bool MayStartBmp(const uint8_t* head, size_t size);
+bool MayStartJpeg(const uint8_t* head, size_t size);
+bool MayStartIco(const uint8_t* head, size_t size);
+bool MayStartGif(const uint8_t* head, size_t size);
+bool MayStartPng(const uint8_t* head, size_t size);
+bool MayStartTiff(const uint8_t* head, size_t size);
+bool MayStartTga(const uint8_t* head, size_t size);
+bool MayStartPcx(const uint8_t* head, size_t size);
+bool MayStartWbmp(const uint8_t* head, size_t size);
+bool MayStartWmf(const uint8_t* head, size_t size);
+
 Verdict DecodeBmp(const uint8_t* data, size_t size, Attempt& result);
 Verdict DecodeJpeg(const uint8_t* data, size_t size, Attempt& result);
 Verdict DecodeIco(const uint8_t* data, size_t size, Attempt& result);
@@ -107,6 +122,10 @@ bool ReadPngSize(const uint8_t* data, size_t size, int& width, int& height);
 // writes.
 bool IsExifSegment(const uint8_t* app1, size_t size);
 int ExifOrientation(const uint8_t* app1, size_t size);
+// The resolution of the main picture in an Exif block, in dots per inch (0
+// for a side it does not give); false when it gives none in inches or
+// centimetres.
+bool ExifResolution(const uint8_t* app1, size_t size, int& dpiX, int& dpiY);
 
 // A BMP's device-independent bitmap (the part after the 14-byte file header,
 // and the image format inside icons). `dib` is the DIB header's start;
@@ -135,12 +154,34 @@ inline void UnpackIndices(const uint8_t* src, int bits, int64_t width, uint8_t* 
   }
 }
 
-// Whether Picture::SizeAllowed refuses the size; when it does, `error` says
-// why ("picture too large (WxH; ...)" or "picture has no pixels (WxH)").
-// Every decoder asks this before it allocates.
+// Whether Picture::SizeAllowed refuses the size, or a true-colour picture
+// of that size would not fit in kDecodeMemoryBudget beside the file's bytes
+// the loader holds; when refused, `error` says why ("picture too large
+// (WxH; ...)", "picture has no pixels (WxH)" or "too large to decode whole
+// in ..."). Every decoder asks this before it allocates.
 bool SizeRefused(int64_t width, int64_t height, std::string& error);
 // The same, and a picture past the limit is refused as TooLarge.
 bool SizeRefused(int64_t width, int64_t height, Attempt& result);
+
+// The loader holds the file's bytes while a decoder runs on this thread:
+// they count against the decode's memory.
+class FileBytesHeld {
+ public:
+  explicit FileBytesHeld(uint64_t bytes);
+  ~FileBytesHeld();
+  FileBytesHeld(const FileBytesHeld&) = delete;
+  FileBytesHeld& operator=(const FileBytesHeld&) = delete;
+
+ private:
+  uint64_t previous_;
+};
+
+// Whether `bytes` more (pictures, beside the file's bytes held) fit in the
+// decode's memory; when not, `error` says so, naming `what`.
+bool FitsDecodeMemory(uint64_t bytes, const std::string& what, std::string& error);
+// What the decode's memory leaves for a library's own working memory once
+// the file's bytes and `bytes` more are held.
+uint64_t DecodeMemoryLeft(uint64_t bytes);
 
 // Dots per inch from a resolution given per metre, per centimetre or per
 // inch; 0 when the value is missing or unreasonable.

@@ -1,6 +1,7 @@
 // The loader: finds the format from the content and runs its decoder.
 #include "convert/picture_loader.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <utility>
@@ -15,38 +16,66 @@ namespace {
 
 using decode::Verdict;
 using Decoder = Verdict (*)(const uint8_t*, size_t, decode::Attempt&);
+using HeadCheck = bool (*)(const uint8_t*, size_t);
 
+// Every format read, in one place: how its files start, its decoder, and
+// the most a file of it may hold.
 struct DecoderEntry {
   PictureFormat format;
+  // Whether a file's first kFormatHeadBytes may start the format; a file
+  // that starts none is refused before the rest is read.
+  HeadCheck mayStart;
   Decoder decode;
   // A strong signature (magic bytes) identifies the format for certain: when
   // such a decoder recognises its signature but fails, its error is the
   // answer, and the weaker decoders are not tried on the content.
   bool strongSignature;
+  // The most bytes a file of the format is read up to.
+  uint64_t mostFileBytes;
 };
+
+// Uncompressed at 32 bits a pixel, the deepest a bitmap stores, with its
+// headers and colour table; run-length coding never takes more.
+constexpr uint64_t kMostBmpBytes = kMaxPicturePixels * 4 + (uint64_t{64} << 10);
+// One bit a pixel and the few bytes of the header.
+constexpr uint64_t kMostWbmpBytes = kMaxPicturePixels / 8 + 16;
 
 // Tried in this order: BMP, JPEG, ICO, GIF, PNG, TIFF, TGA, PCX,
 // WBMP, WMF. The strong signatures do not overlap one another, and the weak
 // decoders' header checks refuse every strong signature, so the first
 // decoder that accepts the content is the same as in a plain trial in order.
 constexpr DecoderEntry kDecoders[] = {
-    {PictureFormat::Bmp, decode::DecodeBmp, true},
-    {PictureFormat::Jpeg, decode::DecodeJpeg, true},
-    {PictureFormat::Ico, decode::DecodeIco, true},
-    {PictureFormat::Gif, decode::DecodeGif, true},
-    {PictureFormat::Png, decode::DecodePng, true},
-    {PictureFormat::Tiff, decode::DecodeTiff, true},
-    {PictureFormat::Tga, decode::DecodeTga, false},
-    {PictureFormat::Pcx, decode::DecodePcx, false},
-    {PictureFormat::Wbmp, decode::DecodeWbmp, false},
-    {PictureFormat::Wmf, decode::DecodeWmf, true},
+    {PictureFormat::Bmp, decode::MayStartBmp, decode::DecodeBmp, true, kMostBmpBytes},
+    {PictureFormat::Jpeg, decode::MayStartJpeg, decode::DecodeJpeg, true, kMaxPictureFileBytes},
+    {PictureFormat::Ico, decode::MayStartIco, decode::DecodeIco, true, kMaxPictureFileBytes},
+    {PictureFormat::Gif, decode::MayStartGif, decode::DecodeGif, true, kMaxPictureFileBytes},
+    {PictureFormat::Png, decode::MayStartPng, decode::DecodePng, true, kMaxPictureFileBytes},
+    {PictureFormat::Tiff, decode::MayStartTiff, decode::DecodeTiff, true, kMaxPictureFileBytes},
+    {PictureFormat::Tga, decode::MayStartTga, decode::DecodeTga, false, kMaxPictureFileBytes},
+    {PictureFormat::Pcx, decode::MayStartPcx, decode::DecodePcx, false, kMaxPictureFileBytes},
+    {PictureFormat::Wbmp, decode::MayStartWbmp, decode::DecodeWbmp, false, kMostWbmpBytes},
+    {PictureFormat::Wmf, decode::MayStartWmf, decode::DecodeWmf, true, kMaxPictureFileBytes},
 };
+static_assert(kMostBmpBytes <= kMaxPictureFileBytes);
+
+constexpr const char* kUnrecognised = "unrecognised picture format";
+constexpr const char* kEmpty = "the file is empty";
+
+// Whether the quarter turn upright, which makes a second picture, fits in
+// the decode's memory beside the first.
+bool TurnFits(decode::Attempt& result) {
+  if (!OrientationSwapsSides(result.orientation)) return true;
+  const uint64_t pictureBytes = result.picture.Data().size();
+  return decode::FitsDecodeMemory(2 * pictureBytes, "the picture and its copy turned upright", result.error);
+}
 
 // `result` comes in fresh.
 Verdict RunDecoder(const DecoderEntry& entry, const uint8_t* data, size_t size, decode::Attempt& result) {
   Verdict verdict;
   try {
+    const decode::FileBytesHeld held(size);
     verdict = entry.decode(data, size, result);
+    if (verdict == Verdict::Decoded && !TurnFits(result)) verdict = Verdict::Failed;
     // Turned here, inside the guard: the turn needs a second picture's memory.
     if (verdict == Verdict::Decoded) TurnUpright(result.picture, result.orientation);
   } catch (const std::bad_alloc&) {
@@ -101,13 +130,13 @@ LoadResult TryDecoders(const uint8_t* data, size_t size) {
     }
   }
   if (firstWeakFailure) return std::move(*firstWeakFailure);
-  return Refused(PictureFormat::Unknown, "unrecognised picture format");
+  return Refused(PictureFormat::Unknown, kUnrecognised);
 }
 
 }  // namespace
 
 LoadResult LoadPicture(const uint8_t* data, size_t size) {
-  if (data == nullptr || size == 0) return Refused(PictureFormat::Unknown, "the file is empty");
+  if (data == nullptr || size == 0) return Refused(PictureFormat::Unknown, kEmpty);
   try {
     return TryDecoders(data, size);
   } catch (...) {  // only a failing string copy could get here
@@ -151,9 +180,25 @@ Result<PictureHeader> ReadPictureHeader(const uint8_t* data, size_t size) {
   return header;
 }
 
+Result<uint64_t> PictureFileLimit(std::span<const uint8_t> head) {
+  if (head.empty()) return MakeError(kEmpty, ErrorCode::Undecodable);
+  uint64_t limit = 0;
+  for (const DecoderEntry& entry : kDecoders) {
+    if (entry.mayStart(head.data(), head.size())) limit = std::max(limit, entry.mostFileBytes);
+  }
+  if (limit == 0) return MakeError(kUnrecognised, ErrorCode::Undecodable);
+  return limit;
+}
+
+Result<std::vector<uint8_t>> ReadPictureFile(const std::string& path) {
+  return ReadWholeFileAfterHead(path, kFormatHeadBytes, PictureFileLimit, FileKind::RegularOrStream);
+}
+
 LoadResult LoadPictureFile(const std::string& path) {
-  const Result<std::vector<uint8_t>> bytes = ReadWholeFile(path, kMaxPictureFileBytes, FileKind::RegularOrStream);
+  const Result<std::vector<uint8_t>> bytes = ReadPictureFile(path);
   if (!bytes) {
+    // Content that is no picture is said as the loader says it of bytes.
+    if (bytes.code() == ErrorCode::Undecodable) return Refused(PictureFormat::Unknown, bytes.message());
     LoadResult result;
     result.status = bytes.error();
     return result;

@@ -418,6 +418,27 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // A picture line with fewer than its fourteen fields is loaded with the
+  // list's defaults for what it leaves out, and the window says so, naming
+  // the line, as the command-line program does.
+  void aListWithShortLinesLoadsThemAndNamesTheLines() {
+    Fixture f;
+    const std::string picture = f.dir / "small.png";
+    fixtures::WritePng(picture, 32, 16);
+    const std::string text = "3\n0\n0\n0\n70\n0\n2\nSHORT\n1\n0\n" + picture + "|0\n" + picture +
+                             "|0|0|0|85|0|2|0|-1|0|0|0|240x160|0\n" + picture + "|0|0|0|85|0|2|0|-1|0|0|0|240x160|\n";
+    fixtures::WriteBytes(f.dir / "short.sld", std::vector<uint8_t>(text.begin(), text.end()));
+    f.Open(f.dir / "short.sld");
+    QCOMPARE(f.window.model().list().size(), size_t{3});
+    QCOMPARE(f.window.model().list().at(0).settings.quality, 70);
+    QCOMPARE(f.answers.messages.size(), size_t{1});
+    const QString& message = f.answers.messages[0];
+    QVERIFY2(message.contains(QStringLiteral("第 11 行只有 2 个字段 (图片行有 14 个): small.png")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("第 13 行只有 13 个字段")), qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("第 12 行")), qPrintable(message));
+    QVERIFY2(f.answers.details[0].contains(Q(picture)), qPrintable(f.answers.details[0]));
+  }
+
   void savingAskedBeforeTheCompletedNameReplacesAFile() {
     Fixture f;
     f.Add(f.Pictures(1));

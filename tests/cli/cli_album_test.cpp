@@ -79,6 +79,19 @@ TEST_F(CliAlbum, BuildInspectAndExtractAgree) {
   const auto before = ReadBytes(dir / "x/picture_001.jpg");
   EXPECT_EQ(Cli(dir, {"extract", dir / "album.gba", dir / "x"}).code, 1);
   EXPECT_EQ(ReadBytes(dir / "x/picture_001.jpg"), before);
+
+  // Nor does it write the names before a taken one: every name is looked at
+  // first, and the folder keeps only what it held.
+  std::filesystem::create_directory(dir / "y");
+  fixtures::WriteBytes(dir / "y/thumbnail_002.jpg", {'m', 'i', 'n', 'e'});
+  const CliRun stopped = Cli(dir, {"extract", dir / "album.gba", dir / "y"});
+  EXPECT_EQ(stopped.code, 1);
+  EXPECT_NE(stopped.err.find(dir / "y/thumbnail_002.jpg exists already (1 of the names to write are taken): "
+                                   "nothing was written"),
+            std::string::npos)
+      << stopped.err;
+  EXPECT_EQ(FileNames(dir / "y"), std::set<std::string>{"thumbnail_002.jpg"});
+  EXPECT_EQ(ReadBytes(dir / "y/thumbnail_002.jpg"), (std::vector<uint8_t>{'m', 'i', 'n', 'e'}));
 }
 
 TEST_F(CliAlbum, ListFileAndFlagsGiveTheSameRomAsThePictures) {
@@ -120,6 +133,8 @@ TEST_F(CliAlbum, FailedBuildsSayWhyAndLeaveTheFolderAsItWas) {
   std::filesystem::create_directory(out);
   fixtures::WriteBytes(out + "/album.gba", {'o', 'l', 'd'});
   fixtures::WriteBytes(dir / "broken.sld", {'1', '\n'});
+  const std::string emptyList = "0\n0\n0\n0\n85\n0\n2\nEMPTY\n1\n0\n";
+  fixtures::WriteBytes(dir / "empty.sld", std::vector<uint8_t>(emptyList.begin(), emptyList.end()));
   ASSERT_EQ(Cli(dir, {"save-list", "-o", dir / "gone", a, c}).code, 0);
   std::filesystem::remove(c);
 
@@ -132,6 +147,10 @@ TEST_F(CliAlbum, FailedBuildsSayWhyAndLeaveTheFolderAsItWas) {
       {{"--list", dir / "gone.sld"}, 1, c},
       {{"--list", dir / "broken.sld"}, 1, "broken.sld"},
       {{"--viewer", dir / "absent.bin", a}, 1, "absent.bin not found!"},
+      {{"--viewer", "/dev/zero", a}, 1,
+       "cannot read /dev/zero: not a regular file; the viewer is a GBA program file, such as main.bin"},
+      {{"--viewer", dir.path(), a}, 1, "the viewer is a GBA program file"},
+      {{"--list", dir / "empty.sld"}, 1, "empty.sld holds no pictures: nothing to build"},
       {{a, "--password", "AB-C"}, 2, "--password may hold only letters A-Z and digits 0-9"},
       {{a, "--quality", "100"}, 2, "--quality"},
       {{}, 2, "no pictures"},
@@ -176,6 +195,55 @@ TEST_F(CliAlbum, DamagePastTheHeadersIsFoundByTheConversion) {
   EXPECT_EQ(listed.code, 0) << listed.err;
   EXPECT_NE(listed.err.find("skipped " + damaged), std::string::npos) << listed.err;
   EXPECT_NE(listed.err.find("1 picture ("), std::string::npos) << listed.err;
+}
+
+// The command line is right when a list leaves nothing to size: that is a
+// failure (1), naming each row left out and why, not a mistake in the words
+// typed (2).
+TEST_F(CliAlbum, SizesOfAListThatLeavesNothingFailsNamingTheRows) {
+  ASSERT_EQ(Cli(dir, {"save-list", "-o", dir / "gone", a, c}).code, 0);
+  std::filesystem::remove(a);
+  std::filesystem::remove(c);
+  const std::string emptyList = "0\n0\n0\n0\n85\n0\n2\nEMPTY\n1\n0\n";
+  fixtures::WriteBytes(dir / "empty.sld", std::vector<uint8_t>(emptyList.begin(), emptyList.end()));
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    std::vector<std::string> mentions;
+  } cases[] = {
+      {{"--list", dir / "gone.sld"}, 1,
+       {"skipped " + a + ": ", "skipped " + c + ": ", "none of the pictures of " + dir / "gone.sld"}},
+      {{"--list", dir / "empty.sld"}, 1, {"empty.sld holds no pictures"}},
+      {{}, 2, {"no pictures to size"}},
+  };
+  for (const auto& t : cases) {
+    std::vector<std::string> args = {"sizes"};
+    args.insert(args.end(), t.args.begin(), t.args.end());
+    const CliRun r = Cli(dir, args);
+    EXPECT_EQ(r.code, t.code) << r.err;
+    for (const std::string& said : t.mentions) EXPECT_NE(r.err.find(said), std::string::npos) << said << "\n" << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// A picture line with fewer than its fourteen fields is used with the
+// list's defaults, and named: by sizes and by build.
+TEST_F(CliAlbum, ShortListLinesAreNamed) {
+  const std::string text = "2\n0\n0\n0\n60\n0\n2\nSHORT\n1\n0\n" + a + "|0\n" + b +
+                           "|0|0|0|85|0|2|0|-1|0|0|0|240x160|0\n";
+  fixtures::WriteBytes(dir / "short.sld", std::vector<uint8_t>(text.begin(), text.end()));
+  const std::string warning = "warning: " + dir / "short.sld" +
+                              ": line 11 holds 2 of the 14 fields of a picture line; the settings it leaves out "
+                              "are the list's defaults";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"sizes", "--list", dir / "short.sld"},
+        std::vector<std::string>{"build", "-o", dir / "album", "--viewer", viewer, "--list", dir / "short.sld"}}) {
+    const CliRun r = Cli(dir, args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find(warning), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("line 12"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(ReadRomImage(ReadBytes(dir / "album.gba"))->pictures.size(), 2u);
 }
 
 TEST_F(CliAlbum, InspectRefusesWhatIsNotAPictureRom) {

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
+#include <span>
 #include <thread>
 
 #include "decode/alloc_tracker.h"
@@ -111,6 +113,71 @@ TEST(ReadWholeFile, NamedPipes) {
   writer.join();
   ASSERT_TRUE(read.ok()) << read.message();
   EXPECT_EQ(*read, sent);
+}
+
+// The first bytes decide how much more is read: nothing more when they are
+// refused (an endless stream costs only its head), the rest up to the limit
+// they give otherwise, a regular file's size checked before any of the rest
+// is read.
+TEST(ReadWholeFileAfterHead, TheHeadDecidesWhatMoreIsRead) {
+  const TempDir dir;
+  const std::vector<uint8_t> pattern = Pattern(300000);
+  WriteBytes(dir / "pattern.bin", pattern);
+  const LimitFromHead refuse = [](std::span<const uint8_t> head) -> Result<uint64_t> {
+    return MakeError("no kind of file this reader reads (" + std::to_string(head.size()) + " bytes looked at)",
+                     ErrorCode::Undecodable);
+  };
+  const auto limitOf = [](uint64_t limit) {
+    return [limit](std::span<const uint8_t>) -> Result<uint64_t> { return limit; };
+  };
+  const struct {
+    const char* name;
+    std::string path;
+    LimitFromHead limitFor;
+    std::optional<ErrorCode> refused;  // nothing: read whole
+    size_t mostHeld;
+  } cases[] = {
+      {"endless stream, head refused", "/dev/zero", refuse, ErrorCode::Undecodable, 4096},
+      {"endless stream, past the limit", "/dev/zero", limitOf(1 << 20), ErrorCode::TooLarge,
+       (size_t{1} << 20) + (size_t{1} << 16)},
+      {"file, head refused", dir / "pattern.bin", refuse, ErrorCode::Undecodable, 4096},
+      {"file past the limit", dir / "pattern.bin", limitOf(pattern.size() - 1), ErrorCode::TooLarge, 4096},
+      {"file within a limit smaller than the head", dir / "pattern.bin", limitOf(100), ErrorCode::TooLarge, 4096},
+      {"file at the limit", dir / "pattern.bin", limitOf(pattern.size()), std::nullopt, 2 * pattern.size()},
+  };
+  for (const auto& c : cases) {
+    fixtures::StartAllocationTracking();
+    const auto read = ReadWholeFileAfterHead(c.path, 512, c.limitFor, FileKind::RegularOrStream);
+    fixtures::StopAllocationTracking();
+    EXPECT_LE(fixtures::PeakHeldBytes(), c.mostHeld) << c.name;
+    if (c.refused) {
+      EXPECT_EQ(read.code(), *c.refused) << c.name << ": " << (read ? "read" : read.message());
+    } else {
+      ASSERT_TRUE(read.ok()) << c.name << ": " << read.message();
+      EXPECT_EQ(*read, pattern) << c.name;
+    }
+  }
+}
+
+// A pipe is read once: its head, then the rest after it, in order.
+TEST(ReadWholeFileAfterHead, ReadsAPipeOnce) {
+  const TempDir dir;
+  const std::string fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::vector<uint8_t> sent = Pattern(200000);
+  std::vector<uint8_t> head;
+  std::thread writer([&] { WriteBytes(fifo, sent); });
+  const auto read = ReadWholeFileAfterHead(
+      fifo, 512,
+      [&head](std::span<const uint8_t> h) -> Result<uint64_t> {
+        head.assign(h.begin(), h.end());
+        return uint64_t{1} << 20;
+      },
+      FileKind::RegularOrStream);
+  writer.join();
+  ASSERT_TRUE(read.ok()) << read.message();
+  EXPECT_EQ(*read, sent);
+  EXPECT_EQ(head, std::vector<uint8_t>(sent.begin(), sent.begin() + 512));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The list file reader on any bytes: the header and line checks, then each
-// picture line's fields as a load reads them once its picture is found.
+// picture line's fields as a load reads them once its picture is found, with
+// how many of its fourteen it holds (fewer are named to the user).
 // What is accepted must be what an editor could give, and must come back
 // the same when written as a list file and read again.
 #include <algorithm>
@@ -39,8 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const ListFileContents::Line& line : read->lines) {
     PictureEntry entry;
     entry.path = line.path;
-    if (!ReadRowFields(line.fields, read->encoding, line.number, entry)) continue;
+    int fields = 0;
+    if (!ReadRowFields(line.fields, read->encoding, line.number, entry, &fields)) continue;
     if (!WithinTheEditorsRanges(entry.settings)) __builtin_trap();
+    if (fields < 1 || fields > kRowFieldCount) __builtin_trap();
     if (line.pathDecoded && !line.cutShort && !line.path.empty()) rows.push_back(std::move(entry));
   }
   // Written and read again, in the encoding it came in. GB18030 bytes that
@@ -57,7 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (size_t k = 0; k < rows.size(); ++k) {
     PictureEntry back;
-    if (!ReadRowFields(again->lines[k].fields, again->encoding, again->lines[k].number, back)) __builtin_trap();
+    // A line as the program writes it is never short.
+    int fields = 0;
+    if (!ReadRowFields(again->lines[k].fields, again->encoding, again->lines[k].number, back, &fields) ||
+        fields != kRowFieldCount) {
+      __builtin_trap();
+    }
     if (again->lines[k].path != rows[k].path || !(back.settings == rows[k].settings)) __builtin_trap();
   }
   return 0;

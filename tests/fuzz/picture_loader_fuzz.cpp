@@ -2,9 +2,11 @@
 // pictures) and the whole decode. Metafiles are left out: libwmf cannot be
 // interrupted and runs in a helper process of its own, whose limits are
 // tested there; in process it would only show its known endless loops.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "convert/picture_loader.h"
 
@@ -24,5 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)cartfolio::ReadHeadersOnly(data, size);
   const cartfolio::LoadResult loaded = cartfolio::LoadPicture(data, size);
   if (loaded.ok() && !loaded.picture.IsValid()) __builtin_trap();  // a success must hold a picture
+  // Content that a decoder takes for its own starts that format by its
+  // first bytes: a file is never refused unread that a decoder would read.
+  if (loaded.format != cartfolio::PictureFormat::Unknown) {
+    const auto head = std::span<const uint8_t>(data, std::min(size, cartfolio::kFormatHeadBytes));
+    const cartfolio::Result<uint64_t> limit = cartfolio::PictureFileLimit(head);
+    if (!limit || size > *limit) __builtin_trap();
+  }
+  // What "OK!" asks of a JPEG stream besides its headers.
+  if (loaded.format == cartfolio::PictureFormat::Jpeg) (void)cartfolio::JpegDecodesWithoutWarning(data, size);
   return 0;
 }

@@ -140,6 +140,26 @@ TEST(ListFileChecks, ShortPictureLinesAndExtraLinesAfterTheCountStillRead) {
   EXPECT_EQ(read->entries[0].settings.brightness, 6u);
 }
 
+// A short line is not read without a word: each is named with the fields it
+// holds (an empty last field counts as missing), full lines are not.
+TEST(ListFileChecks, ShortPictureLinesAreNamed) {
+  const Result<LoadedList> read =
+      LoadListText("5\n" + kHeaderAfterCount + "/p/a.png|0\n" + kRow + "/p/b.png|0|0|0|85|0|2|0|-1|0|0|0|240x160|\n" +
+                   "/p/a.png|0|0|0|85|0|2|0|-1|0|0|0|240x160\n" + "/p/b.png|3|0|0|85|0|2|0|-1\n");
+  ASSERT_TRUE(read.ok()) << read.message();
+  ASSERT_EQ(read->entries.size(), 5u);
+  std::vector<std::pair<int, int>> named;
+  for (const LoadedList::ShortRow& row : read->shortRows) {
+    named.emplace_back(row.line, row.fields);
+    EXPECT_NE(row.path.find(".png"), std::string::npos);
+  }
+  EXPECT_EQ(named, (std::vector<std::pair<int, int>>{{11, 2}, {13, 13}, {14, 13}, {15, 9}}));
+  // What a short line leaves out is the header's.
+  EXPECT_EQ(read->entries[0].settings.quality, 85u);
+  EXPECT_EQ(read->entries[4].settings.gamma, 3u);
+  EXPECT_EQ(read->entries[4].settings.cropRect.left, -1);
+}
+
 TEST(ListFileChecks, ARowWhosePictureIsGoneIsSkippedBeforeItsNumbersAreRead) {
   // A path cut at the wrong byte shifts the fields after it; the row names
   // no file and is left out with that reason, as before.

@@ -81,6 +81,34 @@ TEST(PictureListStatus, OnlyJpegsTheViewerShowsAsTheyAreAreStoredUnchanged) {
   }
 }
 
+// A screen-sized baseline JPEG whose stream is damaged in a way libjpeg
+// mends or passes over: the viewer would say "Picture data damaged", so it
+// is converted like any other picture, whichever way it was probed.
+TEST(PictureListStatus, DamagedStreamsThatLibjpegReadsAreConverted) {
+  TempDir dir;
+  fixtures::WriteJpeg(dir / "screen.jpg", 240, 160);
+  const std::vector<uint8_t> screen = fixtures::ReadBytes(dir / "screen.jpg");
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool storeUnchanged;
+  } cases[] = {
+      {"screen.jpg", screen, true},
+      {"no-chroma-dc-table.jpg", fixtures::WithoutChromaDcTable(screen), false},
+      {"coded-data-twice.jpg", fixtures::WithCodedDataTwice(screen), false},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir / c.name;
+    fixtures::WriteBytes(path, c.bytes);
+    for (const ProbeDepth depth : {ProbeDepth::Decode, ProbeDepth::HeaderOnly}) {
+      const Result<PictureProbe> probe = ProbePicture(path, depth);
+      ASSERT_TRUE(probe.ok()) << c.name << ": " << probe.message();
+      EXPECT_EQ(probe->storeUnchanged, c.storeUnchanged) << c.name;
+      EXPECT_EQ(probe->width, 240) << c.name;
+    }
+  }
+}
+
 TEST(PictureListAdd, FillsTheColumnsAndTheSettingsFromTheDefaults) {
   TempDir dir;
   fixtures::WritePng(dir / "portrait.png", 100, 300);
@@ -274,7 +302,7 @@ TEST_P(ProbeOfATurnedPhoto, GivesTheUprightSizeAndConvertsIt) {
   const LoadResult loaded = LoadPictureFile(path);
   ASSERT_TRUE(loaded.ok()) << loaded.message();
   EXPECT_EQ(StoresUnchanged(loaded.format, loaded.jpeg, static_cast<uint32_t>(loaded.picture.Width()),
-                            static_cast<uint32_t>(loaded.picture.Height())),
+                            static_cast<uint32_t>(loaded.picture.Height()), fixtures::ReadBytes(path)),
             c.storeUnchanged);
 }
 

@@ -30,7 +30,11 @@ TEST(ViewerRom, RefusesWhatCannotBeAViewer) {
     std::string message;
   } cases[] = {
       {dir / "absent.bin", ErrorCode::NotFound, dir / "absent.bin not found!"},
-      {dir.path(), ErrorCode::NotFound, dir.path() + " not found!"},
+      // Something is there that no program is read from: it is not "not found".
+      {dir.path(), ErrorCode::Unreadable,
+       "cannot read " + dir.path() + ": Is a directory; the viewer is a GBA program file, such as main.bin"},
+      {"/dev/zero", ErrorCode::Unreadable,
+       "cannot read /dev/zero: not a regular file; the viewer is a GBA program file, such as main.bin"},
       {dir / "long.bin", ErrorCode::TooLarge,
        dir / "long.bin is 49153 bytes long; a viewer may take at most 49152 bytes"},
   };

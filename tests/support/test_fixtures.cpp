@@ -132,6 +132,92 @@ std::vector<uint8_t> WithExifOrientation(const std::vector<uint8_t>& jpeg, int o
   return out;
 }
 
+namespace {
+
+// Where each marker segment before the first scan starts (at its 0xFF),
+// and where the scan's coded data starts.
+struct Segments {
+  std::vector<size_t> starts;
+  size_t codedData = 0;
+};
+
+Segments FindSegments(const std::vector<uint8_t>& jpeg) {
+  Segments found;
+  size_t pos = 2;
+  while (pos + 4 <= jpeg.size() && jpeg[pos] == 0xFF) {
+    found.starts.push_back(pos);
+    const size_t length = static_cast<size_t>(jpeg[pos + 2] << 8 | jpeg[pos + 3]);
+    if (jpeg[pos + 1] == 0xDA) {
+      found.codedData = pos + 2 + length;
+      return found;
+    }
+    pos += 2 + length;
+  }
+  throw std::runtime_error("no scan found in the JPEG stream");
+}
+
+}  // namespace
+
+std::vector<uint8_t> WithoutChromaDcTable(std::vector<uint8_t> jpeg) {
+  bool found = false;
+  for (const size_t start : FindSegments(jpeg).starts) {
+    if (jpeg[start + 1] == 0xC4 && jpeg[start + 4] == 0x01) {
+      jpeg[start + 1] = 0xE5;
+      found = true;
+    }
+  }
+  if (!found) throw std::runtime_error("no segment of its own holds the chroma DC table");
+  return jpeg;
+}
+
+std::vector<uint8_t> WithCodedDataTwice(std::vector<uint8_t> jpeg) {
+  const auto start = static_cast<std::ptrdiff_t>(FindSegments(jpeg).codedData);
+  const std::vector<uint8_t> coded(jpeg.begin() + start, jpeg.end() - 2);
+  jpeg.insert(jpeg.end() - 2, coded.begin(), coded.end());
+  return jpeg;
+}
+
+std::vector<uint8_t> WithExifResolutionOnly(const std::vector<uint8_t>& jpeg, unsigned x, unsigned y, unsigned unit,
+                                            bool bigEndian) {
+  const Segments segments = FindSegments(jpeg);
+  std::vector<uint8_t> out;
+  auto put = [&out](std::initializer_list<unsigned> bytes) {
+    for (const unsigned b : bytes) out.push_back(static_cast<uint8_t>(b));
+  };
+  auto put16 = [&](unsigned v) {
+    if (bigEndian) put({v >> 8, v & 0xFF});
+    else put({v & 0xFF, v >> 8});
+  };
+  auto put32 = [&](uint32_t v) {
+    put16(bigEndian ? v >> 16 : v & 0xFFFF);
+    put16(bigEndian ? v & 0xFFFF : v >> 16);
+  };
+  // IFD0 with XResolution and YResolution (RATIONAL, kept after the IFD)
+  // and ResolutionUnit.
+  constexpr unsigned kIfd = 8, kEntries = 3, kValues = kIfd + 2 + 12 * kEntries + 4;
+  constexpr unsigned kLength = 2 + 6 + kValues + 16;
+  put({0xFF, 0xD8, 0xFF, 0xE1, kLength >> 8, kLength & 0xFF, 'E', 'x', 'i', 'f', 0, 0});
+  if (bigEndian) put({'M', 'M'});
+  else put({'I', 'I'});
+  put16(42);
+  put32(kIfd);
+  put16(kEntries);
+  put16(0x011A), put16(5), put32(1), put32(kValues);      // XResolution
+  put16(0x011B), put16(5), put32(1), put32(kValues + 8);  // YResolution
+  put16(0x0128), put16(3), put32(1), put16(unit), put16(0);  // ResolutionUnit
+  put32(0);  // no further IFD
+  put32(x), put32(1), put32(y), put32(1);
+  for (size_t i = 2; i < jpeg.size(); ++i) {
+    // The JFIF segment is left out.
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xE0 && i == segments.starts.front()) {
+      i += 1 + static_cast<size_t>(jpeg[i + 2] << 8 | jpeg[i + 3]);
+      continue;
+    }
+    out.push_back(jpeg[i]);
+  }
+  return out;
+}
+
 StoredPixel StoredPosition(int orientation, int x, int yTop, int w, int h) {
   // Straight from what each value says of the stored rows and columns,
   // e.g. 6: the stored top row is the picture's right side and the stored

@@ -47,6 +47,19 @@ void WriteJpeg(const std::string& path, int width, int height, const JpegOptions
 // ("MM") or little-endian ("II").
 std::vector<uint8_t> WithExifOrientation(const std::vector<uint8_t>& jpeg, int orientation, bool bigEndian = false);
 
+// Damage libjpeg does not refuse, made in a stream libjpeg wrote (each
+// Huffman table in a segment of its own). WithoutChromaDcTable turns the
+// segment of DC table 1 into an APP5 segment: libjpeg decodes the stream
+// without a word, with its standard table in place of the missing one.
+// WithCodedDataTwice repeats the coded data before the end marker: libjpeg
+// decodes the first copy and warns of extraneous bytes.
+std::vector<uint8_t> WithoutChromaDcTable(std::vector<uint8_t> jpeg);
+std::vector<uint8_t> WithCodedDataTwice(std::vector<uint8_t> jpeg);
+// The JPEG file's bytes with its JFIF segment replaced by an Exif block
+// that gives the resolution: `x` and `y` per `unit` (2 inch, 3 centimetre).
+std::vector<uint8_t> WithExifResolutionOnly(const std::vector<uint8_t>& jpeg, unsigned x, unsigned y, unsigned unit,
+                                            bool bigEndian = false);
+
 // Where pixel (x, yTop) of an upright w x h picture, counted from the top
 // left, is stored in a file recording `orientation` (EXIF and TIFF
 // numbering): the stored picture is w x h for 1 to 4 and h x w for 5 to 8.

@@ -13,6 +13,7 @@
 #include "lists/picture_probe.h"
 #include "rgb_png.h"
 #include "tests/support/case_names.h"
+#include "tests/support/test_fixtures.h"
 #include "thumbnail_prefix.h"
 
 namespace viewer_test {
@@ -255,23 +256,30 @@ INSTANTIATE_TEST_SUITE_P(
 // it, compared with libjpeg's. A 16-bit table, a scan per component and RGB
 // colour were once marked "OK!"; the console refused the first two and
 // showed the third in the wrong colours.
+// Damage that libjpeg does not refuse, made in a stream libjpeg wrote.
+using Damage = std::vector<uint8_t> (*)(std::vector<uint8_t>);
+
 struct StoredCase {
   const char* name;
   JpegParams params;
   bool storedUnchanged;
+  Damage damage = nullptr;
 };
 
 class StoredUnchangedOnlyWhenShownRight : public ::testing::TestWithParam<StoredCase> {};
 
 TEST_P(StoredUnchangedOnlyWhenShownRight, AsTheViewerDecodesIt) {
   const StoredCase& c = GetParam();
-  const std::vector<uint8_t> jpeg = EncodeWithLibjpeg(MakeTestPicture(48, 32, 11), c.params);
+  std::vector<uint8_t> jpeg = EncodeWithLibjpeg(MakeTestPicture(48, 32, 11), c.params);
+  if (c.damage != nullptr) jpeg = c.damage(std::move(jpeg));
   const cartfolio::LoadResult loaded = cartfolio::LoadPicture(jpeg.data(), jpeg.size());
   ASSERT_TRUE(loaded.ok()) << loaded.message();
-  const bool storedUnchanged = cartfolio::StoresUnchanged(loaded.format, loaded.jpeg, 48, 32);
+  const bool storedUnchanged = cartfolio::StoresUnchanged(loaded.format, loaded.jpeg, 48, 32, jpeg);
   const Decoded ours = DecodeWithViewer(jpeg);
   const bool shownRight = ours.status == JD_OK && Compare(ours.image, DecodeWithLibjpeg(jpeg)).psnr >= 40;
-  EXPECT_EQ(storedUnchanged, shownRight) << "viewer status " << ours.status;
+  // A damaged stream that the viewer happens to show right is not stored
+  // either: libjpeg warned about it.
+  EXPECT_EQ(storedUnchanged, shownRight && c.damage == nullptr) << "viewer status " << ours.status;
   EXPECT_EQ(storedUnchanged, c.storedUnchanged);
 }
 
@@ -288,7 +296,9 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"adobe_rgb", SampledWith([](JpegParams& p) { p.rgb = true; p.lumaH = p.lumaV = 1; }), false},
         StoredCase{"progressive", SampledWith([](JpegParams& p) { p.progressive = true; }), false},
         StoredCase{"arithmetic", SampledWith([](JpegParams& p) { p.arithmetic = true; }), false},
-        StoredCase{"chroma_2x1", SampledWith([](JpegParams& p) { p.chromaH = 2; }), false}),
+        StoredCase{"chroma_2x1", SampledWith([](JpegParams& p) { p.chromaH = 2; }), false},
+        StoredCase{"chroma_dc_table_missing", Sampled(80, 2, 2), false, cartfolio::fixtures::WithoutChromaDcTable},
+        StoredCase{"coded_data_twice", Sampled(80, 2, 2), false, cartfolio::fixtures::WithCodedDataTwice}),
     cartfolio::fixtures::CaseName());
 
 // Every cut of a stream must end in an error, not a crash, a hang or a

@@ -6,11 +6,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "convert/jpeg_error.h"
 #include "convert/picture_loader.h"
+#include "convert/streamed_conversion.h"
 #include "fixtures.h"
 #include "tests/support/case_names.h"
+#include "tests/support/test_fixtures.h"
 
 namespace cartfolio {
 namespace {
@@ -223,6 +226,42 @@ TEST(Jpeg, Density) {
   r = Load(MakeJpeg(s));
   EXPECT_TRUE(r.ok());
   EXPECT_EQ(r.picture.DpiX(), 96);
+}
+
+// Cameras write the resolution into the Exif block and often no JFIF
+// segment, or one without units: the Exif block's is taken then, as the
+// picture is loaded whole and as it streams; JFIF's units win over it.
+TEST(Jpeg, DensityFromTheExifBlockWhenJfifGivesNone) {
+  JpegLayout big;
+  big.width = 640;  // shrunk by the streamed conversion
+  big.height = 480;
+  big.densityUnit = 0;
+  const Bytes plain = MakeJpeg(big);
+  JpegLayout withUnits = big;
+  withUnits.densityUnit = 1;
+  withUnits.densityX = withUnits.densityY = 150;
+  const struct {
+    const char* name;
+    Bytes bytes;
+    int dpiX, dpiY;
+  } cases[] = {
+      {"exif inches, little-endian", WithExifResolutionOnly(plain, 300, 240, 2), 300, 240},
+      {"exif centimetres, big-endian", WithExifResolutionOnly(plain, 118, 118, 3, true), 300, 300},
+      {"exif without a unit", WithExifResolutionOnly(plain, 300, 300, 1), 96, 96},
+      {"jfif without units, then exif", WithExifOrientation(plain, 1), 96, 96},
+      {"jfif units win over exif", WithExifResolutionOnly(MakeJpeg(withUnits), 300, 300, 2), 300, 300},
+  };
+  for (const auto& c : cases) {
+    const LoadResult r = Load(c.bytes);
+    ASSERT_TRUE(r.ok()) << c.name << ": " << r.message();
+    EXPECT_EQ(r.picture.DpiX(), c.dpiX) << c.name;
+    EXPECT_EQ(r.picture.DpiY(), c.dpiY) << c.name;
+    PictureSettings settings;
+    settings.resizeMode = ResizeMode::ScreenStretch;
+    const std::optional<Picture> streamed = ConvertStreamed(c.bytes.data(), c.bytes.size(), settings, false);
+    ASSERT_TRUE(streamed.has_value()) << c.name;
+    EXPECT_EQ(streamed->DpiX(), c.dpiX) << c.name;
+  }
 }
 
 TEST(Jpeg, TrailingBytesAfterTheImageAreFine) {

@@ -1,10 +1,16 @@
 // The loader: format names, recognition from the content, files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <string>
+#include <thread>
 
 #include "convert/picture_format.h"
 #include "convert/picture_loader.h"
+#include "alloc_tracker.h"
 #include "fixtures.h"
 #include "tests/support/test_fixtures.h"
 
@@ -55,10 +61,17 @@ TEST(Detection, EveryFormatFromItsContent) {
       {MakeWbmp(16, 4), PictureFormat::Wbmp},
       {MakeWmf(), PictureFormat::Wmf},
   };
+  const TempDir dir;
   for (const Case& c : cases) {
     const LoadResult r = Load(c.bytes);
     EXPECT_TRUE(r.ok()) << FormatLongName(c.format) << ": " << r.message();
     EXPECT_EQ(r.format, c.format) << FormatLongName(c.format);
+    // From a file its first bytes are looked at before the rest is read.
+    const std::string path = dir / "picture";
+    WriteBytes(path, c.bytes);
+    const LoadResult fromFile = LoadPictureFile(path);
+    EXPECT_TRUE(fromFile.ok()) << FormatLongName(c.format) << ": " << fromFile.message();
+    EXPECT_EQ(fromFile.format, c.format) << FormatLongName(c.format);
   }
 }
 
@@ -140,6 +153,61 @@ TEST(Files, DirectoryIsRefused) {
   const LoadResult r = LoadPictureFile(dir.path());
   EXPECT_FALSE(r.ok());
   EXPECT_FALSE(r.message().empty());
+}
+
+// What starts no format is refused once its first bytes are read: an
+// endless stream costs only those.
+TEST(Files, ContentOfNoFormatIsRefusedAfterItsFirstBytes) {
+  const TempDir dir;
+  const std::string fifo = dir / "yes";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // The writer goes on until the reader has gone, as `yes` would.
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
+  std::thread yes([&fifo] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    const std::string lines(4096, 'y');
+    while (::write(fd, lines.data(), lines.size()) > 0) {
+    }
+    ::close(fd);
+  });
+  for (const std::string& path : {std::string("/dev/zero"), fifo}) {
+    StartAllocationTracking();
+    const LoadResult r = LoadPictureFile(path);
+    StopAllocationTracking();
+    EXPECT_EQ(r.message(), "unrecognised picture format") << path;
+    EXPECT_EQ(r.code(), ErrorCode::Undecodable) << path;
+    EXPECT_LE(PeakHeldBytes(), size_t{64} << 10) << path;
+  }
+  yes.join();
+  std::signal(SIGPIPE, previous);
+}
+
+// A stream that starts a format is read up to that format's limit, no
+// further: a wireless bitmap's is that of its largest picture.
+TEST(Files, AStreamIsReadUpToItsFormatsLimit) {
+  const Bytes wbmp = MakeWbmp(16, 4);
+  const Result<uint64_t> limit = PictureFileLimit(wbmp);
+  ASSERT_TRUE(limit.ok()) << limit.message();
+  EXPECT_LT(*limit, uint64_t{16} << 20);
+  const TempDir dir;
+  const std::string fifo = dir / "wbmp";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    Bytes more = wbmp;
+    more.resize(*limit + 1);
+    for (size_t done = 0; done < more.size();) {
+      const ssize_t n = ::write(fd, more.data() + done, more.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+  });
+  const LoadResult r = LoadPictureFile(fifo);
+  writer.join();
+  std::signal(SIGPIPE, previous);
+  EXPECT_EQ(r.code(), ErrorCode::TooLarge) << r.message();
 }
 
 TEST(Files, LoadPictureFile) {

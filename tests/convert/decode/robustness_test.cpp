@@ -11,8 +11,10 @@
 #include <string>
 
 #include "alloc_tracker.h"
+#include "convert/decode/decoders.h"
 #include "convert/picture_loader.h"
 #include "fixtures.h"
+#include "tests/support/test_fixtures.h"
 
 namespace cartfolio {
 namespace {
@@ -226,6 +228,72 @@ TEST(Robustness, OversizedHeadersAreRefusedBeforeAllocating) {
       EXPECT_LT(largest, size_t{4} << 20);
     }
   }
+}
+
+// The start of frame of a JPEG made here, claiming w x h.
+Bytes JpegClaiming(JpegLayout layout, uint32_t w, uint32_t h) {
+  Bytes jpeg = MakeJpeg(layout);
+  for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+      SetBe16(jpeg, i + 5, h);
+      SetBe16(jpeg, i + 7, w);
+      return jpeg;
+    }
+  }
+  ADD_FAILURE() << "no start of frame";
+  return jpeg;
+}
+
+// Small files whose pictures take more memory to decode whole than a
+// decode may have: a progressive JPEG keeps all its coefficients (two bytes
+// each, every CMYK component at full size), and a picture turned a quarter
+// upright is copied. Each is refused with the reason before its picture is
+// allocated (libjpeg stops at its cap before it takes the coefficients).
+TEST(Robustness, DecodesPastTheMemoryBudgetAreRefusedBeforeAllocating) {
+  JpegLayout cmyk;
+  cmyk.components = 4;
+  cmyk.lumaH = cmyk.lumaV = 1;
+  cmyk.progressive = true;
+  JpegLayout full;
+  full.lumaH = full.lumaV = 1;
+  full.progressive = true;
+  const struct {
+    const char* name;
+    Bytes bytes;
+    const char* reason;
+  } cases[] = {
+      {"progressive CMYK 10000x10000", JpegClaiming(cmyk, 10000, 10000), "about 800 MB of coefficients"},
+      {"progressive 4:4:4 9999x10000", JpegClaiming(full, 9999, 10000), "about 600 MB of coefficients"},
+      {"baseline 10000x10000 turned a quarter",
+       WithExifOrientation(JpegClaiming(JpegLayout{}, 10000, 10000), 6), "its copy turned upright"},
+  };
+  for (const auto& c : cases) {
+    StartAllocationTracking();
+    const LoadResult r = Load(c.bytes);
+    const size_t largest = StopAllocationTracking();
+    EXPECT_FALSE(r.ok()) << c.name;
+    EXPECT_NE(r.message().find("too large to decode"), std::string::npos) << c.name << ": " << r.message();
+    EXPECT_NE(r.message().find(c.reason), std::string::npos) << c.name << ": " << r.message();
+    EXPECT_LT(largest, size_t{4} << 20) << c.name;
+  }
+}
+
+// The file's bytes, which the loader holds during the decode, count too:
+// beside a file of 400 MiB a 100-megapixel picture is refused unallocated.
+TEST(Robustness, TheFileHeldCountsAgainstTheMemoryBudget) {
+  TgaLayout rle;
+  rle.imageType = 10;
+  Bytes tga = MakeTga(rle);
+  SetLe16(tga, 12, 10000);
+  SetLe16(tga, 14, 10000);
+  const decode::FileBytesHeld held(uint64_t{400} << 20);
+  decode::Attempt attempt;
+  StartAllocationTracking();
+  const decode::Verdict verdict = decode::DecodeTga(tga.data(), tga.size(), attempt);
+  const size_t largest = StopAllocationTracking();
+  EXPECT_EQ(verdict, decode::Verdict::Failed);
+  EXPECT_NE(attempt.error.find("beside the file's 420 MB"), std::string::npos) << attempt.error;
+  EXPECT_LT(largest, size_t{4} << 20);
 }
 
 TEST(Robustness, RandomBytes) {
