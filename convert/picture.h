@@ -11,7 +11,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace cartfolio {
@@ -70,11 +69,6 @@ class Picture {
   int DpiY() const { return dpiY_; }
   void SetDpi(int x, int y) { dpiX_ = x; dpiY_ = y; }
 
-  // A transparent colour recorded by the loader (GIF, PNG); kept through
-  // every operation but not otherwise used.
-  const std::optional<Bgr>& TransparentColor() const { return transparent_; }
-  void SetTransparentColor(std::optional<Bgr> c) { transparent_ = c; }
-
   // The image operations. Each returns false and leaves the picture as it
   // was when it cannot be done.
   bool IncreaseBpp(int bpp);
@@ -84,7 +78,9 @@ class Picture {
   bool MirrorHorizontal();
   bool MirrorVertical();
   bool Resample(int newWidth, int newHeight, int mode);
-  // Square convolution; neighbours outside the picture read as pixel (0, 0).
+  // Square convolution; neighbours outside the picture read as pixel (0, 0),
+  // for every picture: the loaders lay transparent pictures over white, so
+  // none has transparent pixels whose outside would need a colour of its own.
   bool Filter(const int* kernel, int kernelSize, int divisor, int offset);
   bool Light(int brightness, int contrast);
   bool Gamma(float gamma);
@@ -100,7 +96,6 @@ class Picture {
   int dpiY_ = kDefaultDpi;
   std::vector<uint8_t> data_;
   std::vector<Bgr> palette_;
-  std::optional<Bgr> transparent_;
 };
 
 }  // namespace cartfolio

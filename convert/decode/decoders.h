@@ -111,6 +111,11 @@ int ExifOrientation(const uint8_t* app1, size_t size);
 // colour image and the AND mask together, and the mask must be present.
 bool DecodeDib(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool inIcon,
                Picture& picture, std::string& error);
+// The same for the bitmap of an icon, with its transparency: one alpha a
+// pixel in the picture's row order (from the 32-bit pixels' alpha bytes, or
+// from the AND mask).
+bool DecodeIconDib(const uint8_t* dib, size_t dibSize, Picture& picture, std::vector<uint8_t>& alpha,
+                   std::string& error);
 
 // Helpers shared by the decoders.
 inline uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
