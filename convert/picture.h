@@ -38,6 +38,10 @@ class Picture {
   static Picture CreateTrueColor(int width, int height, Bgr fill = {});
   // A palette picture (bpp 1, 4 or 8) with every index 0.
   static Picture CreatePalette(int width, int height, int bpp, std::vector<Bgr> palette);
+  // A true-colour picture that takes over `rows` (width x height x 3 bytes
+  // of BGR, the bottom row first) without copying them; empty when the size
+  // is refused or the bytes do not fit it.
+  static Picture FromBgrRows(int width, int height, std::vector<uint8_t>&& rows);
   // Whether a decoder may allocate a picture of this size.
   static bool SizeAllowed(int64_t width, int64_t height);
 

@@ -44,6 +44,19 @@ Verdict DecodeTga(const uint8_t* data, size_t size, Attempt& result);
 Verdict DecodePcx(const uint8_t* data, size_t size, Attempt& result);
 Verdict DecodeWbmp(const uint8_t* data, size_t size, Attempt& result);
 Verdict DecodeWmf(const uint8_t* data, size_t size, Attempt& result);
+Verdict DecodeWebp(const uint8_t* data, size_t size, Attempt& result);
+Verdict DecodeHeic(const uint8_t* data, size_t size, Attempt& result);
+Verdict DecodeAvif(const uint8_t* data, size_t size, Attempt& result);
+
+// A WebP's size as stored and its Exif orientation from its headers alone;
+// false when they cannot be read, the size is refused, or the Exif chunk
+// lies beyond `data` (the front of the file).
+bool ReadWebpHeader(const uint8_t* data, size_t size, int& width, int& height, int& orientation);
+// Whether the file is HEIF (HEIC or AVIF), from its 'ftyp' box.
+bool IsHeif(const uint8_t* data, size_t size);
+// A HEIF file's size turned upright and its orientation, asked of the
+// decoder program without decoding the picture.
+Result<PictureHeader> ReadHeifHeader(const uint8_t* data, size_t size);
 
 // Receives a picture's rows from the top as 24-bit rows (grey expanded), for
 // conversions that never hold the whole source.

@@ -26,9 +26,10 @@ struct DecoderEntry {
 };
 
 // Tried in this order: BMP, JPEG, ICO, GIF, PNG, TIFF, TGA, PCX,
-// WBMP, WMF. The strong signatures do not overlap one another, and the weak
-// decoders' header checks refuse every strong signature, so the first
-// decoder that accepts the content is the same as in a plain trial in order.
+// WBMP, WMF, then WebP, HEIC and AVIF. The strong signatures do not overlap
+// one another, and the weak decoders' header checks refuse every strong
+// signature, so the first decoder that accepts the content is the same as
+// in a plain trial in order.
 constexpr DecoderEntry kDecoders[] = {
     {PictureFormat::Bmp, decode::DecodeBmp, true},
     {PictureFormat::Jpeg, decode::DecodeJpeg, true},
@@ -40,6 +41,9 @@ constexpr DecoderEntry kDecoders[] = {
     {PictureFormat::Pcx, decode::DecodePcx, false},
     {PictureFormat::Wbmp, decode::DecodeWbmp, false},
     {PictureFormat::Wmf, decode::DecodeWmf, true},
+    {PictureFormat::Webp, decode::DecodeWebp, true},
+    {PictureFormat::Heic, decode::DecodeHeic, true},
+    {PictureFormat::Avif, decode::DecodeAvif, true},
 };
 
 // `result` comes in fresh.
@@ -132,6 +136,9 @@ std::optional<PictureHeader> ReadHeadersOnly(const uint8_t* data, size_t size) {
     header.format = PictureFormat::Gif;
   } else if (decode::ReadPngSize(data, size, header.width, header.height)) {
     header.format = PictureFormat::Png;
+  } else if (decode::ReadWebpHeader(data, size, header.width, header.height, header.orientation)) {
+    header.format = PictureFormat::Webp;
+    if (OrientationSwapsSides(header.orientation)) std::swap(header.width, header.height);
   } else {
     return std::nullopt;
   }
@@ -140,6 +147,8 @@ std::optional<PictureHeader> ReadHeadersOnly(const uint8_t* data, size_t size) {
 
 Result<PictureHeader> ReadPictureHeader(const uint8_t* data, size_t size) {
   if (std::optional<PictureHeader> header = ReadHeadersOnly(data, size)) return *header;
+  // The decoder program reads a HEIF file's size without decoding it.
+  if (decode::IsHeif(data, size)) return decode::ReadHeifHeader(data, size);
   PictureHeader header;
   LoadResult loaded = LoadPicture(data, size);
   if (!loaded.ok()) return loaded.error();
