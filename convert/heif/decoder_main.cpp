@@ -213,7 +213,6 @@ bool WritePixels(const heif_image* image, int width, int height, bool alpha, boo
 int Decode(const std::vector<uint8_t>& input, const DecodeBudget& budget, bool headerOnly) {
   const std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
   if (!context) return Finish(DecodeStatus::OutOfMemory) ? 0 : 1;
-  heif_context_set_maximum_image_size_limit(context.get(), cartfolio::kMaxPictureSide);
   heif_error error = heif_context_read_from_memory_without_copy(context.get(), input.data(), input.size(), nullptr);
   if (error.code != heif_error_Ok) return Finish(DecodeStatus::Refused, 0, 0, {}, Reason(error)) ? 0 : 1;
   heif_image_handle* rawHandle = nullptr;

@@ -24,17 +24,20 @@ struct DecodeBudget {
   unsigned memoryMib = 1024;
 };
 
-// What a picture of `pixels` pixels needs at most on top of the budget: HEVC
-// and AV1 decoding costs about 0.1 s of processor time a megapixel here (a
-// 12-megapixel photo takes 1.2 s), and the decoder holds the coded planes,
-// the decoder's own state and the RGB picture, under 10 bytes a pixel. Both
-// are doubled, so that a slower machine or a costlier picture still passes.
+// What a picture of `pixels` pixels (its declared size) may take on top of
+// the budget. Measured here: HEVC and AV1 decoding takes about 0.1 s of
+// processor time a megapixel (a 12-megapixel photo 1.2 s, 100 megapixels of
+// noise coded at the highest quality 12 to 14 s), and the decoder's address
+// space grows by under 6 bytes a pixel (the coded planes, the codec's state,
+// the RGB picture). Twice that is allowed, so that a slower machine or a
+// costlier picture still passes; a file whose coded picture is larger than
+// it declares (libheif does not compare them) runs out of it.
 struct DecodeAllowance {
   double cpuSeconds;
   uint64_t memoryBytes;
 };
 inline DecodeAllowance AllowanceFor(uint64_t pixels) {
-  return DecodeAllowance{0.2 * static_cast<double>(pixels) / 1e6, 20 * pixels};
+  return DecodeAllowance{0.2 * static_cast<double>(pixels) / 1e6, 12 * pixels};
 }
 
 inline constexpr uint32_t kMaxExifBytes = 1 << 16;
