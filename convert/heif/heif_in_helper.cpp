@@ -31,8 +31,9 @@ std::string SizeText(uint32_t width, uint32_t height) {
   return std::to_string(width) + "x" + std::to_string(height);
 }
 
-// The decoder's answer, trusted no further than it checks.
-Result<HeifPicture> ReadAnswer(std::vector<uint8_t>&& answer, const DecodeBudget& budget) {
+}  // namespace
+
+Result<HeifPicture> ReadDecoderAnswer(std::vector<uint8_t>&& answer, const DecodeBudget& budget) {
   Trailer trailer{};
   if (answer.size() < sizeof trailer) return Malformed();
   std::memcpy(&trailer, answer.data() + answer.size() - sizeof trailer, sizeof trailer);
@@ -82,8 +83,6 @@ Result<HeifPicture> ReadAnswer(std::vector<uint8_t>&& answer, const DecodeBudget
   return result;
 }
 
-}  // namespace
-
 Result<HeifPicture> DecodeInHelper(const uint8_t* data, size_t size, const DecodeBudget& budget, bool headerOnly,
                                    uint64_t expectedPixels) {
   const std::string program = PathBesideProgram(kDecoderProgram);
@@ -115,7 +114,7 @@ Result<HeifPicture> DecodeInHelper(const uint8_t* data, size_t size, const Decod
     case HelperRun::Ending::Exited:
       break;
   }
-  return ReadAnswer(std::move(run.output), budget);
+  return ReadDecoderAnswer(std::move(run.output), budget);
 }
 
 }  // namespace cartfolio::heif

@@ -28,4 +28,9 @@ struct HeifPicture {
 Result<HeifPicture> DecodeInHelper(const uint8_t* data, size_t size, const DecodeBudget& budget, bool headerOnly,
                                    uint64_t expectedPixels);
 
+// The decoder program's answer (heif_protocol.h) read and checked: the
+// picture, a refusal in words, or a malformed answer. Whatever the bytes,
+// nothing larger than the answer itself is allocated.
+Result<HeifPicture> ReadDecoderAnswer(std::vector<uint8_t>&& answer, const DecodeBudget& budget);
+
 }  // namespace cartfolio::heif
