@@ -43,7 +43,7 @@ CMainDlg::Prompts CMainDlg::DialogPrompts() {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilters({tr("Supported files (*.bmp *.gif *.jpg *.jpeg *.png *.ico *.tif *.tiff *.tga *.pcx)"),
+    dialog.setNameFilters({tr("Supported files (*.bmp *.gif *.jpg *.jpeg *.png *.ico *.tif *.tiff *.tga *.pcx *.webp *.heic *.heif *.avif)"),
                            tr("All Files (*.*)")});
     std::vector<QString> paths;
     if (dialog.exec() == QDialog::Accepted) {

@@ -310,8 +310,8 @@ Do you want to replace it?</translation>
         <translation>All files (*.*)</translation>
     </message>
     <message>
-        <source>Supported files (*.bmp *.gif *.jpg *.jpeg *.png *.ico *.tif *.tiff *.tga *.pcx)</source>
-        <translation>Supported files (*.bmp *.gif *.jpg *.jpeg *.png *.ico *.tif *.tiff *.tga *.pcx)</translation>
+        <source>Supported files (*.bmp *.gif *.jpg *.jpeg *.png *.ico *.tif *.tiff *.tga *.pcx *.webp *.heic *.heif *.avif)</source>
+        <translation>Supported files (*.bmp *.gif *.jpg *.jpeg *.png *.ico *.tif *.tiff *.tga *.pcx *.webp *.heic *.heif *.avif)</translation>
     </message>
     <message>
         <source>All Files (*.*)</source>

@@ -21,7 +21,7 @@ fi
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-for program in cartfolio cartfolio-cli cartfolio-wmf-decode; do
+for program in cartfolio cartfolio-cli cartfolio-wmf-decode cartfolio-heif-decode; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is missing or not executable"
 done
 # The installed programs render metafiles with the renderer beside them: a
