@@ -2,7 +2,9 @@
 // `probe` and `sizes` run on it as whole processes; the processor time
 // (the renderer helper's included) and the peak memory are printed beside
 // the budget every decode keeps to, 5 s of processor time and 1 GB beyond
-// what the picture's declared size (at most 100 megapixels) needs.
+// what the picture's declared size (at most 100 megapixels) needs. HEVC
+// and AV1 decoding itself needs time in the measure of the picture: HEIF
+// files may take 0.2 s more a declared megapixel.
 //
 // Usage: hostile_budget [CARTFOLIO_CLI]   (default: cartfolio-cli beside this program)
 #include <gif_lib.h>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "convert/helper_process.h"
+#include "bench/hostile_heif.h"
 #include "convert/jpeg_error.h"
 #include "tests/support/metafile_fixtures.h"
 #include "tests/support/test_fixtures.h"
@@ -181,6 +184,7 @@ int main(int argc, char** argv) {
   struct File {
     std::string name;
     std::string path;
+    double cpuBudget = 5.0;
   };
   std::vector<File> files;
   auto add = [&](const std::string& name, const Bytes& bytes) {
@@ -202,15 +206,21 @@ int main(int argc, char** argv) {
   WriteBlackTiff(dir / "black-100mp-one-strip.tif");
   files.push_back({"black-100mp-one-strip.tif", dir / "black-100mp-one-strip.tif"});
   add("rle-100mp.tga", RleTga());
+  for (const auto& heif : cartfolio::bench::MakeHostileHeifs()) {
+    add(heif.name, heif.bytes);
+    files.back().cpuBudget = cartfolio::bench::HeifCpuBudget(heif.declaredMegapixels);
+  }
   files.push_back({"/dev/zero", "/dev/zero"});
 
   std::printf("%-28s %-6s %8s %8s %5s  %s\n", "file", "verb", "cpu s", "peak MB", "exit", "within 5 s / 1 GB");
   for (const File& f : files) {
     for (const char* verb : {"probe", "sizes"}) {
       const Cost c = RunCli(cli, {verb, f.path});
-      const bool within = c.cpuSeconds <= 5.0 && c.peakMegabytes <= 1024 + 300;
-      std::printf("%-28s %-6s %8.2f %8ld %5d  %s\n", f.name.c_str(), verb, c.cpuSeconds, c.peakMegabytes,
+      const bool within = c.cpuSeconds <= f.cpuBudget && c.peakMegabytes <= 1024 + 300;
+      std::printf("%-28s %-6s %8.2f %8ld %5d  %s", f.name.c_str(), verb, c.cpuSeconds, c.peakMegabytes,
                   c.exitCode, within ? "yes" : "NO");
+      if (f.cpuBudget != 5.0) std::printf(" (%.1f s for its declared size)", f.cpuBudget);
+      std::printf("\n");
       std::fflush(stdout);
     }
   }
