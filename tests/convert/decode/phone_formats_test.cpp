@@ -278,5 +278,26 @@ TEST(Heif, OversizedGridIsRefusedAtOnce) {
   }
 }
 
+// The decoder program's allowance follows the size a file declares: a file
+// whose coded picture (4096 x 4096) is far larger than it declares (64 x
+// 64; libheif does not compare them) runs out of memory and is refused,
+// where the same picture declared honestly decodes. (The loader's budget is
+// 1024 MiB beyond the allowance; 64 keeps the test small.)
+TEST(HeifBudget, PictureLargerThanDeclaredRunsOutOfMemory) {
+  PhonePicture large;
+  large.width = large.height = 4096;
+  large.quality = 30;
+  const Bytes honest = MakeHeif(large);
+  const Bytes liar = WithDeclaredSize(honest, 64, 64);
+  const heif::DecodeBudget budget{5, 64};
+  const Result<heif::HeifPicture> refused = heif::DecodeInHelper(liar.data(), liar.size(), budget, false, 0);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.code(), ErrorCode::Undecodable);
+  EXPECT_EQ(refused.message(), "the picture needs more than 64 MiB of memory beyond its size to decode (refused)");
+  const Result<heif::HeifPicture> decoded = heif::DecodeInHelper(honest.data(), honest.size(), budget, false, 0);
+  ASSERT_TRUE(decoded.ok()) << decoded.message();
+  EXPECT_EQ(decoded->picture.Width(), 4096);
+}
+
 }  // namespace
 }  // namespace cartfolio
