@@ -48,7 +48,6 @@ struct ReadGuard {
   ~ReadGuard() { png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr); }
 };
 
-
 struct PngState {
   PngSource source{};
   ReadGuard guard;
