@@ -253,7 +253,8 @@ std::vector<Box> Boxes(const PhoneBytes& f, size_t from, size_t to) {
   return boxes;
 }
 
-const Box& Find(const std::vector<Box>& boxes, const std::string& type) {
+// A copy: the list is often a temporary.
+Box Find(const std::vector<Box>& boxes, const std::string& type) {
   for (const Box& b : boxes) {
     if (b.type == type) return b;
   }
@@ -298,12 +299,12 @@ struct HeifItems {
 
 HeifItems ReadItems(const PhoneBytes& f) {
   HeifItems heif;
-  const Box& meta = Find(Boxes(f, 0, f.size()), "meta");
+  const Box meta = Find(Boxes(f, 0, f.size()), "meta");
   const std::vector<Box> inMeta = Boxes(f, meta.body + 4, meta.end);
-  const Box& pitm = Find(inMeta, "pitm");
+  const Box pitm = Find(inMeta, "pitm");
   heif.primary = static_cast<uint32_t>(f[pitm.body] == 0 ? BeN(f.data() + pitm.body + 4, 2) : BeN(f.data() + pitm.body + 4, 4));
   // Item entries (infe version 2: id 2 bytes, protection index 2, then the type).
-  const Box& iinf = Find(inMeta, "iinf");
+  const Box iinf = Find(inMeta, "iinf");
   for (const Box& infe : Boxes(f, iinf.body + 4 + (f[iinf.body] == 0 ? 2 : 4), iinf.end)) {
     Item item;
     item.id = static_cast<uint32_t>(BeN(f.data() + infe.body + 4, 2));
@@ -316,11 +317,11 @@ HeifItems ReadItems(const PhoneBytes& f) {
     }
     throw std::runtime_error("unknown item");
   };
-  const Box& iprp = Find(inMeta, "iprp");
+  const Box iprp = Find(inMeta, "iprp");
   const std::vector<Box> inIprp = Boxes(f, iprp.body, iprp.end);
-  const Box& ipco = Find(inIprp, "ipco");
+  const Box ipco = Find(inIprp, "ipco");
   heif.properties = Boxes(f, ipco.body, ipco.end);
-  const Box& ipma = Find(inIprp, "ipma");
+  const Box ipma = Find(inIprp, "ipma");
   const uint8_t* p = f.data() + ipma.body;
   const int ipmaVersion = p[0];
   const bool wide = (p[3] & 1) != 0;
@@ -338,7 +339,7 @@ HeifItems ReadItems(const PhoneBytes& f) {
     }
   }
   // Locations.
-  const Box& iloc = Find(inMeta, "iloc");
+  const Box iloc = Find(inMeta, "iloc");
   p = f.data() + iloc.body;
   const int version = p[0];
   const int offsetSize = p[4] >> 4, lengthSize = p[4] & 15, baseSize = p[5] >> 4,
@@ -496,8 +497,8 @@ PhoneBytes WithDeclaredSize(const PhoneBytes& heifFile, uint32_t width, uint32_t
   }
   // A grid says its size again in its own data.
   if (heif.Primary().type == "grid") {
-    const Box& meta = Find(Boxes(f, 0, f.size()), "meta");
-    const Box& idat = Find(Boxes(f, meta.body + 4, meta.end), "idat");
+    const Box meta = Find(Boxes(f, 0, f.size()), "meta");
+    const Box idat = Find(Boxes(f, meta.body + 4, meta.end), "idat");
     const bool wide = (f[idat.body + 1] & 1) != 0;
     const size_t at = idat.body + 4;
     for (int i = 0, n = wide ? 4 : 2; i < n; ++i) {
