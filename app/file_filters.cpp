@@ -16,7 +16,8 @@ QStringList PictureFileFilters() {
   // The names each format the loader tells from the content goes by; Qt's
   // file dialog matches them whatever their case (".JPG" from cameras).
   static const char* const kPatterns =
-      "*.jpg *.jpeg *.jpe *.jfif *.png *.gif *.bmp *.dib *.tif *.tiff *.tga *.pcx *.ico *.wbmp *.wmf";
+      "*.jpg *.jpeg *.jpe *.jfif *.png *.gif *.bmp *.dib *.tif *.tiff *.tga *.pcx *.ico *.wbmp *.wmf"
+      " *.webp *.heic *.heif *.avif";
   return {Tr(QT_TRANSLATE_NOOP("Cartfolio", "支持的文件 (%1)")).arg(QLatin1String(kPatterns)), AllFiles()};
 }
 

@@ -3,7 +3,8 @@
 // (the renderer helper's included) and the peak memory are printed beside
 // the goals: at most 512 MB (10^6 bytes) for any input, and at most 5 s of
 // processor time for any input under 10 MB. Besides bombs of every format
-// it runs streams that are no picture at all (/dev/zero, /dev/urandom, a
+// it runs HEIC and AVIF files whose coded pictures are larger than they
+// declare, streams that are no picture at all (/dev/zero, /dev/urandom, a
 // pipe fed as `yes` feeds it) and progressive JPEGs whose coefficients
 // alone take 600 MB and more.
 //
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "convert/helper_process.h"
+#include "bench/hostile_heif.h"
 #include "convert/jpeg_error.h"
 #include "tests/support/metafile_fixtures.h"
 #include "tests/support/test_fixtures.h"
@@ -293,6 +295,7 @@ int main(int argc, char** argv) {
   WriteBlackTiff(dir / "black-100mp-one-strip.tif");
   files.push_back({"black-100mp-one-strip.tif", dir / "black-100mp-one-strip.tif"});
   add("rle-100mp.tga", RleTga());
+  for (const auto& heif : cartfolio::bench::MakeHostileHeifs()) add(heif.name, heif.bytes);
 
   // What this program holds when it starts a run counts in the run's peak
   // (Linux keeps the largest resident size across the fork and the exec):

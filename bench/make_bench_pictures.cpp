@@ -3,12 +3,18 @@
 //
 //   photo12mp_01.jpg ...  JPEGS (default 24) different 4000x3000 photos, quality 90
 //   photo8mp.png          one 3464x2309 photo as PNG
+//   photo12mp.heic, photo12mp.webp
+//                         one 4000x3000 photo as HEIC and as WebP, at the
+//                         qualities heif-enc and cwebp choose by default
+//                         (50 and 75)
 //   mix_NN_*.{jpg,png,gif,bmp} and mix.txt
 //                         24 pictures of a few megapixels in four formats;
 //                         each line of mix.txt is a file name, a tab, and
 //                         the settings flags to size it with (crop, rotate,
 //                         resize mode on some, none on others)
 #include <gif_lib.h>
+#include <libheif/heif.h>
+#include <webp/encode.h>
 
 #include <algorithm>
 #include <atomic>
@@ -42,6 +48,67 @@ Status WriteJpeg(const std::string& path, int w, int h, uint32_t seed, int quali
 
 Status WritePng(const std::string& path, int w, int h, uint32_t seed) {
   return cartfolio::SavePng(PhotoLike(w, h, seed), path);
+}
+
+// The photo's rows from the top as RGB, as the encoders take them.
+std::vector<uint8_t> RgbRows(const Picture& p) {
+  std::vector<uint8_t> rgb;
+  rgb.reserve(static_cast<size_t>(p.Width()) * p.Height() * 3);
+  for (int y = 0; y < p.Height(); ++y) {
+    const uint8_t* row = p.RowFromTop(y);
+    for (int x = 0; x < p.Width(); ++x) {
+      rgb.push_back(row[3 * x + 2]);
+      rgb.push_back(row[3 * x + 1]);
+      rgb.push_back(row[3 * x]);
+    }
+  }
+  return rgb;
+}
+
+Status WriteWebp(const std::string& path, int w, int h, uint32_t seed) {
+  const std::vector<uint8_t> rgb = RgbRows(PhotoLike(w, h, seed));
+  uint8_t* out = nullptr;
+  const size_t size = WebPEncodeRGB(rgb.data(), w, h, w * 3, 75, &out);
+  if (size == 0) return cartfolio::MakeError("libwebp could not encode " + path);
+  const std::vector<uint8_t> file(out, out + size);
+  WebPFree(out);
+  return cartfolio::ReplaceFileAtomically(path, file);
+}
+
+heif_error AppendHeif(heif_context*, const void* data, size_t size, void* userdata) {
+  auto* out = static_cast<std::vector<uint8_t>*>(userdata);
+  out->insert(out->end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+  return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
+}
+
+// x265's "fast" preset, near what a phone's hardware encoder makes.
+Status WriteHeic(const std::string& path, int w, int h, uint32_t seed) {
+  const std::vector<uint8_t> rgb = RgbRows(PhotoLike(w, h, seed));
+  heif_context* context = heif_context_alloc();
+  heif_encoder* encoder = nullptr;
+  heif_image* image = nullptr;
+  std::vector<uint8_t> file;
+  bool ok = heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code == heif_error_Ok &&
+            heif_image_create(w, h, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image).code == heif_error_Ok &&
+            heif_image_add_plane(image, heif_channel_interleaved, w, h, 8).code == heif_error_Ok;
+  if (ok) {
+    heif_encoder_set_lossy_quality(encoder, 50);
+    heif_encoder_set_parameter_string(encoder, "preset", "fast");
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < h; ++y) {
+      std::copy_n(rgb.data() + static_cast<size_t>(y) * w * 3, static_cast<size_t>(w) * 3,
+                  plane + static_cast<size_t>(y) * stride);
+    }
+    heif_writer writer{1, AppendHeif};
+    ok = heif_context_encode_image(context, image, encoder, nullptr, nullptr).code == heif_error_Ok &&
+         heif_context_write(context, &writer, &file).code == heif_error_Ok;
+  }
+  heif_image_release(image);
+  if (encoder != nullptr) heif_encoder_release(encoder);
+  heif_context_free(context);
+  if (!ok) return cartfolio::MakeError("libheif could not encode " + path);
+  return cartfolio::ReplaceFileAtomically(path, file);
 }
 
 // 24-bit BMP, bottom-up as the format stores it, which is also the
@@ -220,6 +287,8 @@ int main(int argc, char** argv) {
     jobs.emplace_back([path, i] { return WriteJpeg(path, 4000, 3000, 1000 + static_cast<uint32_t>(i), 90); });
   }
   jobs.emplace_back([dir] { return WritePng(dir + "/photo8mp.png", 3464, 2309, 2000); });
+  jobs.emplace_back([dir] { return WriteHeic(dir + "/photo12mp.heic", 4000, 3000, 2100); });
+  jobs.emplace_back([dir] { return WriteWebp(dir + "/photo12mp.webp", 4000, 3000, 2100); });
   std::string manifest;
   for (size_t i = 0; i < std::size(kMix); ++i) {
     const MixPicture& m = kMix[i];
@@ -241,7 +310,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_bench_pictures: %s\n", written.message().c_str());
     return 1;
   }
-  std::printf("make_bench_pictures: %d 12-megapixel JPEGs, an 8-megapixel PNG and %zu mixed pictures in %s\n",
+  std::printf("make_bench_pictures: %d 12-megapixel JPEGs, an 8-megapixel PNG, a 12-megapixel HEIC and WebP "
+              "and %zu mixed pictures in %s\n",
               jpegs, std::size(kMix), dir.c_str());
   return 0;
 }

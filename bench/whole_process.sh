@@ -6,6 +6,8 @@
 #   build of N different 12 MP JPEGs against N djpeg runs one after another goal <= 0.65x
 #   that build's peak memory (max RSS)                                   goal <= 150 MB
 #   sizes of one 8 MP PNG           against a bare streaming libpng decode goal <= 1.3x
+#   sizes of one 12 MP HEIC         against a bare libheif decode (heif_decode) goal <= 1.3x
+#   sizes of one 12 MP WebP         against dwebp -ppm -o /dev/null       goal <= 1.3x
 #   sizes of each of 24 mixed pictures (JPEG, PNG, GIF, BMP; crop, rotate
 #   and resize modes on some) against its own format's floor              goal <= 1.5x
 #   vipsthumbnail -s 240x160, the user's alternative, beside the JPEG line
@@ -60,7 +62,7 @@ say() { echo "whole_process.sh: $*" >&2; }
 # The floors and the user's alternative come from Debian; `time` gives the
 # peak memory. Installed only when missing, so a second run asks nothing.
 if [ "$do_install" -eq 1 ]; then
-  bash "$root/scripts/install-deps.sh" libjpeg-turbo-progs libvips-tools netpbm time >&2 ||
+  bash "$root/scripts/install-deps.sh" libjpeg-turbo-progs libvips-tools netpbm webp time >&2 ||
     say "could not install the benchmark's tools; the rows that need them show n/a"
 fi
 
@@ -71,7 +73,7 @@ if [ "$do_build" -eq 1 ]; then
   fi
   cmake --build "$build_dir" -j2 >&2 || { say "the build failed"; exit 1; }
 fi
-for program in cartfolio-cli main.bin make_bench_pictures png_stream_decode gif_decode; do
+for program in cartfolio-cli cartfolio-heif-decode main.bin make_bench_pictures png_stream_decode gif_decode heif_decode; do
   [ -e "$bin/$program" ] || { say "$bin/$program is missing: build first, or leave out --no-build"; exit 1; }
 done
 cli=$bin/cartfolio-cli
@@ -86,7 +88,8 @@ if [ -z "$pictures" ]; then
   pictures=$work/pictures
 fi
 last_jpeg=$(printf '%s/photo12mp_%02d.jpg' "$pictures" "$jpeg_count")
-if [ -f "$pictures/mix.txt" ] && [ -f "$pictures/photo8mp.png" ] && [ -f "$last_jpeg" ]; then
+if [ -f "$pictures/mix.txt" ] && [ -f "$pictures/photo8mp.png" ] && [ -f "$last_jpeg" ] &&
+   [ -f "$pictures/photo12mp.heic" ] && [ -f "$pictures/photo12mp.webp" ]; then
   say "using the pictures in $pictures"
 else
   say "making the pictures in $pictures"
@@ -97,6 +100,8 @@ jpegs=()
 for ((i = 1; i <= jpeg_count; ++i)); do jpegs+=("$(printf '%s/photo12mp_%02d.jpg' "$pictures" "$i")"); done
 one_jpeg=${jpegs[0]}
 png=$pictures/photo8mp.png
+heic=$pictures/photo12mp.heic
+webp=$pictures/photo12mp.webp
 mix_files=()
 mix_flags=()
 while IFS=$'\t' read -r name flags; do
@@ -172,6 +177,10 @@ build_all() {
 missing_tool() { return 127; }
 jpeg_floor=djpeg_one
 have djpeg || jpeg_floor=missing_tool
+# WebP's own decoder to a PPM it throws away.
+dwebp_one() { dwebp -quiet -ppm -o /dev/null "$1"; }
+webp_floor=dwebp_one
+have dwebp || webp_floor=missing_tool
 bmp_floor=bmp_floor
 have bmptopnm || bmp_floor=missing_tool
 
@@ -190,6 +199,8 @@ for ((rep = 1; rep <= reps; ++rep)); do
   measure_pair "$rep" one_ours one_floor "$cli" sizes "$one_jpeg" -- "$jpeg_floor" "$one_jpeg"
   have vipsthumbnail && measure one_vips vips_one "$one_jpeg"
   measure_pair "$rep" png_ours png_floor "$cli" sizes "$png" -- "$bin/png_stream_decode" "$png"
+  measure_pair "$rep" heic_ours heic_floor "$cli" sizes "$heic" -- "$bin/heif_decode" "$heic"
+  measure_pair "$rep" webp_ours webp_floor "$cli" sizes "$webp" -- "$webp_floor" "$webp"
   if have djpeg; then
     measure_pair "$rep" build_ours build_floor build_all -- djpeg_all
   else
@@ -237,7 +248,8 @@ row() {
 commit=$(git -C "$root" log -1 --format='%h %s' 2>/dev/null | cut -c1-70)
 echo
 echo "Whole process, median of $reps interleaved runs, $(nproc) cores; tree: ${commit:-unknown}"
-echo "Floors: djpeg -outfile /dev/null (JPEG), png_stream_decode (PNG), gif_decode (GIF), bmptopnm (BMP)"
+echo "Floors: djpeg -outfile /dev/null (JPEG), png_stream_decode (PNG), gif_decode (GIF), bmptopnm (BMP),"
+echo "        heif_decode (HEIC, bare libheif), dwebp -ppm -o /dev/null (WebP)"
 echo
 line "what" "ours ms" "floor ms" "ratio" "goal" "meets" ""
 line "----" "-------" "--------" "-----" "----" "-----" ""
@@ -265,6 +277,8 @@ else
   line "  that build's max RSS (MB)" "n/a" "-" "-" "<= 150" "n/a" "/usr/bin/time missing"
 fi
 row "sizes photo8mp.png (3464x2309) vs streaming libpng" png_ours png_floor 1.3
+row "sizes photo12mp.heic (4000x3000) vs bare libheif decode" heic_ours heic_floor 1.3
+row "sizes photo12mp.webp (4000x3000) vs dwebp -ppm" webp_ours webp_floor 1.3
 
 worst_ratio=0
 worst_name=""

@@ -50,11 +50,15 @@ constexpr Message kProgramHelpHead{
     "      cartfolio-cli --version\n\n"
     "把图片和图片浏览程序一起做成 Game Boy Advance ROM。\n\n命令:\n"};
 constexpr Message kProgramHelpTail{
-    "\nEvery verb takes -q/--quiet (print only warnings and errors) and \"--\" (every later\n"
+    "\nPictures: BMP, JPEG, ICO, GIF, PNG, TIFF, TGA, PCX, WBMP, WMF, WebP, HEIC/HEIF and\n"
+    "AVIF, recognised from their content; transparent parts are laid over white.\n"
+    "Every verb takes -q/--quiet (print only warnings and errors) and \"--\" (every later\n"
     "word is a file). An option's value may follow it or be joined with \"=\": --quality=50.\n"
     "Messages are in Chinese under a zh_* locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).\n"
     "Run 'cartfolio-cli VERB --help' for a verb's options.\n",
-    "\n每个命令都接受 -q/--quiet (只显示警告和错误) 和 \"--\" (其后的每个词都是文件)。\n"
+    "\n图片格式: BMP, JPEG, ICO, GIF, PNG, TIFF, TGA, PCX, WBMP, WMF, WebP, HEIC/HEIF 和 AVIF,\n"
+    "按文件内容识别; 透明部分以白色为底。\n"
+    "每个命令都接受 -q/--quiet (只显示警告和错误) 和 \"--\" (其后的每个词都是文件)。\n"
     "选项的值可以跟在选项后面, 也可以用 \"=\" 连接: --quality=50。\n"
     "在非 zh_* 的语言环境下 (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) 显示英文信息。\n"
     "运行 'cartfolio-cli VERB --help' 查看某个命令的选项。\n"};

@@ -140,12 +140,14 @@ std::string PathBesideProgram(const std::string& name) {
 }
 
 HelperRun RunHelper(const std::string& program, const std::vector<std::string>& arguments, const uint8_t* input,
-                    size_t inputSize, size_t maxOutputBytes, double wallSeconds) {
+                    size_t inputSize, size_t maxOutputBytes, double wallSeconds, size_t expectedOutputBytes) {
   HelperRun run;
   if (::access(program.c_str(), X_OK) != 0) {
     run.error = program + " is missing or cannot be run (" + std::strerror(errno) + ")";
     return run;
   }
+  // Before the helper starts: a failure to set it aside leaves nothing running.
+  run.output.reserve(std::min(expectedOutputBytes, maxOutputBytes));
   Fd in{InputFile(input, inputSize)};
   int pipeEnds[2];
   if (in.fd < 0 || ::pipe2(pipeEnds, O_CLOEXEC) != 0) {

@@ -34,7 +34,9 @@ struct HelperRun {
 // `maxOutputBytes` of its output, waiting at most `wallSeconds` for it to
 // end. Its standard error goes nowhere. Safe from any thread: nothing of
 // the calling process is shared with the helper but the two pipes' ends.
+// `expectedOutputBytes` (at most `maxOutputBytes` of it) is set aside for
+// the output at once, so that a large answer is not copied as it grows.
 HelperRun RunHelper(const std::string& program, const std::vector<std::string>& arguments, const uint8_t* input,
-                    size_t inputSize, size_t maxOutputBytes, double wallSeconds);
+                    size_t inputSize, size_t maxOutputBytes, double wallSeconds, size_t expectedOutputBytes = 0);
 
 }  // namespace cartfolio

@@ -11,6 +11,18 @@ bool Picture::SizeAllowed(int64_t width, int64_t height) {
          static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= kMaxPicturePixels;
 }
 
+Picture Picture::FromBgrRows(int width, int height, std::vector<uint8_t>&& rows) {
+  Picture p;
+  if (!SizeAllowed(width, height) || rows.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 3) {
+    return p;
+  }
+  p.width_ = width;
+  p.height_ = height;
+  p.bpp_ = 24;
+  p.data_ = std::move(rows);
+  return p;
+}
+
 Picture Picture::CreateTrueColor(int width, int height, Bgr fill) {
   Picture p;
   if (!SizeAllowed(width, height)) return p;

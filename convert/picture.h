@@ -11,7 +11,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace cartfolio {
@@ -39,6 +38,10 @@ class Picture {
   static Picture CreateTrueColor(int width, int height, Bgr fill = {});
   // A palette picture (bpp 1, 4 or 8) with every index 0.
   static Picture CreatePalette(int width, int height, int bpp, std::vector<Bgr> palette);
+  // A true-colour picture that takes over `rows` (width x height x 3 bytes
+  // of BGR, the bottom row first) without copying them; empty when the size
+  // is refused or the bytes do not fit it.
+  static Picture FromBgrRows(int width, int height, std::vector<uint8_t>&& rows);
   // Whether a decoder may allocate a picture of this size.
   static bool SizeAllowed(int64_t width, int64_t height);
 
@@ -70,11 +73,6 @@ class Picture {
   int DpiY() const { return dpiY_; }
   void SetDpi(int x, int y) { dpiX_ = x; dpiY_ = y; }
 
-  // A transparent colour recorded by the loader (GIF, PNG); kept through
-  // every operation but not otherwise used.
-  const std::optional<Bgr>& TransparentColor() const { return transparent_; }
-  void SetTransparentColor(std::optional<Bgr> c) { transparent_ = c; }
-
   // The image operations. Each returns false and leaves the picture as it
   // was when it cannot be done.
   bool IncreaseBpp(int bpp);
@@ -84,7 +82,9 @@ class Picture {
   bool MirrorHorizontal();
   bool MirrorVertical();
   bool Resample(int newWidth, int newHeight, int mode);
-  // Square convolution; neighbours outside the picture read as pixel (0, 0).
+  // Square convolution; neighbours outside the picture read as pixel (0, 0),
+  // for every picture: the loaders lay transparent pictures over white, so
+  // none has transparent pixels whose outside would need a colour of its own.
   bool Filter(const int* kernel, int kernelSize, int divisor, int offset);
   bool Light(int brightness, int contrast);
   bool Gamma(float gamma);
@@ -100,7 +100,6 @@ class Picture {
   int dpiY_ = kDefaultDpi;
   std::vector<uint8_t> data_;
   std::vector<Bgr> palette_;
-  std::optional<Bgr> transparent_;
 };
 
 }  // namespace cartfolio

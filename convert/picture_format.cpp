@@ -12,6 +12,9 @@ std::string_view FormatName(PictureFormat format) {
     case PictureFormat::Tga: return "tga";
     case PictureFormat::Pcx: return "pcx";
     case PictureFormat::Wmf: return "wmf";
+    case PictureFormat::Webp: return "webp";
+    case PictureFormat::Heic: return "heic";
+    case PictureFormat::Avif: return "avif";
     case PictureFormat::Ico:
     case PictureFormat::Wbmp:
     case PictureFormat::Unknown: break;
@@ -31,6 +34,9 @@ std::string_view FormatLongName(PictureFormat format) {
     case PictureFormat::Pcx: return "PCX";
     case PictureFormat::Wbmp: return "Wireless bitmap (WBMP)";
     case PictureFormat::Wmf: return "Windows metafile (WMF)";
+    case PictureFormat::Webp: return "WebP";
+    case PictureFormat::Heic: return "HEIC/HEIF";
+    case PictureFormat::Avif: return "AVIF";
     case PictureFormat::Unknown: break;
   }
   return "unknown format";

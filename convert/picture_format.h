@@ -5,11 +5,12 @@
 
 namespace cartfolio {
 
-// In the order the loader tries them.
-enum class PictureFormat { Bmp, Jpeg, Ico, Gif, Png, Tiff, Tga, Pcx, Wbmp, Wmf, Unknown };
+// In the order the loader tries them: the ten classic formats, then the
+// phone and web formats.
+enum class PictureFormat { Bmp, Jpeg, Ico, Gif, Png, Tiff, Tga, Pcx, Wbmp, Wmf, Webp, Heic, Avif, Unknown };
 
 // The list's format column: "bmp", "gif", "jpg", "png", "tif", "tga", "pcx",
-// "wmf"; icons, WBMP and anything else are "unknown".
+// "wmf", "webp", "heic", "avif"; icons, WBMP and anything else are "unknown".
 std::string_view FormatName(PictureFormat format);
 
 // A readable name for messages ("JPEG", "Windows icon", ...).

@@ -66,7 +66,8 @@ static_assert(kMaxPictureFileBytes < kDecodeMemoryBudget);
 inline constexpr size_t kFormatHeadBytes = 512;
 
 // Tries the decoders in the order BMP, JPEG, ICO, GIF, PNG, TIFF, TGA, PCX,
-// WBMP, WMF and keeps the first that accepts the content. The picture comes
+// WBMP, WMF, WebP, HEIC, AVIF and keeps the first that accepts the content.
+// Transparent pictures come laid over white. The picture comes
 // as the camera meant it to be seen: mirrored and turned as the file's
 // orientation asks, before any setting applies to it. Never throws; a
 // truncated, corrupt or oversized file gives an error text. Both may run on
@@ -98,10 +99,11 @@ struct PictureHeader {
   JpegTraits jpeg;
   int orientation = 1;        // as in LoadResult
 };
-// From the headers of a BMP, JPEG, GIF or PNG alone, without decoding the
-// pixels; nothing for other formats or when the headers do not read.
+// From the headers of a BMP, JPEG, GIF, PNG or WebP alone, without decoding
+// the pixels; nothing for other formats or when the headers do not read.
 std::optional<PictureHeader> ReadHeadersOnly(const uint8_t* data, size_t size);
-// The same, with every other format decoded whole to learn its size.
+// The same, with every other format decoded whole to learn its size (HEIF
+// files only read by the decoder program, not decoded).
 Result<PictureHeader> ReadPictureHeader(const uint8_t* data, size_t size);
 
 }  // namespace cartfolio

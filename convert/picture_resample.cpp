@@ -160,7 +160,6 @@ bool Picture::Resample(int newWidth, int newHeight, int mode) {
   }
   result.dpiX_ = source.dpiX_;
   result.dpiY_ = source.dpiY_;
-  result.transparent_ = source.transparent_;
   *this = std::move(result);
   return true;
 }

@@ -5,7 +5,7 @@
 #
 #   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
 #
-# TARGET is picture_loader, list_parser, rom_reader or viewer_decoder. The
+# TARGET is picture_loader, heif_boxes, list_parser, rom_reader or viewer_decoder. The
 # corpus grows in build-fuzz/corpus/TARGET, starting from the seeds that
 # make_fuzz_seeds writes and the kept cases in tests/fuzz/cases/TARGET. An
 # input that fails is written to build-fuzz/crashes/TARGET/; keep it in

@@ -3,7 +3,7 @@
 # Given package names, installs those instead (the benchmarks' extra tools).
 set -euo pipefail
 want=(cmake g++ make pkg-config libjpeg62-turbo-dev libpng-dev zlib1g-dev libtiff-dev
-      libgif-dev libexif-dev libwmf-dev qt6-base-dev qt6-base-dev-tools fonts-noto-cjk
+      libgif-dev libexif-dev libwmf-dev libwebp-dev libheif-dev qt6-base-dev qt6-base-dev-tools fonts-noto-cjk
       gcc-arm-none-eabi binutils-arm-none-eabi libnewlib-arm-none-eabi
       fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev libmgba-dev xvfb xauth
       desktop-file-utils shared-mime-info qt6-l10n-tools qt6-tools-dev qt6-translations-l10n

@@ -267,10 +267,41 @@ void DecodeRow(const DibHeader& h, const uint8_t* src, uint8_t* dst, const Chann
 
 namespace {
 
+// An icon's transparency, one alpha a pixel from the bottom row: the alpha
+// bytes of 32-bit pixels, or (when there are none, or all are 0, which
+// Windows takes for an icon without them) the AND mask, whose set bits are
+// transparent.
+std::vector<uint8_t> IconAlpha(const DibHeader& h, const uint8_t* data, uint64_t stride, bool alphaBytes) {
+  const size_t w = static_cast<size_t>(h.width), height = static_cast<size_t>(h.height);
+  std::vector<uint8_t> alpha(w * height, 255);
+  bool anyAlpha = false;
+  if (alphaBytes) {
+    for (size_t y = 0; y < height; ++y) {
+      const uint8_t* row = data + y * stride;
+      for (size_t x = 0; x < w; ++x) {
+        alpha[y * w + x] = row[4 * x + 3];
+        anyAlpha = anyAlpha || row[4 * x + 3] != 0;
+      }
+    }
+  }
+  if (anyAlpha) return alpha;
+  const uint8_t* mask = data + stride * height;
+  const size_t maskStride = (w + 31) / 32 * 4;
+  for (size_t y = 0; y < height; ++y) {
+    for (size_t x = 0; x < w; ++x) {
+      const bool transparent = ((mask[y * maskStride + x / 8] >> (7 - x % 8)) & 1) != 0;
+      alpha[y * w + x] = transparent ? 0 : 255;
+    }
+  }
+  return alpha;
+}
+
 // The decode of a DIB; with `sink`, uncompressed rows go there widened to
 // 24 bits instead of into `picture`, which then only carries the resolution.
+// In an icon, `iconAlpha` receives its transparency (IconAlpha).
 bool DecodeDibTo(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool inIcon, Picture& picture,
-                 std::string& error, RowSink* sink, ErrorCode* code = nullptr) {
+                 std::string& error, RowSink* sink, ErrorCode* code = nullptr,
+                 std::vector<uint8_t>* iconAlpha = nullptr) {
   DibHeader h;
   if (!ParseHeader(dib, dibSize, inIcon, h, error, code)) return false;
 
@@ -386,6 +417,7 @@ bool DecodeDibTo(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool in
       for (int64_t y = 0; y < h.height; ++y) {
         DecodeRow(h, data + static_cast<size_t>(y) * stride, FileRow(picture, h, y), useChannels);
       }
+      if (inIcon && iconAlpha != nullptr) *iconAlpha = IconAlpha(h, data, stride, h.bpp == 32 && plainBgrx);
     }
   }
   ApplyDpi(picture, h.dpiX, h.dpiY);
@@ -396,6 +428,10 @@ bool DecodeDibTo(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool in
 
 bool DecodeDib(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool inIcon, Attempt& result) {
   return DecodeDibTo(dib, dibSize, pixelOffset, inIcon, result.picture, result.error, nullptr, &result.code);
+}
+
+bool DecodeIconDib(const uint8_t* dib, size_t dibSize, std::vector<uint8_t>& alpha, Attempt& result) {
+  return DecodeDibTo(dib, dibSize, 0, true, result.picture, result.error, nullptr, &result.code, &alpha);
 }
 
 bool MayStartBmp(const uint8_t* head, size_t size) { return size >= 2 && head[0] == 'B' && head[1] == 'M'; }

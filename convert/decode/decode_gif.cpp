@@ -1,5 +1,6 @@
 // GIF with giflib: the first frame on the logical screen, as a palette
-// picture; the frame's transparent index is recorded as the transparent colour.
+// picture. The frame's transparent index (and the screen around the frame,
+// which shows through it) is laid over white: that palette entry becomes white.
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -146,6 +147,14 @@ Verdict RunGif(const StreamSource& from, Attempt& result, Size* sizeOnly, RowSin
       palette = GrayRamp();
     }
 
+    // Transparent pixels show white: the transparent entry becomes white,
+    // added when the colour table stops before it.
+    if (transparentIndex >= 0 && transparentIndex < 256) {
+      if (palette.size() <= static_cast<size_t>(transparentIndex)) palette.resize(transparentIndex + 1);
+      palette[transparentIndex] = Bgr{255, 255, 255};
+      if (transparentIndex >= (1 << bpp)) bpp = 8;
+    }
+
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     const int limit = 1 << bpp;  // indices the picture's palette can hold
     int fill = 0;
@@ -197,9 +206,6 @@ Verdict RunGif(const StreamSource& from, Attempt& result, Size* sizeOnly, RowSin
       }
       wide.Data().swap(picture.Data());
       picture = std::move(wide);
-    }
-    if (transparentIndex >= 0 && transparentIndex < static_cast<int>(picture.Palette().size())) {
-      picture.SetTransparentColor(picture.Palette()[transparentIndex]);
     }
     result.picture = std::move(picture);
     return Verdict::Decoded;

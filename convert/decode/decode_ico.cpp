@@ -1,8 +1,11 @@
-// Windows icons and cursors: the largest image, a bitmap or a PNG.
+// Windows icons and cursors: the largest image, a bitmap or a PNG, laid
+// over white where it is transparent (its alpha, or its AND mask).
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "convert/decode/decoders.h"
+#include "convert/decode/over_white.h"
 
 namespace cartfolio::decode {
 
@@ -68,9 +71,13 @@ Verdict DecodeIco(const uint8_t* data, size_t size, Attempt& result) {
   }
   if (pngVerdict == Verdict::Decoded) {
     result.picture = std::move(png.picture);
-  } else if (!DecodeDib(image, imageSize, 0, true, result)) {
-    result.error = "bitmap in the icon: " + result.error;
-    return Verdict::Failed;
+  } else {
+    std::vector<uint8_t> alpha;
+    if (!DecodeIconDib(image, imageSize, alpha, result)) {
+      result.error = "bitmap in the icon: " + result.error;
+      return Verdict::Failed;
+    }
+    LayOverWhite(result.picture, alpha);
   }
   result.picture.SetDpi(kDefaultDpi, kDefaultDpi);
   return Verdict::Decoded;

@@ -1,6 +1,8 @@
 // PNG with libpng. Palette pictures stay palette pictures, grey ones become
-// an 8-bit grey palette, everything else 24-bit BGR; alpha is dropped with
-// the colour values kept as stored, and a tRNS colour is recorded.
+// an 8-bit grey palette, everything else 24-bit BGR. Transparency (an alpha
+// channel, a tRNS colour, tRNS alphas of palette entries) is laid over white:
+// palette entries are blended with white, grey pixels stay grey, colour
+// pixels are blended as they are read.
 //
 // libpng reports errors by calling our error function, which longjmps back
 // into DecodePng; objects with destructors are all declared before setjmp.
@@ -9,11 +11,11 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <optional>
 #include <utility>
 #include <vector>
 
 #include "convert/decode/decoders.h"
+#include "convert/decode/over_white.h"
 
 namespace cartfolio::decode {
 
@@ -46,27 +48,45 @@ struct ReadGuard {
   ~ReadGuard() { png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr); }
 };
 
-uint8_t Scale(unsigned value, int bitDepth) {
-  if (bitDepth == 16) return static_cast<uint8_t>(value >> 8);
-  if (bitDepth == 8) return static_cast<uint8_t>(value);
-  const unsigned max = (1u << bitDepth) - 1;
-  return static_cast<uint8_t>((std::min(value, max) * 255) / max);
-}
-
 struct PngState {
   PngSource source{};
   ReadGuard guard;
   std::vector<png_bytep> rows;
   std::vector<Bgr> palette;
+  // Rows as libpng gives them when they carry an alpha (grey and alpha, or
+  // BGRA): one row at a time, or the whole picture when it is interlaced.
+  std::vector<uint8_t> withAlpha;
   // The streamed decode: rows go to the sink instead of into a picture.
   RowSink* sink = nullptr;
-  std::vector<uint8_t> row, bgr;
+  std::vector<uint8_t> row, bgr, indices;
 };
 
+// A row of grey and alpha pairs as grey levels laid over white.
+void GreyOverWhite(const uint8_t* pairs, int w, uint8_t* grey) {
+  for (int x = 0; x < w; ++x, pairs += 2) grey[x] = OverWhite(pairs[0], pairs[1]);
+}
+
+// A row as libpng gives it (`channels` bytes a pixel) in the picture's own
+// form: one index byte a pixel for `bpp` 8 or less, BGR for 24.
+void FinishRow(const uint8_t* row, int channels, int w, uint8_t* out) {
+  if (channels == 2) GreyOverWhite(row, w, out);
+  else if (channels == 4) RowOverWhite(row, w, false, false, out);
+  else std::copy(row, row + static_cast<size_t>(w) * static_cast<size_t>(channels), out);
+}
+
 // One decoded row as 24-bit BGR, the way Picture::IncreaseBpp widens it.
-const uint8_t* RowAsBgr(PngState& state, int bpp, int w) {
+const uint8_t* RowAsBgr(PngState& state, int bpp, int channels, int w) {
+  if (channels == 4) {
+    RowOverWhite(state.row.data(), w, false, false, state.bgr.data());
+    return state.bgr.data();
+  }
   if (bpp == 24) return state.row.data();
-  WidenIndices(state.row.data(), w, state.palette, state.bgr.data());
+  const uint8_t* indices = state.row.data();
+  if (channels == 2) {
+    GreyOverWhite(state.row.data(), w, state.indices.data());
+    indices = state.indices.data();
+  }
+  WidenIndices(indices, w, state.palette, state.bgr.data());
   return state.bgr.data();
 }
 
@@ -92,7 +112,6 @@ const uint8_t* RowAsBgr(PngState& state, int bpp, int w) {
   if (SizeRefused(width, height, result)) return Verdict::Failed;
   const int w = static_cast<int>(width), h = static_cast<int>(height);
 
-  std::optional<Bgr> transparent;
   png_bytep transAlpha = nullptr;
   int transCount = 0;
   png_color_16p transColor = nullptr;
@@ -100,6 +119,7 @@ const uint8_t* RowAsBgr(PngState& state, int bpp, int w) {
   std::vector<Bgr>& palette = state.palette;
 
   int bpp = 24;
+  int channels = 3;  // bytes a pixel of the rows libpng gives
   if (colorType == PNG_COLOR_TYPE_PALETTE) {
     png_colorp plte = nullptr;
     int count = 0;
@@ -107,50 +127,42 @@ const uint8_t* RowAsBgr(PngState& state, int bpp, int w) {
     palette.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) palette[i] = Bgr{plte[i].blue, plte[i].green, plte[i].red};
     if (hasTrns && transAlpha != nullptr) {
-      for (int i = 0; i < transCount && i < count; ++i) {
-        if (transAlpha[i] == 0) {
-          transparent = palette[i];
-          break;
-        }
-      }
+      for (int i = 0; i < transCount && i < count; ++i) palette[i] = OverWhite(palette[i], transAlpha[i]);
     }
     // Packed indices become one byte each; CreatePalette pads the palette to
     // 2^bpp entries, so every index stays in range.
     bpp = bitDepth == 1 ? 1 : bitDepth <= 4 ? 4 : 8;
+    channels = 1;
     if (bitDepth < 8) png_set_packing(png);
   } else if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
     palette = GrayRamp();
-    if (hasTrns && transColor != nullptr && colorType == PNG_COLOR_TYPE_GRAY) {
-      const uint8_t v = Scale(transColor->gray, bitDepth);
-      transparent = Bgr{v, v, v};
-    }
     bpp = 8;
+    channels = 1;
     if (bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (hasTrns && colorType == PNG_COLOR_TYPE_GRAY) png_set_tRNS_to_alpha(png);
     if (bitDepth == 16) png_set_scale_16(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_strip_alpha(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA || hasTrns) channels = 2;
   } else {
-    if (hasTrns && transColor != nullptr && colorType == PNG_COLOR_TYPE_RGB) {
-      transparent = Bgr{Scale(transColor->blue, bitDepth), Scale(transColor->green, bitDepth),
-                        Scale(transColor->red, bitDepth)};
-    }
+    if (hasTrns && colorType == PNG_COLOR_TYPE_RGB) png_set_tRNS_to_alpha(png);
     if (bitDepth == 16) png_set_scale_16(png);
-    if (colorType & PNG_COLOR_MASK_ALPHA) png_set_strip_alpha(png);
+    if ((colorType & PNG_COLOR_MASK_ALPHA) != 0 || hasTrns) channels = 4;
     png_set_bgr(png);
   }
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
 
-  const size_t expectedRowBytes = static_cast<size_t>(w) * (bpp == 24 ? 3 : 1);
-  if (png_get_rowbytes(png, info) != expectedRowBytes) png_error(png, "unexpected PNG row layout");
+  const size_t rowBytes = static_cast<size_t>(w) * static_cast<size_t>(channels);
+  if (png_get_rowbytes(png, info) != rowBytes) png_error(png, "unexpected PNG row layout");
 
   if (state.sink != nullptr) {
     // Interlaced rows come in passes: only a whole picture holds them.
     if (interlace != PNG_INTERLACE_NONE || !state.sink->Start(w, h)) return Verdict::NotThisFormat;
-    state.row.resize(expectedRowBytes);
+    state.row.resize(rowBytes);
     state.bgr.resize(3 * static_cast<size_t>(w));
+    state.indices.resize(static_cast<size_t>(w));
     for (int y = 0; y < h; ++y) {
       png_read_row(png, state.row.data(), nullptr);
-      state.sink->Row(y, RowAsBgr(state, bpp, w));
+      state.sink->Row(y, RowAsBgr(state, bpp, channels, w));
     }
     png_read_end(png, nullptr);
     result.picture = Picture::CreateTrueColor(1, 1);  // carries the resolution only
@@ -158,13 +170,30 @@ const uint8_t* RowAsBgr(PngState& state, int bpp, int w) {
     result.picture =
         bpp == 24 ? Picture::CreateTrueColor(w, h) : Picture::CreatePalette(w, h, bpp, std::move(palette));
     if (!result.picture.IsValid()) png_error(png, "cannot create the picture");
-    state.rows.resize(static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y) state.rows[y] = result.picture.RowFromTop(y);
-    png_read_image(png, state.rows.data());
+    Picture& picture = result.picture;
+    const bool direct = channels == 1 || channels == 3;
+    if (direct || interlace != PNG_INTERLACE_NONE) {
+      // Straight into the picture, or (with an alpha) the whole picture
+      // first: an interlaced row is complete only after the last pass.
+      if (!direct) state.withAlpha.resize(rowBytes * static_cast<size_t>(h));
+      state.rows.resize(static_cast<size_t>(h));
+      for (int y = 0; y < h; ++y) {
+        state.rows[y] = direct ? picture.RowFromTop(y) : state.withAlpha.data() + rowBytes * static_cast<size_t>(y);
+      }
+      png_read_image(png, state.rows.data());
+      if (!direct) {
+        for (int y = 0; y < h; ++y) FinishRow(state.rows[y], channels, w, picture.RowFromTop(y));
+      }
+    } else {
+      state.withAlpha.resize(rowBytes);
+      for (int y = 0; y < h; ++y) {
+        png_read_row(png, state.withAlpha.data(), nullptr);
+        FinishRow(state.withAlpha.data(), channels, w, picture.RowFromTop(y));
+      }
+    }
     png_read_end(png, nullptr);
   }
 
-  result.picture.SetTransparentColor(transparent);
   png_uint_32 resX = 0, resY = 0;
   int unit = 0;
   if (png_get_pHYs(png, info, &resX, &resY, &unit) != 0 && unit == PNG_RESOLUTION_METER) {

@@ -1,4 +1,6 @@
 // TIFF with libtiff's RGBA reader, from memory, the first page, as 24-bit BGR.
+// An alpha channel (associated or not) lays the picture over white: the
+// reader gives colours multiplied by their alpha either way.
 // Errors and warnings go to per-file handlers that keep the first error
 // message; nothing is printed.
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "convert/decode/decoders.h"
+#include "convert/decode/over_white.h"
 #include "convert/decode/tiff_library.h"
 
 namespace cartfolio::decode {
@@ -90,9 +93,10 @@ struct RgbaGuard {
 void CopyRow(const uint32_t* src, uint8_t* dst, int width) {
   for (int x = 0; x < width; ++x, dst += 3) {
     const uint32_t p = src[x];
-    dst[0] = static_cast<uint8_t>(TIFFGetB(p));
-    dst[1] = static_cast<uint8_t>(TIFFGetG(p));
-    dst[2] = static_cast<uint8_t>(TIFFGetR(p));
+    const unsigned a = TIFFGetA(p);
+    dst[0] = PremultipliedOverWhite(TIFFGetB(p), a);
+    dst[1] = PremultipliedOverWhite(TIFFGetG(p), a);
+    dst[2] = PremultipliedOverWhite(TIFFGetR(p), a);
   }
 }
 
@@ -143,24 +147,6 @@ Verdict DecodeTiff(const uint8_t* data, size_t size, Attempt& result) {
   }
   if (SizeRefused(width, height, result)) return Verdict::Failed;
   const int w = static_cast<int>(width), h = static_cast<int>(height);
-
-  // Unassociated alpha would be multiplied into the colours by the RGBA
-  // reader; call it unspecified so the colours stay as stored.
-  uint16_t extraCount = 0;
-  uint16_t* extraTypes = nullptr;
-  if (tiff.getField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) && extraCount > 0 &&
-      extraCount <= 16 && extraTypes != nullptr) {
-    uint16_t types[16];
-    bool changed = false;
-    for (uint16_t i = 0; i < extraCount; ++i) {
-      types[i] = extraTypes[i];
-      if (types[i] == EXTRASAMPLE_UNASSALPHA) {
-        types[i] = EXTRASAMPLE_UNSPECIFIED;
-        changed = true;
-      }
-    }
-    if (changed) tiff.setField(tif, TIFFTAG_EXTRASAMPLES, extraCount, types);
-  }
 
   // TIFFRGBAImageBegin asks TIFFRGBAImageOK first and leaves its reason in
   // `message`.

@@ -52,6 +52,9 @@ bool MayStartTga(const uint8_t* head, size_t size);
 bool MayStartPcx(const uint8_t* head, size_t size);
 bool MayStartWbmp(const uint8_t* head, size_t size);
 bool MayStartWmf(const uint8_t* head, size_t size);
+bool MayStartWebp(const uint8_t* head, size_t size);
+// HEIC and AVIF alike: their brands may lie past the first bytes.
+bool MayStartHeif(const uint8_t* head, size_t size);
 
 Verdict DecodeBmp(const uint8_t* data, size_t size, Attempt& result);
 Verdict DecodeJpeg(const uint8_t* data, size_t size, Attempt& result);
@@ -63,6 +66,19 @@ Verdict DecodeTga(const uint8_t* data, size_t size, Attempt& result);
 Verdict DecodePcx(const uint8_t* data, size_t size, Attempt& result);
 Verdict DecodeWbmp(const uint8_t* data, size_t size, Attempt& result);
 Verdict DecodeWmf(const uint8_t* data, size_t size, Attempt& result);
+Verdict DecodeWebp(const uint8_t* data, size_t size, Attempt& result);
+Verdict DecodeHeic(const uint8_t* data, size_t size, Attempt& result);
+Verdict DecodeAvif(const uint8_t* data, size_t size, Attempt& result);
+
+// A WebP's size as stored and its Exif orientation from its headers alone;
+// false when they cannot be read, the size is refused, or the Exif chunk
+// lies beyond `data` (the front of the file).
+bool ReadWebpHeader(const uint8_t* data, size_t size, int& width, int& height, int& orientation);
+// Whether the file is HEIF (HEIC or AVIF), from its 'ftyp' box.
+bool IsHeif(const uint8_t* data, size_t size);
+// A HEIF file's size turned upright and its orientation, asked of the
+// decoder program without decoding the picture.
+Result<PictureHeader> ReadHeifHeader(const uint8_t* data, size_t size);
 
 // Receives a picture's rows from the top as 24-bit rows (grey expanded), for
 // conversions that never hold the whole source.
@@ -134,6 +150,10 @@ bool ExifResolution(const uint8_t* app1, size_t size, int& dpiX, int& dpiY);
 // colour image and the AND mask together, and the mask must be present.
 // Fills the attempt's picture, or its error and code.
 bool DecodeDib(const uint8_t* dib, size_t dibSize, size_t pixelOffset, bool inIcon, Attempt& result);
+// The same for the bitmap of an icon, with its transparency: one alpha a
+// pixel in the picture's row order (from the 32-bit pixels' alpha bytes, or
+// from the AND mask).
+bool DecodeIconDib(const uint8_t* dib, size_t dibSize, std::vector<uint8_t>& alpha, Attempt& result);
 
 // Helpers shared by the decoders.
 inline uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }

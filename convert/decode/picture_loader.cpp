@@ -41,9 +41,10 @@ constexpr uint64_t kMostBmpBytes = kMaxPicturePixels * 4 + (uint64_t{64} << 10);
 constexpr uint64_t kMostWbmpBytes = kMaxPicturePixels / 8 + 16;
 
 // Tried in this order: BMP, JPEG, ICO, GIF, PNG, TIFF, TGA, PCX,
-// WBMP, WMF. The strong signatures do not overlap one another, and the weak
-// decoders' header checks refuse every strong signature, so the first
-// decoder that accepts the content is the same as in a plain trial in order.
+// WBMP, WMF, then WebP, HEIC and AVIF. The strong signatures do not overlap
+// one another, and the weak decoders' header checks refuse every strong
+// signature, so the first decoder that accepts the content is the same as
+// in a plain trial in order.
 constexpr DecoderEntry kDecoders[] = {
     {PictureFormat::Bmp, decode::MayStartBmp, decode::DecodeBmp, true, kMostBmpBytes},
     {PictureFormat::Jpeg, decode::MayStartJpeg, decode::DecodeJpeg, true, kMaxPictureFileBytes},
@@ -55,6 +56,9 @@ constexpr DecoderEntry kDecoders[] = {
     {PictureFormat::Pcx, decode::MayStartPcx, decode::DecodePcx, false, kMaxPictureFileBytes},
     {PictureFormat::Wbmp, decode::MayStartWbmp, decode::DecodeWbmp, false, kMostWbmpBytes},
     {PictureFormat::Wmf, decode::MayStartWmf, decode::DecodeWmf, true, kMaxPictureFileBytes},
+    {PictureFormat::Webp, decode::MayStartWebp, decode::DecodeWebp, true, kMaxPictureFileBytes},
+    {PictureFormat::Heic, decode::MayStartHeif, decode::DecodeHeic, true, kMaxPictureFileBytes},
+    {PictureFormat::Avif, decode::MayStartHeif, decode::DecodeAvif, true, kMaxPictureFileBytes},
 };
 static_assert(kMostBmpBytes <= kMaxPictureFileBytes);
 
@@ -161,6 +165,9 @@ std::optional<PictureHeader> ReadHeadersOnly(const uint8_t* data, size_t size) {
     header.format = PictureFormat::Gif;
   } else if (decode::ReadPngSize(data, size, header.width, header.height)) {
     header.format = PictureFormat::Png;
+  } else if (decode::ReadWebpHeader(data, size, header.width, header.height, header.orientation)) {
+    header.format = PictureFormat::Webp;
+    if (OrientationSwapsSides(header.orientation)) std::swap(header.width, header.height);
   } else {
     return std::nullopt;
   }
@@ -169,6 +176,8 @@ std::optional<PictureHeader> ReadHeadersOnly(const uint8_t* data, size_t size) {
 
 Result<PictureHeader> ReadPictureHeader(const uint8_t* data, size_t size) {
   if (std::optional<PictureHeader> header = ReadHeadersOnly(data, size)) return *header;
+  // The decoder program reads a HEIF file's size without decoding it.
+  if (decode::IsHeif(data, size)) return decode::ReadHeifHeader(data, size);
   PictureHeader header;
   LoadResult loaded = LoadPicture(data, size);
   if (!loaded.ok()) return loaded.error();

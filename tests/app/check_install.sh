@@ -23,10 +23,10 @@ fi
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-for program in bin/cartfolio bin/cartfolio-cli lib/cartfolio/cartfolio-wmf-decode; do
+for program in bin/cartfolio bin/cartfolio-cli lib/cartfolio/cartfolio-wmf-decode lib/cartfolio/cartfolio-heif-decode; do
   [ -x "$prefix/$program" ] || fail "$program is missing or not executable"
 done
-for private in cartfolio-wmf-decode main.bin; do
+for private in cartfolio-wmf-decode cartfolio-heif-decode main.bin; do
   [ -e "$prefix/bin/$private" ] && fail "bin/$private: users' programs only belong in bin/"
 done
 # The installed programs render metafiles with the renderer in their private

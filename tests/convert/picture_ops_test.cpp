@@ -16,13 +16,11 @@ TEST(IncreaseBpp, ExpandsThePaletteAndKeepsProperties) {
   Picture p = Picture::CreatePalette(2, 1, 8, {Bgr{1, 2, 3}, Bgr{4, 5, 6}});
   p.Row(0)[1] = 1;
   p.SetDpi(300, 150);
-  p.SetTransparentColor(Bgr{4, 5, 6});
   ASSERT_TRUE(p.IncreaseBpp(24));
   EXPECT_EQ(p.Bpp(), 24);
   EXPECT_EQ(p.PixelColor(0, 0), (Bgr{1, 2, 3}));
   EXPECT_EQ(p.PixelColor(1, 0), (Bgr{4, 5, 6}));
   EXPECT_EQ(p.DpiX(), 300);
-  EXPECT_EQ(p.TransparentColor(), (Bgr{4, 5, 6}));
   EXPECT_FALSE(Picture().IncreaseBpp(24));
 }
 

@@ -11,10 +11,12 @@
 #include <tuple>
 #include <vector>
 
+#include "convert/heif/heif_protocol.h"
 #include "convert/jpeg_encoder.h"
 #include "rom/album_layout.h"
 #include "rom/rom_layout.h"
 #include "tests/convert/decode/fixtures.h"
+#include "tests/support/phone_fixtures.h"
 #include "tests/support/test_fixtures.h"
 
 namespace {
@@ -82,6 +84,67 @@ void PictureSeeds(const fs::path& root) {
   interlaced.interlaced = true;
   interlaced.transparentIndex = 1;
   seeds.Add("interlaced.gif", MakeGif(interlaced));
+  TgaLayout tgaAlpha;
+  tgaAlpha.bits = 32;
+  tgaAlpha.patternAlpha = true;
+  tgaAlpha.attributeType = 4;
+  seeds.Add("alpha.tga", MakeTga(tgaAlpha));
+  seeds.Add("alpha.ico", MakeIco({{16, 16, 32, MakeIconDib(16, 16, 32, IconTransparency::Alpha)}}));
+  PhonePicture phone;
+  phone.width = 24;
+  phone.height = 16;
+  seeds.Add("lossy.webp", MakeWebp(phone));
+  PhonePicture alpha = phone;
+  alpha.alpha = true;
+  alpha.lossless = true;
+  seeds.Add("lossless_alpha.webp", MakeWebp(alpha));
+  PhonePicture animated = phone;
+  animated.frames = 2;
+  seeds.Add("animated.webp", MakeWebp(animated));
+  PhonePicture turned = phone;
+  turned.storedFor = 6;
+  turned.exifOrientation = 6;
+  seeds.Add("exif.webp", MakeWebp(turned));
+}
+
+// HEIF files (mode 0) and answers of the HEIF decoder program (mode 1).
+void HeifSeeds(const fs::path& root) {
+  using namespace cartfolio::fixtures;
+  SeedFolder seeds(root, "heif_boxes");
+  const auto withMode = [](uint8_t mode, const Bytes& bytes) {
+    Bytes input = {mode};
+    input.insert(input.end(), bytes.begin(), bytes.end());
+    return input;
+  };
+  PhonePicture phone;
+  phone.width = 24;
+  phone.height = 16;
+  seeds.Add("plain.heic", withMode(0, MakeHeif(phone)));
+  seeds.Add("plain.avif", withMode(0, MakeHeif(phone, true)));
+  PhonePicture turned = phone;
+  turned.storedFor = turned.propertyOrientation = turned.exifOrientation = 6;
+  seeds.Add("rotated.heic", withMode(0, MakeHeif(turned)));
+  seeds.Add("grid.heic", withMode(0, MakeHeifGrid(MakeHeif(phone), 2, 2, 40, 30)));
+  // An answer with a 2 x 1 picture and an Exif block, and a refusal.
+  Bytes decoded = {1, 2, 3, 4, 5, 6, 'I', 'I', 42, 0};
+  const auto trailer = [](Bytes& answer, cartfolio::heif::DecodeStatus status, uint32_t w, uint32_t h,
+                          uint32_t exif, uint32_t message) {
+    cartfolio::heif::Trailer t{};
+    std::copy(cartfolio::heif::kTrailerMagic, cartfolio::heif::kTrailerMagic + 4, t.magic);
+    t.status = static_cast<uint32_t>(status);
+    t.width = w;
+    t.height = h;
+    t.exifBytes = exif;
+    t.messageBytes = message;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&t);
+    answer.insert(answer.end(), bytes, bytes + sizeof t);
+  };
+  trailer(decoded, cartfolio::heif::DecodeStatus::Decoded, 2, 1, 4, 0);
+  seeds.Add("decoded.answer", withMode(1, decoded));
+  const std::string reason = "Invalid input: No 'meta' box";
+  Bytes refused(reason.begin(), reason.end());
+  trailer(refused, cartfolio::heif::DecodeStatus::Refused, 0, 0, 0, static_cast<uint32_t>(reason.size()));
+  seeds.Add("refused.answer", withMode(1, refused));
 }
 
 void ListSeeds(const fs::path& root) {
@@ -163,6 +226,7 @@ int main(int argc, char** argv) {
   }
   try {
     PictureSeeds(argv[1]);
+    HeifSeeds(argv[1]);
     ListSeeds(argv[1]);
     RomAndViewerSeeds(argv[1]);
   } catch (const std::exception& e) {

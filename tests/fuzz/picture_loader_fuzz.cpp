@@ -2,12 +2,15 @@
 // pictures) and the whole decode. Metafiles are left out: libwmf cannot be
 // interrupted and runs in a helper process of its own, whose limits are
 // tested there; in process it would only show its known endless loops.
+// HEIF files are left out likewise: libheif runs in the HEIF decoder
+// program, and the heif_boxes target reads what this process reads of them.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
 
+#include "convert/decode/heif_boxes.h"
 #include "convert/picture_loader.h"
 
 namespace {
@@ -23,6 +26,7 @@ bool StartsLikeAMetafile(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (StartsLikeAMetafile(data, size)) return 0;
+  if (cartfolio::decode::ReadHeifLayout(data, size).kind != cartfolio::decode::HeifKind::NotHeif) return 0;
   (void)cartfolio::ReadHeadersOnly(data, size);
   const cartfolio::LoadResult loaded = cartfolio::LoadPicture(data, size);
   if (loaded.ok() && !loaded.picture.IsValid()) __builtin_trap();  // a success must hold a picture

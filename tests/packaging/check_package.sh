@@ -45,7 +45,7 @@ done
 
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's#^\./#/#')
 for path in /usr/bin/cartfolio /usr/bin/cartfolio-cli \
-    /usr/lib/cartfolio/main.bin /usr/lib/cartfolio/cartfolio-wmf-decode \
+    /usr/lib/cartfolio/main.bin /usr/lib/cartfolio/cartfolio-wmf-decode /usr/lib/cartfolio/cartfolio-heif-decode \
     /usr/share/applications/cartfolio.desktop /usr/share/metainfo/$app_id.metainfo.xml \
     /usr/share/icons/hicolor/16x16/apps/cartfolio.png /usr/share/icons/hicolor/48x48/apps/cartfolio.png \
     /usr/share/icons/hicolor/256x256/apps/cartfolio.png \

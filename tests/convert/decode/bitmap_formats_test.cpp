@@ -200,6 +200,38 @@ TEST(Ico, PngInside) {
   ExpectTrueColorPattern(r, 64, 64);
 }
 
+// Transparent icon pixels are laid over white: the alpha of 32-bit pixels,
+// else the AND mask (also under 32-bit pixels whose alpha is all 0).
+TEST(Ico, TransparencyOverWhite) {
+  struct Case {
+    int bpp;
+    IconTransparency transparency;
+  };
+  for (const Case c : {Case{32, IconTransparency::Alpha}, Case{32, IconTransparency::UnfilledAlpha},
+                       Case{24, IconTransparency::Mask}, Case{8, IconTransparency::Mask},
+                       Case{4, IconTransparency::Mask}}) {
+    SCOPED_TRACE(::testing::Message() << c.bpp << " bits, case " << static_cast<int>(c.transparency));
+    const LoadResult r = Load(MakeIco({{16, 16, c.bpp, MakeIconDib(16, 16, c.bpp, c.transparency)}}));
+    ASSERT_TRUE(r.ok()) << r.message();
+    ASSERT_TRUE(r.picture.IsTrueColor());
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        const Bgr stored = c.bpp > 8 ? PatternColor(x, y) : PatternPalette(1 << c.bpp)[PatternIndex(x, y, 1 << c.bpp)];
+        const uint8_t a = PatternAlpha(x, y);
+        const Bgr want = c.transparency == IconTransparency::Alpha ? ExpectedOverWhite(stored, a)
+                         : a == 0                                   ? kWhite
+                                                                    : stored;
+        ASSERT_EQ(TopColor(r.picture, x, y), want) << x << "," << y;
+      }
+    }
+  }
+  // A PNG inside an icon keeps the PNG decoder's transparency.
+  PngLayout png;
+  png.width = png.height = 20;
+  png.colorType = 6;  // PNG_COLOR_TYPE_RGB_ALPHA
+  ExpectPatternOverWhite(Load(MakeIco({{20, 20, 32, MakePng(png)}})), 20, 20);
+}
+
 TEST(Ico, MissingMaskIsRefused) {
   Bytes dib = MakeIconDib(16, 16, 24);
   dib.resize(dib.size() - 10);
@@ -224,6 +256,60 @@ TEST(Tga, TrueColorTypes) {
       ExpectTrueColorPattern(r, 9, 4, bits <= 16 ? Quantize555 : nullptr);
     }
   }
+}
+
+// An alpha channel lays the picture over white, as the header's attribute
+// bits and a TGA 2.0 extension area say; an alpha all 0 is taken for none.
+TEST(Tga, AlphaOverWhite) {
+  enum class Want { Straight, Premultiplied, Opaque, AlphaBitOnly };
+  struct Case {
+    const char* name;
+    int bits;
+    int attributeType;  // -1: no extension area
+    Want want;
+  };
+  const Case cases[] = {
+      {"32-bit", 32, -1, Want::Straight},
+      {"32-bit, extension: straight", 32, 3, Want::Straight},
+      {"32-bit, extension: premultiplied", 32, 4, Want::Premultiplied},
+      {"32-bit, extension: no alpha", 32, 0, Want::Opaque},
+      {"32-bit, extension: undefined alpha", 32, 2, Want::Opaque},
+      {"16-bit, alpha bit", 16, -1, Want::AlphaBitOnly},
+  };
+  for (const Case& c : cases) {
+    for (int type : {2, 10}) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", type " << type);
+      TgaLayout s;
+      s.imageType = type;
+      s.bits = c.bits;
+      s.width = 7;
+      s.height = 4;
+      s.patternAlpha = true;
+      s.attributeType = c.attributeType;
+      const LoadResult r = Load(MakeTga(s));
+      ASSERT_TRUE(r.ok()) << r.message();
+      for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 7; ++x) {
+          const Bgr stored = c.bits == 16 ? Quantize555(PatternColor(x, y)) : PatternColor(x, y);
+          const uint8_t a = PatternAlpha(x, y);
+          Bgr want = stored;
+          if (c.want == Want::Straight) want = ExpectedOverWhite(stored, a);
+          if (c.want == Want::AlphaBitOnly && a < 128) want = kWhite;
+          if (c.want == Want::Premultiplied) {
+            auto over = [a](uint8_t v) { return static_cast<uint8_t>(std::min(255, v + 255 - a)); };
+            want = Bgr{over(stored.b), over(stored.g), over(stored.r)};
+          }
+          ASSERT_EQ(TopColor(r.picture, x, y), want) << x << "," << y;
+        }
+      }
+    }
+  }
+  // Every alpha 0: the writer never filled it; the colours stand.
+  TgaLayout unfilled;
+  unfilled.bits = 32;
+  Bytes file = MakeTga(unfilled);
+  for (size_t at = 18 + 3; at < file.size(); at += 4) file[at] = 0;
+  ExpectTrueColorPattern(Load(file), 5, 3);
 }
 
 TEST(Tga, Orientations) {

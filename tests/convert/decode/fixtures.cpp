@@ -6,6 +6,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -18,6 +19,30 @@ namespace cartfolio::fixtures {
 Bgr PatternColor(int x, int yTop) {
   return Bgr{static_cast<uint8_t>(10 + 37 * x), static_cast<uint8_t>(20 + 53 * yTop),
              static_cast<uint8_t>(200 - 17 * (x + yTop))};
+}
+
+uint8_t PatternAlpha(int x, int yTop) {
+  return static_cast<uint8_t>((x + yTop) % 3 == 0 ? 0 : (x + yTop) % 3 == 1 ? 128 : 255);
+}
+
+uint8_t ExpectedOverWhite(uint8_t c, uint8_t alpha) {
+  return static_cast<uint8_t>(std::lround((c * alpha + 255.0 * (255 - alpha)) / 255.0));
+}
+
+Bgr ExpectedOverWhite(Bgr c, uint8_t alpha) {
+  return Bgr{ExpectedOverWhite(c.b, alpha), ExpectedOverWhite(c.g, alpha), ExpectedOverWhite(c.r, alpha)};
+}
+
+void ExpectPatternOverWhite(const LoadResult& r, int w, int h) {
+  ASSERT_TRUE(r.ok()) << r.message();
+  ASSERT_EQ(r.picture.Width(), w);
+  ASSERT_EQ(r.picture.Height(), h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      ASSERT_EQ(TopColor(r.picture, x, y), ExpectedOverWhite(PatternColor(x, y), PatternAlpha(x, y)))
+          << "at " << x << "," << y << " alpha " << int{PatternAlpha(x, y)};
+    }
+  }
 }
 
 uint8_t PatternIndex(int x, int yTop, int colors) { return static_cast<uint8_t>((x + 3 * yTop) % colors); }
@@ -162,7 +187,7 @@ Bytes MakeBmp(const BmpLayout& s) {
   return file;
 }
 
-Bytes MakeIconDib(int width, int height, int bpp) {
+Bytes MakeIconDib(int width, int height, int bpp, IconTransparency transparency) {
   BmpLayout layout;
   layout.width = width;
   layout.height = height;
@@ -170,8 +195,25 @@ Bytes MakeIconDib(int width, int height, int bpp) {
   Bytes bmp = MakeBmp(layout);
   Bytes dib(bmp.begin() + 14, bmp.end());
   SetLe32(dib, 8, static_cast<uint32_t>(2 * height));
+  if (bpp == 32) {  // the fourth byte of each pixel is its alpha
+    for (int row = 0; row < height; ++row) {
+      for (int x = 0; x < width; ++x) {
+        const size_t at = 40 + (static_cast<size_t>(row) * width + x) * 4 + 3;
+        dib[at] = transparency == IconTransparency::Alpha ? PatternAlpha(x, height - 1 - row)
+                  : transparency == IconTransparency::UnfilledAlpha ? 0 : 255;
+      }
+    }
+  }
   const size_t maskRow = ((static_cast<size_t>(width) + 31) / 32) * 4;
+  const size_t maskStart = dib.size();
   dib.insert(dib.end(), maskRow * static_cast<size_t>(height), 0);
+  if (transparency != IconTransparency::Opaque && transparency != IconTransparency::Alpha) {
+    for (int row = 0; row < height; ++row) {  // set bits where PatternAlpha is 0
+      for (int x = 0; x < width; ++x) {
+        if (PatternAlpha(x, height - 1 - row) == 0) dib[maskStart + row * maskRow + x / 8] |= 0x80 >> (x % 8);
+      }
+    }
+  }
   return dib;
 }
 
@@ -244,9 +286,10 @@ Bytes MakeTga(const TgaLayout& s) {
         px.push_back(PatternColor(x, yTop).g);
       } else {
         const Bgr col = PatternColor(x, yTop);
+        const uint8_t a = s.patternAlpha ? PatternAlpha(x, yTop) : 255;
         if (s.bits == 24) px = {col.b, col.g, col.r};
-        else if (s.bits == 32) px = {col.b, col.g, col.r, 0x33};
-        else PutLe16(px, Pack555(col) | (s.bits == 16 ? 0x8000u : 0u));
+        else if (s.bits == 32) px = {col.b, col.g, col.r, a};
+        else PutLe16(px, Pack555(col) | (s.bits == 16 && a >= 128 ? 0x8000u : 0u));
       }
       stream.push_back(px);
     }
@@ -272,6 +315,17 @@ Bytes MakeTga(const TgaLayout& s) {
         i += n;
       }
     }
+  }
+  if (s.attributeType >= 0) {
+    // A TGA 2.0 extension area (495 bytes, the attributes type last) and the footer.
+    const size_t extension = file.size();
+    file.resize(extension + 495, 0);
+    SetLe16(file, extension, 495);
+    file[extension + 494] = static_cast<uint8_t>(s.attributeType);
+    PutLe32(file, static_cast<uint32_t>(extension));
+    PutLe32(file, 0);
+    const char footer[18] = "TRUEVISION-XFILE.";
+    file.insert(file.end(), footer, footer + 18);
   }
   return file;
 }
@@ -506,7 +560,7 @@ Bytes MakePng(const PngLayout& s) {
     Bytes& row = rows[y];
     for (int x = 0; x < s.width; ++x) {
       const Bgr c = PatternColor(x, y);
-      const uint8_t a = static_cast<uint8_t>((x + y) % 3 == 0 ? 0 : (x + y) % 3 == 1 ? 128 : 255);
+      const uint8_t a = PatternAlpha(x, y);
       std::vector<uint8_t> samples;
       switch (s.colorType) {
         case PNG_COLOR_TYPE_PALETTE: samples = {PatternIndex(x, y, s.paletteColors)}; break;
@@ -603,7 +657,7 @@ Bytes MakeTiff(const TiffLayout& s) {
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
   }
   if (samples == 4) {
-    const uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
+    const uint16_t extra[1] = {static_cast<uint16_t>(s.associatedAlpha ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA)};
     TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
   }
   if (s.resolution > 0) {
@@ -618,8 +672,13 @@ Bytes MakeTiff(const TiffLayout& s) {
       const Bgr c = PatternColor(x, yTop);
       if (s.palette) row.push_back(PatternIndex(x, yTop, 256));
       else if (samples == 1) row.push_back(c.g);
-      else row.insert(row.end(), {c.r, c.g, c.b});
-      if (samples == 4) row.push_back(static_cast<uint8_t>(x * 60));
+      else if (samples == 4 && s.associatedAlpha) {
+        const unsigned a = PatternAlpha(x, yTop);
+        for (unsigned v : {c.r, c.g, c.b}) row.push_back(static_cast<uint8_t>((v * a + 127) / 255));
+      } else {
+        row.insert(row.end(), {c.r, c.g, c.b});
+      }
+      if (samples == 4) row.push_back(PatternAlpha(x, yTop));
     }
     return row;
   };

@@ -33,6 +33,16 @@ inline LoadResult Load(const Bytes& b) { return LoadPicture(b.data(), b.size());
 // colour passed through `quantize` for formats that keep fewer bits.
 void ExpectTrueColorPattern(const LoadResult& r, int w, int h, Bgr (*quantize)(Bgr) = nullptr);
 
+// Transparency: the alpha of the fixtures' pixel (x, y from the top) where
+// they have one: 0, 128 and 255 in turn.
+uint8_t PatternAlpha(int x, int yTop);
+inline constexpr Bgr kWhite{255, 255, 255};
+// A channel (or colour) at that alpha laid over white, rounded to the nearest level.
+uint8_t ExpectedOverWhite(uint8_t c, uint8_t alpha);
+Bgr ExpectedOverWhite(Bgr c, uint8_t alpha);
+// Asserts that `r` holds the w x h PatternColor laid over white by PatternAlpha.
+void ExpectPatternOverWhite(const LoadResult& r, int w, int h);
+
 void SetLe16(Bytes& b, size_t at, unsigned v);
 void SetLe32(Bytes& b, size_t at, uint32_t v);
 
@@ -51,8 +61,12 @@ struct BmpLayout {
 };
 // Pixels follow PatternColor / PatternIndex(colors = 2^bpp).
 Bytes MakeBmp(const BmpLayout& layout);
-// A DIB (header, palette, XOR and AND bitmaps) for use inside icons.
-Bytes MakeIconDib(int width, int height, int bpp);
+// A DIB (header, palette, XOR and AND bitmaps) for use inside icons:
+// opaque; with PatternAlpha in its 32-bit pixels; or with an AND mask
+// where PatternAlpha is 0 (and 32-bit pixels whose alpha is all 0, which
+// means none).
+enum class IconTransparency { Opaque, Alpha, Mask, UnfilledAlpha };
+Bytes MakeIconDib(int width, int height, int bpp, IconTransparency transparency = IconTransparency::Opaque);
 
 // --- ICO ---------------------------------------------------------------
 struct IcoImage {
@@ -73,6 +87,8 @@ struct TgaLayout {
   int mapLength = 0;       // colour-mapped: map entries (0: 16)
   int mapBits = 24;
   std::string id;
+  bool patternAlpha = false;  // 32- and 16-bit colours carry PatternAlpha (else opaque)
+  int attributeType = -1;     // a TGA 2.0 extension area with this attributes type
 };
 Bytes MakeTga(const TgaLayout& layout);
 
@@ -128,7 +144,8 @@ Bytes MakePng(const PngLayout& layout);
 struct TiffLayout {
   int width = 5;
   int height = 3;
-  int samples = 3;            // 1 grey, 3 RGB, 4 RGBA (unassociated alpha)
+  int samples = 3;            // 1 grey, 3 RGB, 4 RGBA (PatternAlpha)
+  bool associatedAlpha = false;  // RGBA: colours stored multiplied by their alpha
   bool palette = false;       // 8-bit palette (photometric palette)
   int compression = 1;        // COMPRESSION_*
   int rowsPerStrip = 2;

@@ -280,16 +280,19 @@ TEST(Png, RgbAndRgba) {
   EXPECT_EQ(r.format, PictureFormat::Png);
   EXPECT_EQ(FormatName(r.format), "png");
   ExpectTrueColorPattern(r, 9, 6);
-  EXPECT_FALSE(r.picture.TransparentColor().has_value());
   EXPECT_EQ(r.picture.DpiX(), 96);
 
-  s.colorType = PNG_COLOR_TYPE_RGB_ALPHA;  // colours kept as stored, even under alpha 0
-  r = Load(MakePng(s));
-  EXPECT_TRUE(r.picture.IsTrueColor());
-  ExpectTrueColorPattern(r, 9, 6);
-
-  s.bitDepth = 16;
-  ExpectTrueColorPattern(Load(MakePng(s)), 9, 6);
+  // Laid over white by their alpha, whichever way they are read.
+  s.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+  for (int depth : {8, 16}) {
+    for (bool interlaced : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "depth " << depth << " interlaced " << interlaced);
+      s.bitDepth = depth;
+      s.interlaced = interlaced;
+      ExpectPatternOverWhite(Load(MakePng(s)), 9, 6);
+    }
+  }
+  s.interlaced = false;
   s.colorType = PNG_COLOR_TYPE_RGB;
   ExpectTrueColorPattern(Load(MakePng(s)), 9, 6);
 }
@@ -302,7 +305,7 @@ TEST(Png, Interlaced) {
   ExpectTrueColorPattern(Load(MakePng(s)), 17, 13);
 }
 
-TEST(Png, PaletteKeptWithTransparentIndex) {
+TEST(Png, PaletteKeptWithItsTransparentEntryWhite) {
   PngLayout s;
   s.colorType = PNG_COLOR_TYPE_PALETTE;
   s.width = 10;
@@ -312,10 +315,12 @@ TEST(Png, PaletteKeptWithTransparentIndex) {
   ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.picture.Bpp(), 8);
   const std::vector<Bgr> palette = PatternPalette(16);
-  ASSERT_TRUE(r.picture.TransparentColor().has_value());
-  EXPECT_EQ(*r.picture.TransparentColor(), palette[3]);
   for (int y = 0; y < 4; ++y) {
-    for (int x = 0; x < 10; ++x) EXPECT_EQ(TopIndex(r.picture, x, y), PatternIndex(x, y, 16));
+    for (int x = 0; x < 10; ++x) {
+      const int index = PatternIndex(x, y, 16);
+      EXPECT_EQ(TopIndex(r.picture, x, y), index);
+      EXPECT_EQ(TopColor(r.picture, x, y), index == 3 ? kWhite : palette[index]);
+    }
   }
 }
 
@@ -351,7 +356,11 @@ TEST(Png, GreyBecomesGreyPalette) {
       EXPECT_EQ(r.picture.Bpp(), 8);
       EXPECT_TRUE(r.picture.IsGrayPalette());
       for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(TopIndex(r.picture, x, y), PatternColor(x, y).g);
+        for (int x = 0; x < 5; ++x) {
+          // Grey and alpha: the grey laid over white, still grey.
+          const uint8_t g = PatternColor(x, y).g;
+          EXPECT_EQ(TopIndex(r.picture, x, y), type == PNG_COLOR_TYPE_GRAY ? g : ExpectedOverWhite(g, PatternAlpha(x, y)));
+        }
       }
     }
   }
@@ -366,23 +375,29 @@ TEST(Png, GreyBecomesGreyPalette) {
   }
 }
 
-TEST(Png, TransparentColours) {
-  PngLayout s;
-  s.transparentColor = true;
-  s.transparent = Bgr{1, 2, 3};
-  LoadResult r = Load(MakePng(s));
-  ASSERT_TRUE(r.picture.TransparentColor().has_value());
-  EXPECT_EQ(*r.picture.TransparentColor(), (Bgr{1, 2, 3}));
-  s.bitDepth = 16;
-  r = Load(MakePng(s));
-  ASSERT_TRUE(r.picture.TransparentColor().has_value());
-  EXPECT_EQ(*r.picture.TransparentColor(), (Bgr{1, 2, 3}));
-  s.colorType = PNG_COLOR_TYPE_GRAY;
-  s.bitDepth = 8;
-  s.transparent = Bgr{0, 77, 0};
-  r = Load(MakePng(s));
-  ASSERT_TRUE(r.picture.TransparentColor().has_value());
-  EXPECT_EQ(*r.picture.TransparentColor(), (Bgr{77, 77, 77}));
+// Pixels of the tRNS colour turn white, the others keep their colour.
+TEST(Png, TransparentColoursTurnWhite) {
+  const Bgr hidden = PatternColor(2, 1);
+  for (int type : {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_GRAY}) {
+    for (int depth : {8, 16}) {
+      SCOPED_TRACE(::testing::Message() << "type " << type << " depth " << depth);
+      PngLayout s;
+      s.colorType = type;
+      s.bitDepth = depth;
+      s.transparentColor = true;
+      s.transparent = hidden;
+      const LoadResult r = Load(MakePng(s));
+      ASSERT_TRUE(r.ok()) << r.message();
+      for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+          const Bgr c = PatternColor(x, y);
+          const bool transparent = type == PNG_COLOR_TYPE_GRAY ? c.g == hidden.g : c == hidden;
+          const Bgr stored = type == PNG_COLOR_TYPE_GRAY ? Bgr{c.g, c.g, c.g} : c;
+          EXPECT_EQ(TopColor(r.picture, x, y), transparent ? kWhite : stored) << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 TEST(Png, Resolution) {
@@ -448,8 +463,10 @@ TEST(Tiff, GreyPaletteAndAlpha) {
     for (int x = 0; x < 5; ++x) EXPECT_EQ(TopColor(r.picture, x, y), PatternPalette(256)[PatternIndex(x, y, 256)]);
   }
   s.palette = false;
-  s.samples = 4;  // unassociated alpha: colours as stored, not multiplied
-  ExpectTrueColorPattern(Load(MakeTiff(s)), 5, 3);
+  s.samples = 4;  // laid over white by its alpha, associated or not
+  ExpectPatternOverWhite(Load(MakeTiff(s)), 5, 3);
+  s.associatedAlpha = true;
+  ExpectPatternOverWhite(Load(MakeTiff(s)), 5, 3);
 }
 
 TEST(Tiff, Resolution) {
@@ -474,7 +491,6 @@ TEST(Gif, PaletteKept) {
   EXPECT_EQ(FormatName(r.format), "gif");
   ASSERT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(r.picture.Bpp(), 4);
-  EXPECT_FALSE(r.picture.TransparentColor().has_value());
   for (int y = 0; y < 7; ++y) {
     for (int x = 0; x < 9; ++x) {
       EXPECT_EQ(TopIndex(r.picture, x, y), PatternIndex(x, y, 8));
@@ -493,13 +509,31 @@ TEST(Gif, DepthFollowsTheColourTable) {
   }
 }
 
-TEST(Gif, TransparentIndex) {
+TEST(Gif, TransparentIndexTurnsWhite) {
   GifLayout s;
   s.transparentIndex = 2;
   const LoadResult r = Load(MakeGif(s));
   ASSERT_TRUE(r.ok()) << r.message();
-  ASSERT_TRUE(r.picture.TransparentColor().has_value());
-  EXPECT_EQ(*r.picture.TransparentColor(), PatternPalette(8)[2]);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      const int index = PatternIndex(x, y, 8);
+      EXPECT_EQ(TopColor(r.picture, x, y), index == 2 ? kWhite : PatternPalette(8)[index]) << x << "," << y;
+    }
+  }
+  // An index past the colour table is white too, not the table's black
+  // padding: here the screen around a smaller frame.
+  s.transparentIndex = 7;
+  s.colors = 4;
+  s.width = 6;
+  s.frameLeft = 1;
+  s.frameWidth = 4;
+  s.frameHeight = 3;
+  const LoadResult past = Load(MakeGif(s));
+  ASSERT_TRUE(past.ok()) << past.message();
+  for (int y = 0; y < 3; ++y) {
+    EXPECT_EQ(TopColor(past.picture, 0, y), kWhite);
+    EXPECT_EQ(TopColor(past.picture, 5, y), kWhite);
+  }
 }
 
 TEST(Gif, Interlaced) {
@@ -532,6 +566,9 @@ TEST(Gif, FirstFrameOnTheScreen) {
     for (int x = 0; x < 10; ++x) {
       const bool inside = x >= 2 && x < 7 && y >= 3 && y < 7;
       EXPECT_EQ(TopIndex(r.picture, x, y), inside ? PatternIndex(x, y, 8) : 6) << x << "," << y;
+      if (!inside) {
+        EXPECT_EQ(TopColor(r.picture, x, y), kWhite) << "the screen shows through at " << x << "," << y;
+      }
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "convert/picture_loader.h"
 #include "alloc_tracker.h"
 #include "fixtures.h"
+#include "tests/support/phone_fixtures.h"
 #include "tests/support/test_fixtures.h"
 
 namespace cartfolio {
@@ -28,6 +29,9 @@ TEST(FormatNames, ListColumnTexts) {
   EXPECT_EQ(FormatName(PictureFormat::Tga), "tga");
   EXPECT_EQ(FormatName(PictureFormat::Pcx), "pcx");
   EXPECT_EQ(FormatName(PictureFormat::Wmf), "wmf");
+  EXPECT_EQ(FormatName(PictureFormat::Webp), "webp");
+  EXPECT_EQ(FormatName(PictureFormat::Heic), "heic");
+  EXPECT_EQ(FormatName(PictureFormat::Avif), "avif");
   EXPECT_EQ(FormatName(PictureFormat::Ico), "unknown");
   EXPECT_EQ(FormatName(PictureFormat::Wbmp), "unknown");
   EXPECT_EQ(FormatName(PictureFormat::Unknown), "unknown");
@@ -36,7 +40,8 @@ TEST(FormatNames, ListColumnTexts) {
 TEST(FormatNames, LongNamesAreReadable) {
   for (PictureFormat f : {PictureFormat::Bmp, PictureFormat::Jpeg, PictureFormat::Ico, PictureFormat::Gif,
                           PictureFormat::Png, PictureFormat::Tiff, PictureFormat::Tga, PictureFormat::Pcx,
-                          PictureFormat::Wbmp, PictureFormat::Wmf, PictureFormat::Unknown}) {
+                          PictureFormat::Wbmp, PictureFormat::Wmf, PictureFormat::Webp, PictureFormat::Heic,
+                          PictureFormat::Avif, PictureFormat::Unknown}) {
     EXPECT_GE(FormatLongName(f).size(), 3u);
   }
   EXPECT_EQ(FormatLongName(PictureFormat::Jpeg), "JPEG");
@@ -60,6 +65,9 @@ TEST(Detection, EveryFormatFromItsContent) {
       {MakePcx(pcx), PictureFormat::Pcx},
       {MakeWbmp(16, 4), PictureFormat::Wbmp},
       {MakeWmf(), PictureFormat::Wmf},
+      {MakeWebp({}), PictureFormat::Webp},
+      {MakeHeif({}), PictureFormat::Heic},
+      {MakeHeif({}, true), PictureFormat::Avif},
   };
   const TempDir dir;
   for (const Case& c : cases) {
@@ -108,6 +116,9 @@ TEST(Detection, BrokenStrongSignatureKeepsItsError) {
       {{'M', 'M', 0, 42, 0, 0, 0, 9}, PictureFormat::Tiff},
       {{0, 0, 1, 0, 5, 0, 0, 0}, PictureFormat::Ico},
       {{0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0}, PictureFormat::Wmf},
+      {{'R', 'I', 'F', 'F', 30, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', ' '}, PictureFormat::Webp},
+      {{0, 0, 0, 16, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c', 0, 0, 0, 0}, PictureFormat::Heic},
+      {{0, 0, 0, 20, 'f', 't', 'y', 'p', 'm', 'i', 'f', '1', 0, 0, 0, 0, 'a', 'v', 'i', 'f'}, PictureFormat::Avif},
   };
   for (const auto& [bytes, format] : signatures) {
     r = Load(bytes);
@@ -115,6 +126,16 @@ TEST(Detection, BrokenStrongSignatureKeepsItsError) {
     EXPECT_EQ(r.format, format) << FormatLongName(format) << ": " << r.message();
     EXPECT_FALSE(r.message().empty());
   }
+}
+
+// The 'ftyp' box of other ISO media files (an MP4 video) is not a picture we read.
+TEST(Detection, OtherIsoMediaIsNotHeif) {
+  const Bytes mp4 = {0, 0, 0, 20, 'f', 't', 'y', 'p', 'i', 's', 'o', 'm', 0, 0, 2, 0, 'm', 'p', '4', '1',
+                     0, 0, 0, 8, 'f', 'r', 'e', 'e'};
+  const LoadResult r = Load(mp4);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.format, PictureFormat::Unknown);
+  EXPECT_EQ(r.message(), "unrecognised picture format");
 }
 
 TEST(Detection, NothingRecognised) {

@@ -15,6 +15,7 @@
 #include "convert/picture_loader.h"
 #include "fixtures.h"
 #include "tests/support/test_fixtures.h"
+#include "tests/support/phone_fixtures.h"
 
 namespace cartfolio {
 namespace {
@@ -28,6 +29,9 @@ struct Fixture {
   bool strong;           // the format has a signature of its own
   size_t signatureBytes;  // from this length on a cut file keeps its format
   size_t tolerantTail;   // trailing bytes that the picture does not need
+  // The share of the damaged copies (1 in this many) that a format gets
+  // whose every load starts a decoder program.
+  int damagedShare = 1;
 };
 
 std::vector<Fixture> Fixtures() {
@@ -81,6 +85,19 @@ std::vector<Fixture> Fixtures() {
   f.push_back({"pcx8", MakePcx({}), PictureFormat::Pcx, false, 129, 0});
   f.push_back({"wbmp", MakeWbmp(20, 5), PictureFormat::Wbmp, false, 5, 0});
   f.push_back({"wmf", MakeWmf(), PictureFormat::Wmf, true, 4, 0});
+  PhonePicture phone;
+  phone.width = 40;
+  phone.height = 24;
+  f.push_back({"webp", MakeWebp(phone), PictureFormat::Webp, true, 12, 0});
+  PhonePicture transparent = phone;
+  transparent.alpha = true;
+  transparent.lossless = true;
+  f.push_back({"webp_lossless_alpha", MakeWebp(transparent), PictureFormat::Webp, true, 12, 0});
+  PhonePicture animated = phone;
+  animated.frames = 2;
+  f.push_back({"webp_animated", MakeWebp(animated), PictureFormat::Webp, true, 12, 0});
+  f.push_back({"heic", MakeHeif(phone), PictureFormat::Heic, true, 12, 0, 10});
+  f.push_back({"avif", MakeHeif(phone, true), PictureFormat::Avif, true, 12, 0, 10});
   return f;
 }
 
@@ -296,6 +313,28 @@ TEST(Robustness, TheFileHeldCountsAgainstTheMemoryBudget) {
   EXPECT_LT(largest, size_t{4} << 20);
 }
 
+// WebP's lossless header holds sides up to 16384: a 16384 x 16384 (or
+// 16384 x 7000) picture is refused before libwebp allocates anything.
+TEST(Robustness, OversizedWebpIsRefusedBeforeAllocating) {
+  PhonePicture small;
+  small.lossless = true;
+  const Bytes file = MakeWebp(small);
+  ASSERT_EQ(std::string(file.begin() + 12, file.begin() + 16), "VP8L");
+  for (auto [w, h] : {std::pair<uint32_t, uint32_t>{16384, 16384}, {16384, 7000}}) {
+    Bytes big = file;
+    const uint32_t bits = (w - 1) | ((h - 1) << 14) | (uint32_t{big[24] & 0x10u} << 24);
+    SetLe32(big, 21, bits);
+    StartAllocationTracking();
+    const LoadResult r = Load(big);
+    const size_t largest = StopAllocationTracking();
+    SCOPED_TRACE(::testing::Message() << w << "x" << h << ": " << r.message());
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.format, PictureFormat::Webp);
+    EXPECT_NE(r.message().find("too large"), std::string::npos);
+    EXPECT_LT(largest, size_t{4} << 20);
+  }
+}
+
 TEST(Robustness, RandomBytes) {
   std::mt19937 rng(12345);
   for (int i = 0; i < 400; ++i) {
@@ -321,10 +360,16 @@ TEST(Robustness, SignaturesFollowedByRandomBytes) {
       {0, 0},
       {0xD7, 0xCD, 0xC6, 0x9A},
       {1, 0, 9, 0, 0, 3},
+      {'R', 'I', 'F', 'F', 0xFF, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', 'L'},
+      {'R', 'I', 'F', 'F', 0xFF, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', 'X'},
+      // HEIF: every load starts the decoder program, so fewer of them.
+      {0, 0, 0, 24, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c', 0, 0, 0, 0, 'm', 'i', 'f', '1', 'h', 'e', 'i', 'c'},
+      {0, 0, 0, 20, 'f', 't', 'y', 'p', 'a', 'v', 'i', 'f', 0, 0, 0, 0, 'm', 'i', 'f', '1'},
   };
   std::mt19937 rng(777);
   for (const Bytes& prefix : prefixes) {
-    for (int i = 0; i < 150; ++i) {
+    const bool heif = prefix.size() > 8 && prefix[4] == 'f';
+    for (int i = 0; i < (heif ? 25 : 150); ++i) {
       Bytes b = prefix;
       const size_t extra = rng() % 2000;
       for (size_t k = 0; k < extra; ++k) b.push_back(static_cast<uint8_t>(rng()));
@@ -352,7 +397,7 @@ TEST(Robustness, DamagedFiles) {
   std::mt19937 rng(4242);
   const int iterations = FuzzIterations();
   for (const Fixture& f : Fixtures()) {
-    for (int i = 0; i < iterations; ++i) {
+    for (int i = 0; i < iterations / f.damagedShare; ++i) {
       Bytes b = f.bytes;
       const int changes = 1 + static_cast<int>(rng() % 6);
       for (int k = 0; k < changes; ++k) {

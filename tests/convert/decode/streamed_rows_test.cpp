@@ -43,6 +43,11 @@ std::vector<Case> Cases() {
   twoColours.paletteColors = 2;
   PngLayout interlaced = Layout(2, 8);
   interlaced.interlaced = true;
+  PngLayout paletteTrns = Layout(3, 8);  // transparent entries laid over white
+  paletteTrns.transparentIndex = 4;
+  PngLayout rgbTrns = Layout(2, 16);
+  rgbTrns.transparentColor = true;
+  rgbTrns.transparent = fixtures::PatternColor(3, 2);
   GifLayout gif;
   gif.width = 501;
   gif.height = 377;
@@ -84,6 +89,7 @@ std::vector<Case> Cases() {
       {"grey1", png(Layout(0, 1))},       {"grey4", png(Layout(0, 4))},         {"grey16", png(Layout(0, 16))},
       {"grey_alpha", png(Layout(4, 8))},  {"palette1", png(twoColours)},        {"palette8", png(Layout(3, 8))},
       {"palette_short", png(fewColours)}, {"with_resolution", png(dense)},      {"interlaced", png(interlaced), false},
+      {"rgba16", png(Layout(6, 16))},    {"palette_trns", png(paletteTrns)},   {"rgb_trns", png(rgbTrns)},
       {"gif", fixtures::MakeGif(gif)},    {"gif_framed", fixtures::MakeGif(framed)},
       {"gif_local_colours", fixtures::MakeGif(local)},
       {"gif_interlaced", fixtures::MakeGif(interlacedGif), false},

@@ -1,0 +1,121 @@
+#include "convert/heif/heif_in_helper.h"
+
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "convert/helper_process.h"
+#include "convert/program_files.h"
+
+namespace cartfolio::heif {
+
+namespace {
+
+Error Refusal(std::string reason) { return MakeError(std::move(reason), ErrorCode::Undecodable); }
+
+const Error& Malformed() {
+  static const Error error = Refusal("the HEIF decoder gave a malformed answer");
+  return error;
+}
+
+// libheif's words, kept to printable ASCII.
+std::string Printable(const uint8_t* text, size_t size) {
+  std::string s(reinterpret_cast<const char*>(text), size);
+  for (char& c : s) {
+    if (c < 0x20 || c > 0x7E) c = '?';
+  }
+  return s.empty() ? "cannot decode the picture" : s;
+}
+
+std::string SizeText(uint32_t width, uint32_t height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
+}  // namespace
+
+Result<HeifPicture> ReadDecoderAnswer(std::vector<uint8_t>&& answer, const DecodeBudget& budget) {
+  Trailer trailer{};
+  if (answer.size() < sizeof trailer) return Malformed();
+  std::memcpy(&trailer, answer.data() + answer.size() - sizeof trailer, sizeof trailer);
+  if (std::memcmp(trailer.magic, kTrailerMagic, sizeof trailer.magic) != 0 ||
+      trailer.status >= static_cast<uint32_t>(DecodeStatus::kCount) || trailer.exifBytes > kMaxExifBytes ||
+      trailer.messageBytes > kMaxMessageBytes) {
+    return Malformed();
+  }
+  const auto status = static_cast<DecodeStatus>(trailer.status);
+  const size_t tail = size_t{trailer.exifBytes} + trailer.messageBytes + sizeof trailer;
+  const bool withPixels = status == DecodeStatus::Decoded;
+  const bool sized = withPixels || status == DecodeStatus::HeaderRead;
+  if (sized && !Picture::SizeAllowed(trailer.width, trailer.height)) return Malformed();
+  const size_t pixelBytes = withPixels ? size_t{trailer.width} * trailer.height * 3 : 0;
+  if (answer.size() != pixelBytes + tail) return Malformed();
+
+  const uint8_t* exif = answer.data() + pixelBytes;
+  const uint8_t* message = exif + trailer.exifBytes;
+  switch (status) {
+    case DecodeStatus::Decoded:
+    case DecodeStatus::HeaderRead:
+      break;
+    case DecodeStatus::Refused:
+      return Refusal(Printable(message, trailer.messageBytes));
+    case DecodeStatus::TooLarge:
+      return Refusal("picture too large (" + SizeText(trailer.width, trailer.height) + "; the limit is " +
+                     std::to_string(kMaxPictureSide) + " pixels a side and " +
+                     std::to_string(kMaxPicturePixels / 1'000'000) + " million pixels)");
+    case DecodeStatus::OutOfMemory:
+      return Refusal("the picture needs more than " + std::to_string(budget.memoryMib) +
+                     " MiB of memory beyond its size to decode (refused)");
+    case DecodeStatus::SizeMismatch:
+      return Refusal("the coded picture is not the size the file declares (" +
+                     SizeText(trailer.width, trailer.height) + ")");
+    default:
+      return Refusal("the HEIF decoder could not read the file");
+  }
+  HeifPicture result;
+  result.width = static_cast<int>(trailer.width);
+  result.height = static_cast<int>(trailer.height);
+  result.exif.assign(exif, exif + trailer.exifBytes);
+  if (withPixels) {
+    answer.resize(pixelBytes);  // the pixels lead: the buffer becomes the picture's
+    result.picture = Picture::FromBgrRows(result.width, result.height, std::move(answer));
+    if (!result.picture.IsValid()) return Malformed();
+  }
+  return result;
+}
+
+Result<HeifPicture> DecodeInHelper(const uint8_t* data, size_t size, const DecodeBudget& budget, bool headerOnly,
+                                   uint64_t expectedPixels) {
+  const std::string program = ProgramFilePath(kDecoderProgram);
+  const size_t tail = size_t{kMaxExifBytes} + kMaxMessageBytes + sizeof(Trailer);
+  const size_t maxAnswer = (headerOnly ? 0 : size_t{kMaxPicturePixels} * 3) + tail;
+  const size_t expected = headerOnly || expectedPixels > kMaxPicturePixels ? 0 : expectedPixels * 3 + tail;
+  // Processor time can lag the clock on a busy machine: the wall-clock
+  // deadline only catches a decoder that waits instead of working.
+  const double mostCpu = budget.cpuSeconds + AllowanceFor(kMaxPicturePixels).cpuSeconds;
+  const double wallSeconds = 3.0 * mostCpu + 5.0;
+  std::vector<std::string> arguments = {std::to_string(budget.cpuSeconds), std::to_string(budget.memoryMib)};
+  if (headerOnly) arguments.emplace_back(kHeaderOnly);
+  HelperRun run = RunHelper(program, arguments, data, size, maxAnswer, wallSeconds, expected);
+  switch (run.ending) {
+    case HelperRun::Ending::NotStarted:
+      return MakeError("the HEIF decoder " + std::string(kDecoderProgram) +
+                       " must be installed with this program: " + run.error);
+    case HelperRun::Ending::TimedOut:
+      return Refusal("the HEIF decoder did not finish within " + std::to_string(static_cast<int>(wallSeconds)) +
+                     " s (refused)");
+    case HelperRun::Ending::TooMuchOutput:
+      return Malformed();
+    case HelperRun::Ending::Signalled:
+      if (run.signal == SIGXCPU || run.signal == SIGKILL) {
+        return Refusal("the picture needs more than " + std::to_string(budget.cpuSeconds) +
+                       " s of processor time beyond its size to decode (refused)");
+      }
+      return Refusal("the HEIF decoder stopped on this file (signal " + std::to_string(run.signal) + ")");
+    case HelperRun::Ending::Exited:
+      break;
+  }
+  return ReadDecoderAnswer(std::move(run.output), budget);
+}
+
+}  // namespace cartfolio::heif

@@ -1,0 +1,303 @@
+// WebP, HEIC and AVIF: files made by the formats' own encoders, loaded and
+// held against what the libraries themselves decode of them in this
+// process; their orientation, their transparency, and HEIF files put
+// together to be hostile.
+#include <gtest/gtest.h>
+#include <libheif/heif.h>
+#include <webp/decode.h>
+
+#include <chrono>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "convert/heif/heif_in_helper.h"
+#include "convert/picture_loader.h"
+#include "fixtures.h"
+#include "tests/support/case_names.h"
+#include "tests/support/phone_fixtures.h"
+
+namespace cartfolio {
+namespace {
+
+using namespace fixtures;
+
+// A library's own decode, rows from the top, RGB or RGBA.
+struct Reference {
+  int width = 0, height = 0, channels = 3;
+  std::vector<uint8_t> pixels;
+
+  // The colour the loader must give at (x, yTop): laid over white by its alpha.
+  Bgr At(int x, int yTop) const {
+    const uint8_t* p = pixels.data() + (static_cast<size_t>(yTop) * width + x) * channels;
+    const Bgr c{p[2], p[1], p[0]};
+    return channels == 4 ? ExpectedOverWhite(c, p[3]) : c;
+  }
+};
+
+Reference WebpReference(const Bytes& file, bool alpha) {
+  Reference r;
+  r.channels = alpha ? 4 : 3;
+  uint8_t* out = alpha ? WebPDecodeRGBA(file.data(), file.size(), &r.width, &r.height)
+                       : WebPDecodeRGB(file.data(), file.size(), &r.width, &r.height);
+  if (out == nullptr) {
+    ADD_FAILURE() << "libwebp refuses the file";
+    return r;
+  }
+  r.pixels.assign(out, out + static_cast<size_t>(r.width) * r.height * r.channels);
+  WebPFree(out);
+  return r;
+}
+
+// As libheif decodes by default: turned by the file's rotation and mirror properties.
+Reference HeifReference(const Bytes& file, bool alpha) {
+  Reference r;
+  r.channels = alpha ? 4 : 3;
+  heif_context* context = heif_context_alloc();
+  heif_image_handle* handle = nullptr;
+  heif_image* image = nullptr;
+  if (heif_context_read_from_memory_without_copy(context, file.data(), file.size(), nullptr).code == heif_error_Ok &&
+      heif_context_get_primary_image_handle(context, &handle).code == heif_error_Ok &&
+      heif_decode_image(handle, &image, heif_colorspace_RGB,
+                        alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr)
+              .code == heif_error_Ok) {
+    r.width = heif_image_get_width(image, heif_channel_interleaved);
+    r.height = heif_image_get_height(image, heif_channel_interleaved);
+    int stride = 0;
+    const uint8_t* plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < r.height; ++y) {
+      const uint8_t* row = plane + static_cast<size_t>(y) * stride;
+      r.pixels.insert(r.pixels.end(), row, row + static_cast<size_t>(r.width) * r.channels);
+    }
+  } else {
+    ADD_FAILURE() << "libheif refuses the file";
+  }
+  heif_image_release(image);
+  heif_image_handle_release(handle);
+  heif_context_free(context);
+  return r;
+}
+
+struct FormatCase {
+  std::string name;
+  PictureFormat format;
+  PhonePicture picture;
+};
+
+Bytes Make(const FormatCase& c) {
+  return c.format == PictureFormat::Webp ? MakeWebp(c.picture) : MakeHeif(c.picture, c.format == PictureFormat::Avif);
+}
+
+std::vector<FormatCase> FormatCases() {
+  PhonePicture plain;
+  PhonePicture odd;  // sides that are not multiples of the codecs' blocks
+  odd.width = 37;
+  odd.height = 21;
+  PhonePicture alpha;
+  alpha.alpha = true;
+  PhonePicture lossless = plain;
+  lossless.lossless = true;
+  PhonePicture losslessAlpha = alpha;
+  losslessAlpha.lossless = true;
+  return {
+      {"webp_lossy", PictureFormat::Webp, plain},
+      {"webp_lossless", PictureFormat::Webp, lossless},
+      {"webp_odd_size", PictureFormat::Webp, odd},
+      {"webp_alpha", PictureFormat::Webp, alpha},
+      {"webp_lossless_alpha", PictureFormat::Webp, losslessAlpha},
+      {"heic", PictureFormat::Heic, plain},
+      {"heic_odd_size", PictureFormat::Heic, odd},
+      {"heic_alpha", PictureFormat::Heic, alpha},
+      {"avif", PictureFormat::Avif, plain},
+      {"avif_odd_size", PictureFormat::Avif, odd},
+      {"avif_alpha", PictureFormat::Avif, alpha},
+  };
+}
+
+class PhoneFormats : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(PhoneFormats, LoadAsTheirLibraryDecodesThemOverWhite) {
+  const FormatCase& c = GetParam();
+  const Bytes file = Make(c);
+  const LoadResult r = Load(file);
+  ASSERT_TRUE(r.ok()) << r.message();
+  EXPECT_EQ(r.format, c.format);
+  EXPECT_EQ(r.orientation, 1);
+  ASSERT_EQ(r.picture.Width(), c.picture.width);
+  ASSERT_EQ(r.picture.Height(), c.picture.height);
+  const Reference reference = c.format == PictureFormat::Webp ? WebpReference(file, c.picture.alpha)
+                                                              : HeifReference(file, c.picture.alpha);
+  ASSERT_EQ(reference.width, c.picture.width);
+  ASSERT_EQ(reference.height, c.picture.height);
+  for (int y = 0; y < c.picture.height; ++y) {
+    for (int x = 0; x < c.picture.width; ++x) ASSERT_EQ(TopColor(r.picture, x, y), reference.At(x, y)) << x << "," << y;
+  }
+  if (c.picture.alpha && c.picture.lossless) {
+    // The transparent third is white, the opaque third its colour.
+    const Rgba left = PhoneColor(c.picture.width / 6, 20, c.picture.width, c.picture.height);
+    EXPECT_EQ(TopColor(r.picture, c.picture.width / 6, 20), (Bgr{left.b, left.g, left.r}));
+    EXPECT_EQ(TopColor(r.picture, c.picture.width - 2, 20), kWhite);
+  }
+}
+
+TEST_P(PhoneFormats, HeadersGiveTheSizeWithoutDecoding) {
+  const FormatCase& c = GetParam();
+  const Bytes file = Make(c);
+  const Result<PictureHeader> header = ReadPictureHeader(file.data(), file.size());
+  ASSERT_TRUE(header.ok()) << header.message();
+  EXPECT_EQ(header->format, c.format);
+  EXPECT_EQ(header->width, c.picture.width);
+  EXPECT_EQ(header->height, c.picture.height);
+  EXPECT_EQ(ReadHeadersOnly(file.data(), file.size()).has_value(), c.format == PictureFormat::Webp);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PhoneFormats, ::testing::ValuesIn(FormatCases()), CaseName());
+
+// --- orientation --------------------------------------------------------
+
+struct TurnCase {
+  std::string name;
+  PictureFormat format;
+  int storedFor;    // how the pixels are stored
+  int property;     // HEIF rotation and mirror properties (1: none)
+  int exif;         // the Exif orientation (0: no Exif block)
+};
+
+// Whether the upright picture stands as PhoneColor draws it: the blue mark
+// at the top left, red growing to the right, green downwards.
+void ExpectUpright(const Picture& p, int w, int h) {
+  ASSERT_EQ(p.Width(), w);
+  ASSERT_EQ(p.Height(), h);
+  const Bgr mark = TopColor(p, 2, 2);
+  EXPECT_GT(mark.b, 200);
+  EXPECT_LT(mark.r, 60);
+  const Bgr right = TopColor(p, w - 3, h / 3), below = TopColor(p, w / 3, h - 3);
+  EXPECT_GT(right.r, 200) << "the right side is red";
+  EXPECT_LT(right.g, 130);
+  EXPECT_GT(below.g, 200) << "the bottom is green";
+  EXPECT_LT(below.r, 130);
+}
+
+class PhoneOrientation : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(PhoneOrientation, StandsUprightTurnedOnce) {
+  const TurnCase& c = GetParam();
+  PhonePicture p;
+  p.storedFor = c.storedFor;
+  p.propertyOrientation = c.property;
+  p.exifOrientation = c.exif;
+  const Bytes file = c.format == PictureFormat::Webp ? MakeWebp(p) : MakeHeif(p, c.format == PictureFormat::Avif);
+  const LoadResult r = Load(file);
+  ASSERT_TRUE(r.ok()) << r.message();
+  ExpectUpright(r.picture, p.width, p.height);
+  // Only an Exif orientation that the loader applied is reported.
+  EXPECT_EQ(r.orientation, c.property == 1 && c.exif != 0 ? c.exif : 1);
+  const Result<PictureHeader> header = ReadPictureHeader(file.data(), file.size());
+  ASSERT_TRUE(header.ok()) << header.message();
+  EXPECT_EQ(header->width, p.width);
+  EXPECT_EQ(header->height, p.height);
+  EXPECT_EQ(header->orientation, r.orientation);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhoneOrientation,
+    ::testing::Values(TurnCase{"heic_exif_6", PictureFormat::Heic, 6, 1, 6},
+                      TurnCase{"heic_exif_3", PictureFormat::Heic, 3, 1, 3},
+                      TurnCase{"heic_exif_8", PictureFormat::Heic, 8, 1, 8},
+                      TurnCase{"heic_exif_1", PictureFormat::Heic, 1, 1, 1},
+                      TurnCase{"heic_rotation_6", PictureFormat::Heic, 6, 6, 0},
+                      TurnCase{"heic_mirror_2", PictureFormat::Heic, 2, 2, 0},
+                      TurnCase{"heic_rotation_and_mirror_5", PictureFormat::Heic, 5, 5, 0},
+                      // As phones write them: the rotation property and an
+                      // Exif orientation saying the same again.
+                      TurnCase{"heic_rotation_6_and_exif_6", PictureFormat::Heic, 6, 6, 6},
+                      TurnCase{"avif_exif_6", PictureFormat::Avif, 6, 1, 6},
+                      TurnCase{"avif_rotation_8_and_exif_8", PictureFormat::Avif, 8, 8, 8},
+                      TurnCase{"webp_exif_6", PictureFormat::Webp, 6, 1, 6},
+                      TurnCase{"webp_exif_7", PictureFormat::Webp, 7, 1, 7}),
+    CaseName());
+
+// --- WebP animations ----------------------------------------------------
+
+TEST(Webp, FirstFrameOfAnAnimation) {
+  PhonePicture p;
+  p.frames = 3;
+  p.lossless = true;
+  const LoadResult r = Load(MakeWebp(p));
+  ASSERT_TRUE(r.ok()) << r.message();
+  EXPECT_EQ(r.format, PictureFormat::Webp);
+  ASSERT_EQ(r.picture.Width(), p.width);
+  ASSERT_EQ(r.picture.Height(), p.height);
+  for (int y = 0; y < p.height; y += 5) {
+    for (int x = 0; x < p.width; x += 5) {
+      const Rgba c = PhoneColor(x, y, p.width, p.height);
+      ASSERT_EQ(TopColor(r.picture, x, y), (Bgr{c.b, c.g, c.r})) << x << "," << y;
+    }
+  }
+}
+
+// --- HEIF put together box by box ---------------------------------------
+
+TEST(Heif, GridOfTiles) {
+  PhonePicture tile;
+  tile.width = tile.height = 64;
+  for (bool avif : {false, true}) {
+    SCOPED_TRACE(avif ? "avif" : "heic");
+    const Bytes grid = MakeHeifGrid(MakeHeif(tile, avif), 3, 2, 180, 100);
+    const LoadResult r = Load(grid);
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(r.format, avif ? PictureFormat::Avif : PictureFormat::Heic);
+    const Reference reference = HeifReference(grid, false);
+    ASSERT_EQ(r.picture.Width(), 180);
+    ASSERT_EQ(r.picture.Height(), 100);
+    ASSERT_EQ(reference.width, 180);
+    for (int y = 0; y < 100; y += 3) {
+      for (int x = 0; x < 180; x += 3) ASSERT_EQ(TopColor(r.picture, x, y), reference.At(x, y)) << x << "," << y;
+    }
+  }
+}
+
+// A grid is a picture of any size from a few kilobytes: its declared size
+// is refused before anything is decoded.
+TEST(Heif, OversizedGridIsRefusedAtOnce) {
+  PhonePicture tile;
+  tile.width = tile.height = 512;
+  const Bytes tileFile = MakeHeif(tile);
+  for (auto [columns, rows, w, h] : {std::tuple{25, 25, 12800u, 12800u}, std::tuple{64, 1, 32768u, 512u}}) {
+    SCOPED_TRACE(::testing::Message() << w << "x" << h);
+    const Bytes grid = MakeHeifGrid(tileFile, columns, rows, w, h);
+    const auto start = std::chrono::steady_clock::now();
+    const LoadResult r = Load(grid);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.format, PictureFormat::Heic);
+    // Ours, or libheif's own limit past 32768 a side.
+    const bool sizeNamed = r.message().find("too large") != std::string::npos ||
+                           r.message().find("exceeds the maximum image size") != std::string::npos;
+    EXPECT_TRUE(sizeNamed) << r.message();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  }
+}
+
+// The decoder program's allowance follows the size a file declares: a file
+// whose coded picture (4096 x 4096) is far larger than it declares (64 x
+// 64; libheif does not compare them) runs out of memory and is refused,
+// where the same picture declared honestly decodes. (The loader's budget is
+// 1024 MiB beyond the allowance; 64 keeps the test small.)
+TEST(HeifBudget, PictureLargerThanDeclaredRunsOutOfMemory) {
+  PhonePicture large;
+  large.width = large.height = 4096;
+  large.quality = 30;
+  const Bytes honest = MakeHeif(large);
+  const Bytes liar = WithDeclaredSize(honest, 64, 64);
+  const heif::DecodeBudget budget{5, 64};
+  const Result<heif::HeifPicture> refused = heif::DecodeInHelper(liar.data(), liar.size(), budget, false, 0);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.code(), ErrorCode::Undecodable);
+  EXPECT_EQ(refused.message(), "the picture needs more than 64 MiB of memory beyond its size to decode (refused)");
+  const Result<heif::HeifPicture> decoded = heif::DecodeInHelper(honest.data(), honest.size(), budget, false, 0);
+  ASSERT_TRUE(decoded.ok()) << decoded.message();
+  EXPECT_EQ(decoded->picture.Width(), 4096);
+}
+
+}  // namespace
+}  // namespace cartfolio
