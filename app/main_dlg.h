@@ -36,14 +36,18 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSpinBox;
-class QTreeView;
 
 namespace cartfolio::app {
 
+class FigureLabel;
+class GroupFrame;
+class PictureListView;
+class PixelPreview;
 class SourcePreviewView;
 
 class CMainDlg : public QMainWindow, private ListEditTarget {
@@ -160,7 +164,11 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
 
   void createControls(QWidget* face);
   void createListView(QWidget* face);
-  void createPanel(QWidget* face);
+  QLayout* createButtons();
+  QLayout* createPanel();
+  // Grows or shrinks the previews to the largest whole multiple of the
+  // screen the window has room for (see main_dlg.cpp).
+  void fitPreviews();
   void createMenus();
   void connectControls();
   void rememberedStateBack();
@@ -274,7 +282,7 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
   bool panelRotate_ = false, panelSharpen_ = false, panelManualAdjust_ = false;
   int panelResizeMode_ = -1, panelSamplingMode_ = -1;
 
-  QTreeView* list_ = nullptr;
+  PictureListView* list_ = nullptr;
   QPushButton* addButton_ = nullptr;
   QPushButton* deleteButton_ = nullptr;
   QPushButton* clearButton_ = nullptr;
@@ -286,9 +294,11 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
   QPushButton* saveListButton_ = nullptr;
   QPushButton* buildButton_ = nullptr;
   SourcePreviewView* sourcePreview_ = nullptr;
-  QLabel* targetPreview_ = nullptr;
-  QSize targetPreviewArea_;  // inside the target preview's frame
-  std::array<QLineEdit*, 6> figureEdits_{};
+  PixelPreview* targetPreview_ = nullptr;
+  GroupFrame* sourceGroup_ = nullptr;
+  GroupFrame* targetGroup_ = nullptr;
+  GroupFrame* summaryGroup_ = nullptr;
+  std::array<FigureLabel*, 6> figureLabels_{};
   QSpinBox* qualityField_ = nullptr;
   QSpinBox* gammaField_ = nullptr;
   QSpinBox* brightnessField_ = nullptr;

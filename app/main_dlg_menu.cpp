@@ -5,10 +5,10 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTreeView>
 
 #include "app/about_dialog.h"
 #include "app/main_dlg.h"
+#include "app/picture_list_view.h"
 #include "app/window_settings.h"
 
 namespace cartfolio::app {

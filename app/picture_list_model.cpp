@@ -1,5 +1,7 @@
 #include "app/picture_list_model.h"
 
+#include <QStringList>
+
 #include "front/list_columns.h"
 #include "front/words.h"
 
@@ -23,6 +25,24 @@ QVariant PictureListModel::data(const QModelIndex& index, int role) const {
 QVariant PictureListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= kColumnCount) return {};
   return QString::fromStdString(words_.columnTitles[static_cast<size_t>(section)]);
+}
+
+QStringList PictureListModel::textsToHold(int column) const {
+  const auto words = [](std::initializer_list<std::string> texts) {
+    QStringList shown;
+    for (const std::string& text : texts) shown.append(QString::fromStdString(text));
+    return shown;
+  };
+  switch (static_cast<Column>(column)) {
+    case Column::Path: return {};
+    case Column::FileSize: return {QStringLiteral("999999999")};
+    case Column::SourceSize: return {QStringLiteral("4000x3000")};
+    case Column::Target: return {QStringLiteral("432x288")};
+    case Column::Format: return {QStringLiteral("jpeg"), QStringLiteral("wbmp"), QStringLiteral("tiff")};
+    case Column::StoreStatus: return words({words_.storedAsIs, words_.convert});
+    case Column::RomSize: return words({"99999999", words_.sizeMark, words_.unreadable});
+  }
+  return {};
 }
 
 std::optional<RowId> PictureListModel::insertEntry(size_t index, PictureEntry entry) {

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QDir>
@@ -196,7 +197,7 @@ int main(int argc, char** argv) {
 
     // The lowest quality, and the source preview clicked to its unscaled
     // top-left view.
-    auto* quality = window.findChild<QLineEdit*>(QStringLiteral("edit1018Quality"));
+    auto* quality = window.findChild<QSpinBox*>(QStringLiteral("edit1018Quality"));
     quality->selectAll();
     QTest::keyClicks(quality, QStringLiteral("5"));
     WaitFor([&] { return !window.previewPending(); }, 20000);

@@ -595,6 +595,10 @@ Do you want to replace it?</translation>
         <source>%1[*] - Cartfolio V %2  - 由 Cartfolio 团队制作</source>
         <translation>%1[*] - Cartfolio V %2  - by the Cartfolio team</translation>
     </message>
+    <message>
+        <source>将图片拖放到这里, 或使用“%1”</source>
+        <translation>Drop pictures here, or use %1</translation>
+    </message>
 </context>
 <context>
     <name>cartfolio::app::COptionsDlg</name>
