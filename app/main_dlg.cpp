@@ -140,6 +140,7 @@ CMainDlg::CMainDlg(QWidget* parent)
   // as the seed's fixed ones were.
   layout()->activate();
   face->layout()->activate();
+  sizeColumns();
   connectControls();
   connectPanel();
   rememberedStateBack();
@@ -286,7 +287,7 @@ QLayout* CMainDlg::createPanel() {
   rotateCheck_ = Named(new QCheckBox(tr("旋转")), "check1024Rotate");
   sharpenCheck_ = Named(new QCheckBox(tr("锐化")), "check1036Sharpen");
   auto* switches = new QHBoxLayout;
-  switches->setSpacing(8);
+  switches->setSpacing(6);
   switches->addWidget(rotateCheck_);
   switches->addWidget(sharpenCheck_);
   switches->addStretch(1);
@@ -346,6 +347,8 @@ QLayout* CMainDlg::createPanel() {
   colours->addWidget(contrastLabel);
   colours->addWidget(contrastField_);
   grid->addLayout(colours, 6, 2, 1, 3);
+  // The two columns of figures apart, each heading over its own numbers.
+  grid->setColumnMinimumWidth(1, grid->itemAtPosition(0, 1)->sizeHint().width() + 6);
   grid->setColumnStretch(4, 1);
   grid->setRowStretch(7, 1);
   return row;
@@ -366,21 +369,7 @@ void CMainDlg::createListView(QWidget* face) {
   list_->setTextElideMode(Qt::ElideMiddle);
   list_->header()->setStretchLastSection(false);
   list_->header()->setSectionsMovable(false);
-  // Wide enough for the widest text each column shows (a 4000x3000 photo,
-  // a nine-digit file size); the path's column holds a thumbnail too.
-  const QFontMetrics metrics = list_->fontMetrics();
-  const int padding = 2 * (list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1) +
-                      metrics.averageCharWidth();
-  for (int c = 0; c < kColumnCount; ++c) {
-    const int header = list_->header()->sectionSizeHint(c);
-    int text = 0;
-    for (const QString& held : model_.textsToHold(c)) text = std::max(text, metrics.horizontalAdvance(held) + padding);
-    if (c == static_cast<int>(Column::Path)) {
-      text = PictureListView::kThumbnail.width() + padding + 34 * metrics.averageCharWidth();
-    }
-    list_->header()->resizeSection(c, std::max(header, text));
-  }
-  // As tall as the column of buttons beside it: no room is lost below them.
+  // A few rows at least, however small the window.
   list_->setMinimumHeight(DluToPixels(40));
   list_->installEventFilter(this);
   list_->viewport()->installEventFilter(this);
@@ -408,6 +397,27 @@ void CMainDlg::fitPreviews() {
   if (fitting == now) return;
   sourcePreview_->setScale(fitting);
   targetPreview_->setScale(fitting);
+}
+
+void CMainDlg::sizeColumns() {
+  // Each column as wide as the widest text it shows (a 4000x3000 photo, a
+  // nine-digit file size), the path's with room for a thumbnail and the
+  // rest of the list's width.
+  const QFontMetrics metrics = list_->fontMetrics();
+  const int padding = 2 * (list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1) +
+                      metrics.horizontalAdvance(QStringLiteral("  "));
+  int others = 0;
+  for (int c = 0; c < kColumnCount; ++c) {
+    if (c == static_cast<int>(Column::Path)) continue;
+    int width = list_->header()->sectionSizeHint(c);
+    for (const QString& text : model_.textsToHold(c)) width = std::max(width, metrics.horizontalAdvance(text) + padding);
+    list_->header()->resizeSection(c, width);
+    others += width;
+  }
+  const int leastPath = PictureListView::kThumbnail.width() + padding +
+                        metrics.horizontalAdvance(QStringLiteral("/home/user/Pictures/IMG_0001.jpg"));
+  list_->header()->resizeSection(static_cast<int>(Column::Path),
+                                 std::max(leastPath, list_->contentsRect().width() - others));
 }
 
 void CMainDlg::connectControls() {
@@ -488,6 +498,7 @@ bool CMainDlg::canRun(Command command) const {
     case Command::Clear: return idle && !list.empty();
     case Command::MoveUp: return idle && mark && *mark > 0;
     case Command::MoveDown: return idle && mark && *mark + 1 < list.size();
+    case Command::Sort: return idle && list.size() > 1 && !readingDates_;
     case Command::Play: return true;
     case Command::Undo: return idle && undoStack_.canUndo();
     case Command::Redo: return idle && undoStack_.canRedo();
@@ -516,6 +527,7 @@ void CMainDlg::updateCommands() {
   set(Command::RomSetup, {romOptionsButton_, romSetupAction_});
   set(Command::MoveUp, {upButton_, moveUpAction_});
   set(Command::MoveDown, {downButton_, moveDownAction_});
+  set(Command::Sort, {sortByNameAction_, sortByDateAction_});
   set(Command::OpenList, {openListAction_, recentMenu_});
   set(Command::SaveList, {saveListButton_, saveListAction_});
   set(Command::SaveListAs, {saveListAsAction_});

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <unordered_map>
+
 #include "front/list_columns.h"
 #include "front/words.h"
 
@@ -68,6 +70,27 @@ void PictureListModel::moveEntry(size_t from, size_t to) {
   beginMoveRows(QModelIndex(), static_cast<int>(from), static_cast<int>(from), QModelIndex(), destination);
   list_.Move(from, to);
   endMoveRows();
+}
+
+bool PictureListModel::reorder(const std::vector<RowId>& order) {
+  const std::vector<RowId> before = list_.Order();
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  if (!list_.Reorder(order)) {
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    return false;
+  }
+  // Where each row went, for the views' current row and selection.
+  std::unordered_map<RowId, int> now;
+  for (size_t i = 0; i < order.size(); ++i) now.emplace(order[i], static_cast<int>(i));
+  const QModelIndexList held = persistentIndexList();
+  QModelIndexList moved;
+  for (const QModelIndex& index : held) {
+    const auto row = static_cast<size_t>(index.row());
+    moved.append(row < before.size() ? this->index(now.at(before[row]), index.column()) : QModelIndex());
+  }
+  changePersistentIndexList(held, moved);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  return true;
 }
 
 void PictureListModel::clear() {

@@ -38,6 +38,9 @@ class PictureListModel : public QAbstractTableModel {
   std::optional<RowId> insertEntry(size_t index, PictureEntry entry);
   void removeEntry(size_t index);
   void moveEntry(size_t from, size_t to);
+  // The rows in the order `order` names them (see PictureList::Reorder);
+  // the views keep their current row on the same picture.
+  bool reorder(const std::vector<RowId>& order);
   void clear();
   void replaceAll(std::vector<PictureEntry> entries);
   // Rows taken out earlier, put back with their ids (undo); false when the
