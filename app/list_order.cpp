@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -27,7 +28,9 @@ std::vector<Keyed> Keys(const PictureList& list) {
 }
 
 QCollator NameCollator() {
-  QCollator collator;
+  // The C locale's collation is a plain comparison of character codes,
+  // without numbers' values: English's then, the window's language there.
+  QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale());
   collator.setNumericMode(true);
   collator.setCaseSensitivity(Qt::CaseInsensitive);
   return collator;
