@@ -713,7 +713,8 @@ void CMainDlg::Redo() {
 }
 
 void CMainDlg::rememberedStateBack() {
-  const QSettings settings;
+  QSettings settings;
+  settings.remove(QString::fromLatin1(kFixedWindowColumnsKey));
   restoreGeometry(settings.value(QString::fromLatin1(kWindowGeometryKey)).toByteArray());
   const QByteArray columns = settings.value(QString::fromLatin1(kListColumnsKey)).toByteArray();
   if (!columns.isEmpty()) list_->header()->restoreState(columns);

@@ -23,9 +23,12 @@
 #include "app/main_app.h"
 #include "app/main_dlg.h"
 #include "app/options_dlg.h"
+#include "app/picture_list_model.h"
 #include "app/pixel_preview.h"
 #include "app/rom_options_wnd.h"
 #include "app/window_settings.h"
+#include "app/window_words.h"
+#include "front/list_columns.h"
 #include "tests/app/temporary_settings.h"
 #include "tests/app/text_fit.h"
 #include "tests/app/window_fixture.h"
@@ -194,9 +197,18 @@ class WindowLayoutTest : public QObject {
   }
 
   // A place kept by the earlier, fixed window is taken back by the
-  // resizable one: the window can still be resized and shows all it holds.
+  // resizable one: the window can still be resized and shows all it holds;
+  // that window's columns, too narrow for a 4000x3000 photo's size, are
+  // let go.
   void aPlaceKeptByTheFixedWindowStillWorks() {
-    QByteArray kept;
+    QByteArray kept, oldColumns;
+    {
+      PictureListModel model(WindowWords());
+      QTreeView view;
+      view.setModel(&model);
+      for (int c = 0; c < kColumnCount; ++c) view.header()->resizeSection(c, c == 0 ? 280 : 60);
+      oldColumns = view.header()->saveState();
+    }
     {
       QMainWindow old;
       old.setMenuBar(new QMenuBar);
@@ -209,9 +221,13 @@ class WindowLayoutTest : public QObject {
       kept = old.saveGeometry();
     }
     QSettings().setValue(QString::fromLatin1(kWindowGeometryKey), kept);
-    QSettings().setValue(QString::fromLatin1(kListColumnsKey), QByteArray("not a header's state"));
+    QSettings().setValue(QString::fromLatin1(kFixedWindowColumnsKey), oldColumns);
     WindowFixture f;
     Shown(f.window);
+    const int source = static_cast<int>(Column::SourceSize);
+    QVERIFY(ListOf(f.window)->header()->sectionSize(source) >
+            ListOf(f.window)->fontMetrics().horizontalAdvance(QStringLiteral("4000x3000")));
+    QVERIFY(!QSettings().contains(QString::fromLatin1(kFixedWindowColumnsKey)));
     QVERIFY(f.window.minimumSize() != f.window.maximumSize());
     QVERIFY(f.window.width() >= f.window.minimumSizeHint().width());
     QVERIFY(f.window.height() >= f.window.minimumSizeHint().height());
@@ -220,6 +236,24 @@ class WindowLayoutTest : public QObject {
     f.window.resize(larger);
     QTRY_COMPARE(f.window.size(), larger);
     QSettings().remove(QString::fromLatin1(kWindowGeometryKey));
+  }
+
+  // Columns the user set are kept as set, however the window is; a state
+  // that is no header's leaves the columns as the window makes them.
+  void theColumnsAsTheUserSetThemAreKept() {
+    QSettings().setValue(QString::fromLatin1(kListColumnsKey), QByteArray("not a header's state"));
+    int made = 0;
+    {
+      WindowFixture f;
+      Shown(f.window);
+      made = ListOf(f.window)->header()->sectionSize(1);
+      QVERIFY(made > 0);
+      ListOf(f.window)->header()->resizeSection(1, made + 33);
+      QVERIFY(f.window.close());
+    }
+    WindowFixture g;
+    Shown(g.window);
+    QCOMPARE(ListOf(g.window)->header()->sectionSize(1), made + 33);
     QSettings().remove(QString::fromLatin1(kListColumnsKey));
   }
 };
