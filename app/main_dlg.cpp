@@ -186,6 +186,17 @@ void CMainDlg::createControls(QWidget* face) {
 
   // Enter never presses a button the focus is not on.
   for (QPushButton* button : face->findChildren<QPushButton*>()) button->setAutoDefault(false);
+
+  // Tab goes through the controls in the seed's order, whatever order the
+  // layouts took them in.
+  QWidget* const order[] = {list_, addButton_, deleteButton_, clearButton_, jpegOptionsButton_,
+                            romOptionsButton_, upButton_, downButton_, openListButton_, saveListButton_,
+                            buildButton_, sourcePreview_, qualityField_, rotateCheck_, sharpenCheck_,
+                            manualAdjustCheck_, manualAdjustButton_, resizeCombo_, samplingCombo_,
+                            gammaField_, brightnessField_, contrastField_, previewInfoCheck_};
+  for (size_t i = 0; i + 1 < std::size(order); ++i) {
+    QWidget::setTabOrder(order[i], order[i + 1]);
+  }
 }
 
 QLayout* CMainDlg::createButtons() {

@@ -69,10 +69,23 @@ void CheckAtBothSizes(QWidget& window, const char* name) {
                            .arg(window.width())
                            .arg(window.height())
                            .arg(Where());
-    if (qEnvironmentVariableIsSet("SHOT")) window.grab().save(qEnvironmentVariable("SHOT") + "/" + name + (smallest ? "-min" : "") + ".png");
     const QStringList problems = text_fit::Problems(&window) + text_fit::Overlaps(&window);
     QVERIFY2(problems.isEmpty(), qPrintable(at + QStringLiteral(":\n  ") + problems.join(QStringLiteral("\n  "))));
   }
+}
+
+// The named controls Tab stops at, in order, starting from the first one.
+QStringList TabStops(QWidget& window) {
+  QStringList stops;
+  QWidget* first = nullptr;
+  for (QWidget* at = window.nextInFocusChain(); at != first && at != &window; at = at->nextInFocusChain()) {
+    if (first == nullptr) first = at;
+    if ((at->focusPolicy() & Qt::TabFocus) && at->isEnabled() && at->isVisibleTo(&window) &&
+        !at->objectName().isEmpty() && !at->objectName().startsWith(QLatin1String("qt_"))) {
+      stops << at->objectName();
+    }
+  }
+  return stops;
 }
 
 QTreeView* ListOf(QWidget& window) { return window.findChild<QTreeView*>(QStringLiteral("list1006Pictures")); }
@@ -136,6 +149,30 @@ class WindowLayoutTest : public QObject {
       CConsoleKeysDialog keys(preview.keyMap(), &preview);
       CheckAtBothSizes(keys, "the keys dialog");
     }
+  }
+
+  // Tab goes through the controls in the seed's order and passes the
+  // summary's figures by, in the main window and both option dialogs.
+  void tabFollowsTheSeedsOrder() {
+    WindowFixture f;
+    f.Add(f.Pictures(2));
+    f.Click(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.window.previewPending(), 30000);
+    QCOMPARE(TabStops(f.window),
+             QStringList({"list1006Pictures", "button1001Add", "button1002Delete", "button1003Clear",
+                          "button1004JpegOptions", "button1030RomOptions", "button1027Down", "button1012OpenList",
+                          "button1013SaveList", "button1008Build", "preview1010Source", "edit1018Quality",
+                          "check1024Rotate", "check1036Sharpen", "check1034ManualAdjust", "combo1014Resize",
+                          "combo1015Sampling", "edit1028Gamma", "edit1031Brightness", "edit1032Contrast",
+                          "check1029PreviewInfo"}));
+    COptionsDlg defaults(DefaultSettings{}, &f.window);
+    QCOMPARE(TabStops(defaults), QStringList({"combo1014Resize", "combo1015Sampling", "edit1018Gamma",
+                                              "edit1021Brightness", "edit1023Contrast", "edit1017Quality",
+                                              "button1001Defaults", "check1024Sharpen", "check1019Rotate",
+                                              "button1Ok", "button2Cancel"}));
+    CRomOptionsWnd rom(RomOptions{}, &f.window);
+    QCOMPARE(TabStops(rom), QStringList({"edit1031Title", "check1019PasswordOn", "edit1017Password",
+                                         "buttonLogoFrom", "editLogoSource", "button1Ok", "button2Cancel"}));
   }
 
   // At scale 1 the window goes down to 800x520; at twice the size its
