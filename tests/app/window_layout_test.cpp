@@ -186,6 +186,8 @@ class WindowLayoutTest : public QObject {
     f.window.resize(smallest);
     QApplication::processEvents();
     const QSize onScreen = smallest * Scale();
+    qInfo("%s: the smallest window %dx%d, %dx%d on the screen", qPrintable(Where()), smallest.width(),
+          smallest.height(), onScreen.width(), onScreen.height());
     if (Scale() >= 2) {
       QVERIFY2(onScreen.width() <= kFullHd.width() && onScreen.height() <= kFullHd.height() - kDesktopPanel,
                qPrintable(QStringLiteral("%1x%2 device pixels").arg(onScreen.width()).arg(onScreen.height())));
@@ -207,12 +209,15 @@ class WindowLayoutTest : public QObject {
     const auto* target = f.window.findChild<PixelPreview*>(QStringLiteral("preview1011Target"));
     QCOMPARE(target->scale(), 1);
     const int listBefore = ListOf(f.window)->height();
+    const QSize firstSize = f.window.size();
 
     const QSize larger(1400, 900);
     f.window.resize(larger);
     QTRY_COMPARE(f.window.size(), larger);
     QTRY_COMPARE(source->size(), PixelPreview::kScreen * source->scale());
     const int grown = ListOf(f.window)->height() - listBefore;
+    qInfo("%s: the list %d pixels tall at %dx%d, %d at 1400x900; previews at %dx", qPrintable(Where()), listBefore,
+          firstSize.width(), firstSize.height(), ListOf(f.window)->height(), source->scale());
     QVERIFY2(grown >= 200, qPrintable(QStringLiteral("the list grew by %1 pixels, %2").arg(grown).arg(Where())));
     for (const PixelPreview* preview : {source, target}) {
       QCOMPARE(preview->size(), PixelPreview::kScreen * preview->scale());
