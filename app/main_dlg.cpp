@@ -359,7 +359,7 @@ QLayout* CMainDlg::createPanel() {
   colours->addWidget(contrastField_);
   grid->addLayout(colours, 6, 2, 1, 3);
   // The two columns of figures apart, each heading over its own numbers.
-  grid->setColumnMinimumWidth(1, grid->itemAtPosition(0, 1)->sizeHint().width() + 6);
+  grid->setColumnMinimumWidth(1, grid->itemAtPosition(0, 1)->sizeHint().width() + 4);
   grid->setColumnStretch(4, 1);
   grid->setRowStretch(7, 1);
   return row;
