@@ -162,6 +162,20 @@ void MoveRowEdit::move(int step) {
 void MoveRowEdit::redo() { move(step_); }
 void MoveRowEdit::undo() { move(-step_); }
 
+ReorderEdit::ReorderEdit(ListEditTarget& target, const QString& text, std::vector<RowId> before,
+                         std::vector<RowId> after, std::optional<RowId> current)
+    : QUndoCommand(text), target_(target), before_(std::move(before)), after_(std::move(after)), current_(current) {}
+
+void ReorderEdit::apply(const std::vector<RowId>& order) {
+  EditScope scope(target_);
+  if (!target_.editedModel().reorder(order)) return;
+  // An order changes no size: the queue sleeps on.
+  scope.finish(current_, false);
+}
+
+void ReorderEdit::redo() { apply(after_); }
+void ReorderEdit::undo() { apply(before_); }
+
 SettingsEdit::SettingsEdit(ListEditTarget& target, RowId id, SettingKind kind, const PictureSettings& before,
                            const PictureSettings& after, int session, PictureList::Remeasure remeasure)
     : QUndoCommand(SettingName(kind)),

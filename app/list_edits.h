@@ -99,6 +99,22 @@ class MoveRowEdit : public QUndoCommand {
   int step_;
 };
 
+// The list put in another order (sorted by name or by date taken): every
+// row stays, only their order changes; the current row stays on its picture.
+class ReorderEdit : public QUndoCommand {
+ public:
+  ReorderEdit(ListEditTarget& target, const QString& text, std::vector<RowId> before, std::vector<RowId> after,
+              std::optional<RowId> current);
+  void redo() override;
+  void undo() override;
+
+ private:
+  void apply(const std::vector<RowId>& order);
+  ListEditTarget& target_;
+  std::vector<RowId> before_, after_;
+  std::optional<RowId> current_;
+};
+
 class SettingsEdit : public QUndoCommand {
  public:
   // `session` tells typing runs apart: a number typed after the field lost

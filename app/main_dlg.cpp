@@ -10,107 +10,105 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTreeView>
+#include <QStyle>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "cartfolio_version.h"
 #include "app/dialog_units.h"
+#include "app/figure_label.h"
 #include "app/group_frame.h"
 #include "app/icons/app_icons.h"
 #include "app/number_field.h"
+#include "app/picture_list_view.h"
+#include "app/pixel_preview.h"
 #include "app/source_preview_view.h"
 #include "app/window_settings.h"
 #include "app/window_words.h"
+#include "front/list_columns.h"
 #include "front/status_texts.h"
 
 namespace cartfolio::app {
 
 namespace {
 
-// 553x307 units: the window's face has a fixed size, like the dialog it
-// once was; the menu bar sits above it.
-constexpr int kWindowWidthUnits = 553;
-constexpr int kWindowHeightUnits = 307;
+// The window's size when nothing is remembered: the seed's dialog, 553x307
+// units of its 9-point font, with the menu bar above it.
+constexpr int kDefaultWidthUnits = 553;
+constexpr int kDefaultHeightUnits = 307;
+
+// Gaps between the window's parts, in pixels.
+constexpr int kGap = 2;
+
+// The previews grow up to this many times the console's screen.
+constexpr int kMaxPreviewScale = 4;
 
 template <typename Widget>
-Widget* Place(Widget* widget, const char* name, int x, int y, int width, int height) {
+Widget* Named(Widget* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));
-  PlaceAt(*widget, x, y, width, height);
   return widget;
 }
 
-// A translation may be longer than the place the window gives a text: a
-// right-aligned label then grows to the left, a check box towards its
-// text's end, rather than cutting its text off. A box with its text on the
-// left first takes what room there is on its right, up to `rightLimit`.
-void GrowToFit(QWidget& widget, bool towardsLeft, int rightLimit = 0) {
-  const int wanted = widget.sizeHint().width();
-  QRect rect = widget.geometry();
-  if (wanted <= rect.width()) return;
-  if (towardsLeft) {
-    rect.setRight(std::max(rect.right(), std::min(rightLimit, rect.left() + wanted - 1)));
-    rect.setLeft(std::min(rect.left(), rect.right() + 1 - wanted));
-  } else {
-    rect.setWidth(wanted);
-  }
-  widget.setGeometry(rect);
-}
-
-QLabel* RightLabel(QWidget* parent, const QString& text, int x, int y, int width, int height) {
-  auto* label = new QLabel(text, parent);
+QLabel* RightLabel(const QString& text) {
+  auto* label = new QLabel(text);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  PlaceAt(*label, x, y, width, height);
-  GrowToFit(*label, true);
   return label;
 }
 
-QCheckBox* CheckBox(QWidget* parent, const QString& text, const char* name, int x, int y, int width, int height,
-                    bool textOnLeft = false) {
-  auto* box = Place(new QCheckBox(text, parent), name, x, y, width, height);
-  if (textOnLeft) box->setLayoutDirection(Qt::RightToLeft);
-  // Inside the summary box's frame, which ends at 551 units.
-  GrowToFit(*box, textOnLeft, DluToPixels(549));
-  return box;
+// A figure of the summary: a number shown, not typed; no Tab stop.
+FigureLabel* Figure(const char* name, const QString& accessibleName) {
+  auto* figure = Named(new FigureLabel(accessibleName), name);
+  figure->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // Five digits in place, so that the columns stay put as figures change.
+  figure->setMinimumWidth(figure->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
+  return figure;
 }
 
-QLineEdit* FigureEdit(QWidget* parent, const char* name, const QString& accessibleName, int x, int y) {
-  auto* edit = Place(new QLineEdit(parent), name, x, y, 26, 12);
-  edit->setReadOnly(true);
-  edit->setFocusPolicy(Qt::NoFocus);
-  edit->setAccessibleName(accessibleName);
-  return edit;
-}
-
-// A number field of the panel, named for the accessibility tools.
-QSpinBox* PanelNumber(QWidget* parent, const char* name, const QString& accessibleName, int minimum, int maximum,
-                      int x, int y, int width) {
-  auto* field = Place(new NumberField(minimum, maximum, parent), name, x, y, width, 12);
+// A number field of the panel, named for the accessibility tools, as wide
+// as its largest number.
+QSpinBox* PanelNumber(const char* name, const QString& accessibleName, int minimum, int maximum) {
+  auto* field = Named(new NumberField(minimum, maximum, nullptr), name);
   field->setAccessibleName(accessibleName);
   return field;
 }
 
-// A picture frame drawn as a thin black line, as around the previews.
-void BlackFrame(QWidget* parent, const QString& accessibleName, int x, int y, int width, int height) {
-  auto* frame = new QFrame(parent);
-  frame->setAccessibleName(accessibleName);
+// A preview in its group: a thin black line around the picture's box.
+GroupFrame* PreviewGroup(const QString& title, const char* name, const QString& frameName, QWidget* preview) {
+  auto* group = Named(new GroupFrame(title, nullptr, 0), name);
+  auto* frame = new QFrame;
+  frame->setAccessibleName(frameName);
   frame->setFrameShape(QFrame::Box);
   frame->setLineWidth(1);
-  frame->setStyleSheet(QStringLiteral("QFrame { color: black; }"));
-  frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-  PlaceAt(*frame, x, y, width, height);
+  // The line is black; the label inside keeps the window's text colour.
+  QPalette black = frame->palette();
+  black.setColor(QPalette::WindowText, Qt::black);
+  frame->setPalette(black);
+  auto* inFrame = new QVBoxLayout(frame);
+  inFrame->setContentsMargins(0, 0, 0, 0);
+  inFrame->addWidget(preview);
+  auto* inGroup = new QVBoxLayout(group);
+  inGroup->setContentsMargins(0, 0, 0, 0);
+  inGroup->addWidget(frame, 0, Qt::AlignHCenter | Qt::AlignTop);
+  inGroup->addStretch(1);
+  // No wider than its preview needs; as narrow as the smallest preview.
+  group->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+  return group;
 }
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
@@ -124,18 +122,25 @@ CMainDlg::CMainDlg(QWidget* parent)
       queue_(model_, WindowWords()),
       build_(WindowWords()),
       statusText_(Text(ReadyText(WindowWords(), 0))) {
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
   setWindowIcon(AppIcon());
   setAcceptDrops(true);
   auto* face = new QWidget(this);
   face->setObjectName(QStringLiteral("windowFace"));
   face->setAccessibleName(QStringLiteral("Cartfolio"));
-  face->setFixedSize(DluSize(kWindowWidthUnits, kWindowHeightUnits));
   setCentralWidget(face);
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
   createControls(face);
+  // The previews follow the room the window has.
+  face->installEventFilter(this);
   createMenus();
+  // The seed's size, unless the texts need more; a place remembered from
+  // an earlier run replaces it.
+  resize(QSize(DluToPixels(kDefaultWidthUnits), DluToPixels(kDefaultHeightUnits) + menuBar()->sizeHint().height())
+             .expandedTo(minimumSizeHint()));
+  // Its parts in their places already before the window is first shown,
+  // as the seed's fixed ones were.
+  layout()->activate();
+  face->layout()->activate();
+  sizeColumns();
   connectControls();
   connectPanel();
   rememberedStateBack();
@@ -154,109 +159,217 @@ CMainDlg::~CMainDlg() {
 }
 
 void CMainDlg::createControls(QWidget* face) {
+  // The seed's arrangement: the list with the column of buttons at its
+  // right on top, the previews and the summary below, the status line at
+  // the bottom. The list takes the room the window grows by.
+  auto* window = new QVBoxLayout(face);
+  window->setContentsMargins(kGap, kGap, kGap, kGap);
+  window->setSpacing(kGap);
+  auto* top = new QHBoxLayout;
+  top->setSpacing(kGap + 2);
   createListView(face);
+  top->addWidget(list_, 1);
+  top->addLayout(createButtons());
+  window->addLayout(top, 1);
+  window->addLayout(createPanel());
 
-  addButton_ = Place(new QPushButton(Text(WindowWords().addButton), face), "button1001Add", 488, 1, 58, 15);
-  deleteButton_ = Place(new QPushButton(tr("删除图片"), face), "button1002Delete", 488, 18, 58, 15);
-  clearButton_ = Place(new QPushButton(tr("清空列表"), face), "button1003Clear", 488, 35, 58, 15);
-  jpegOptionsButton_ = Place(new QPushButton(tr("Jpeg 选项..."), face), "button1004JpegOptions", 488, 52, 58, 15);
-  romOptionsButton_ = Place(new QPushButton(tr("Rom 选项..."), face), "button1030RomOptions", 488, 69, 58, 15);
-  // The arrows stand in for the texts "Up" and "Down", which stay as the
-  // buttons' accessible names.
-  upButton_ = Place(new QPushButton(face), "button1026Up", 488, 87, 25, 12);
-  upButton_->setIcon(UpIcon());
-  upButton_->setAccessibleName(tr("Up"));
-  upButton_->setToolTip(tr("Up"));
-  downButton_ = Place(new QPushButton(face), "button1027Down", 488, 102, 25, 12);
-  downButton_->setIcon(DownIcon());
-  downButton_->setAccessibleName(tr("Down"));
-  downButton_->setToolTip(tr("Down"));
-  for (QPushButton* arrow : {upButton_, downButton_}) arrow->setIconSize(QSize(16, 12));
-  openListButton_ = Place(new QPushButton(tr("打开图片列表"), face), "button1012OpenList", 488, 116, 58, 15);
-  saveListButton_ = Place(new QPushButton(tr("保存图片列表"), face), "button1013SaveList", 488, 133, 58, 15);
-  buildButton_ = Place(new QPushButton(tr("创建GBA rom.."), face), "button1008Build", 488, 150, 58, 15);
-  // Enter never presses a button the focus is not on.
-  for (QPushButton* button : face->findChildren<QPushButton*>()) button->setAutoDefault(false);
-
-  createPanel(face);
-
-  statusLine_ = Place(new QLineEdit(face), "edit1025Status", 0, 293, 445, 12);
+  auto* bottom = new QHBoxLayout;
+  bottom->setSpacing(kGap * 2);
+  statusLine_ = Named(new QLineEdit, "edit1025Status");
   statusLine_->setReadOnly(true);
   statusLine_->setFocusPolicy(Qt::NoFocus);
   statusLine_->setAccessibleName(tr("状态"));
-  previewInfoCheck_ = CheckBox(face, tr("允许预览图片信息 "), "check1029PreviewInfo", 456, 295, 85, 8);
+  bottom->addWidget(statusLine_, 1);
+  previewInfoCheck_ = Named(new QCheckBox(tr("允许预览图片信息 ")), "check1029PreviewInfo");
+  bottom->addWidget(previewInfoCheck_);
+  window->addLayout(bottom);
+
+  // Enter never presses a button the focus is not on.
+  for (QPushButton* button : face->findChildren<QPushButton*>()) button->setAutoDefault(false);
+
+  // Tab goes through the controls in the seed's order, whatever order the
+  // layouts took them in.
+  QWidget* const order[] = {list_, addButton_, deleteButton_, clearButton_, jpegOptionsButton_,
+                            romOptionsButton_, upButton_, downButton_, openListButton_, saveListButton_,
+                            buildButton_, sourcePreview_, qualityField_, rotateCheck_, sharpenCheck_,
+                            manualAdjustCheck_, manualAdjustButton_, resizeCombo_, samplingCombo_,
+                            gammaField_, brightnessField_, contrastField_, previewInfoCheck_};
+  for (size_t i = 0; i + 1 < std::size(order); ++i) {
+    QWidget::setTabOrder(order[i], order[i + 1]);
+  }
 }
 
-void CMainDlg::createPanel(QWidget* face) {
-  Place(new GroupFrame(tr("原始图片"), face), "groupSource", 2, 167, 172, 122);
-  BlackFrame(face, tr("原始图片边框"), 6, 176, 163, 110);
-  sourcePreview_ = Place(new SourcePreviewView(face), "preview1010Source", 8, 178, 15, 13);
-  sourcePreview_->setAccessibleName(tr("原始图片预览"));
-  Place(new GroupFrame(tr("目标图片"), face), "groupTarget", 175, 167, 172, 122);
-  BlackFrame(face, tr("目标图片边框"), 179, 176, 163, 110);
-  targetPreview_ = Place(new QLabel(face), "preview1011Target", 181, 178, 15, 13);
-  targetPreview_->setAccessibleName(tr("目标图片预览"));
-  targetPreviewArea_ = DluSize(159, 106);
-  targetPreview_->setWordWrap(true);
-  targetPreview_->setAlignment(Qt::AlignCenter);
+QLayout* CMainDlg::createButtons() {
+  auto* column = new QVBoxLayout;
+  column->setSpacing(2);
+  const auto add = [column](QPushButton* button) {
+    // As low as their text allows, so that the column fits a small window.
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    button->setMinimumHeight(button->fontMetrics().height() + 6);
+    column->addWidget(button);
+    return button;
+  };
+  addButton_ = add(Named(new QPushButton(Text(WindowWords().addButton)), "button1001Add"));
+  deleteButton_ = add(Named(new QPushButton(tr("删除图片")), "button1002Delete"));
+  clearButton_ = add(Named(new QPushButton(tr("清空列表")), "button1003Clear"));
+  jpegOptionsButton_ = add(Named(new QPushButton(tr("Jpeg 选项...")), "button1004JpegOptions"));
+  romOptionsButton_ = add(Named(new QPushButton(tr("Rom 选项...")), "button1030RomOptions"));
+  // The arrows stand in for the texts "Up" and "Down", which stay as the
+  // buttons' accessible names.
+  upButton_ = Named(new QPushButton, "button1026Up");
+  upButton_->setIcon(UpIcon());
+  upButton_->setAccessibleName(tr("Up"));
+  upButton_->setToolTip(tr("Up"));
+  downButton_ = Named(new QPushButton, "button1027Down");
+  downButton_->setIcon(DownIcon());
+  downButton_->setAccessibleName(tr("Down"));
+  downButton_->setToolTip(tr("Down"));
+  for (QPushButton* arrow : {upButton_, downButton_}) {
+    arrow->setIconSize(QSize(16, 12));
+    arrow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    arrow->setMinimumHeight(18);
+    arrow->setFixedWidth(DluToPixels(25));
+    column->addWidget(arrow, 0, Qt::AlignLeft);
+  }
+  openListButton_ = add(Named(new QPushButton(tr("打开图片列表")), "button1012OpenList"));
+  saveListButton_ = add(Named(new QPushButton(tr("保存图片列表")), "button1013SaveList"));
+  buildButton_ = add(Named(new QPushButton(tr("创建GBA rom..")), "button1008Build"));
+  column->addStretch(1);
+  // The column is as wide as its widest text, "停止" included, with room
+  // either side of it.
+  int width = DluToPixels(58);
+  for (QPushButton* button : {addButton_, deleteButton_, clearButton_, jpegOptionsButton_, romOptionsButton_,
+                              openListButton_, saveListButton_, buildButton_}) {
+    const QFontMetrics metrics = button->fontMetrics();
+    for (const QString& text : {button->text(), tr("停止"), Text(WindowWords().insertButton)}) {
+      width = std::max(width, button->sizeHint().width() - metrics.horizontalAdvance(button->text()) +
+                                  metrics.horizontalAdvance(text) + 2 * metrics.averageCharWidth());
+    }
+  }
+  for (QPushButton* button : {addButton_, deleteButton_, clearButton_, jpegOptionsButton_, romOptionsButton_,
+                              openListButton_, saveListButton_, buildButton_}) {
+    button->setMinimumWidth(width);
+  }
+  return column;
+}
 
-  Place(new GroupFrame(tr("摘要"), face), "groupSummary", 349, 167, 202, 122);
-  Place(new QLabel(tr("原始图片", "heading of the source figures"), face), "labelSourceFigures", 393, 174, 35, 8);
-  Place(new QLabel(tr("目标图片", "heading of the target figures"), face), "labelTargetFigures", 428, 174, 33, 8);
-  QLabel* widthLabel = RightLabel(face, tr("宽度"), 360, 188, 24, 8);
-  QLabel* heightLabel = RightLabel(face, tr("高度"), 360, 205, 24, 8);
-  QLabel* bitsLabel = RightLabel(face, tr("色彩位数:"), 354, 223, 37, 8);
+QLayout* CMainDlg::createPanel() {
+  auto* row = new QHBoxLayout;
+  row->setSpacing(kGap);
+  sourcePreview_ = Named(new SourcePreviewView, "preview1010Source");
+  sourcePreview_->setAccessibleName(tr("原始图片预览"));
+  sourceGroup_ = PreviewGroup(tr("原始图片"), "groupSource", tr("原始图片边框"), sourcePreview_);
+  row->addWidget(sourceGroup_);
+  targetPreview_ = Named(new PixelPreview, "preview1011Target");
+  targetPreview_->setAccessibleName(tr("目标图片预览"));
+  targetPreview_->setWordWrap(true);
+  targetGroup_ = PreviewGroup(tr("目标图片"), "groupTarget", tr("目标图片边框"), targetPreview_);
+  row->addWidget(targetGroup_);
+  summaryGroup_ = Named(new GroupFrame(tr("摘要"), nullptr, 1), "groupSummary");
+  row->addWidget(summaryGroup_, 1);
+
+  // Labels and figures in columns: the source's and the target's figures
+  // under their headings; the switches, the manual adjust and the quality
+  // beside them; the modes and the colour numbers across the whole box.
+  auto* grid = new QGridLayout(summaryGroup_);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setHorizontalSpacing(4);
+  grid->setVerticalSpacing(1);
+  grid->addWidget(Named(new QLabel(tr("原始图片", "heading of the source figures")), "labelSourceFigures"), 0, 1);
+  grid->addWidget(Named(new QLabel(tr("目标图片", "heading of the target figures")), "labelTargetFigures"), 0, 2);
   // In the order the window exchanges them: source width, height, colour
   // bits, then the target's.
-  figureEdits_ = {FigureEdit(face, "edit1017SourceWidth", tr("原始图片宽度"), 395, 186),
-                  FigureEdit(face, "edit1020SourceHeight", tr("原始图片高度"), 395, 204),
-                  FigureEdit(face, "edit1022SourceBits", tr("原始图片色彩位数"), 395, 222),
-                  FigureEdit(face, "edit1019TargetWidth", tr("目标图片宽度"), 430, 186),
-                  FigureEdit(face, "edit1021TargetHeight", tr("目标图片高度"), 430, 204),
-                  FigureEdit(face, "edit1023TargetBits", tr("目标图片色彩位数"), 430, 222)};
-  // Each row's label tells the accessibility tools what the source figure is.
-  widthLabel->setBuddy(figureEdits_[0]);
-  heightLabel->setBuddy(figureEdits_[1]);
-  bitsLabel->setBuddy(figureEdits_[2]);
+  figureLabels_ = {Figure("edit1017SourceWidth", tr("原始图片宽度")),
+                   Figure("edit1020SourceHeight", tr("原始图片高度")),
+                   Figure("edit1022SourceBits", tr("原始图片色彩位数")),
+                   Figure("edit1019TargetWidth", tr("目标图片宽度")),
+                   Figure("edit1021TargetHeight", tr("目标图片高度")),
+                   Figure("edit1023TargetBits", tr("目标图片色彩位数"))};
+  const QString rowNames[] = {tr("宽度"), tr("高度"), tr("色彩位数:")};
+  for (int i = 0; i < 3; ++i) {
+    QLabel* label = RightLabel(rowNames[i]);
+    // Each row's label tells the accessibility tools what the source figure is.
+    label->setBuddy(figureLabels_[static_cast<size_t>(i)]);
+    grid->addWidget(label, i + 1, 0);
+    grid->addWidget(figureLabels_[static_cast<size_t>(i)], i + 1, 1);
+    grid->addWidget(figureLabels_[static_cast<size_t>(i) + 3], i + 1, 2);
+  }
 
-  QLabel* qualityLabel = RightLabel(face, tr("Jpeg 质量:"), 463, 223, 41, 8);
-  qualityField_ = PanelNumber(face, "edit1018Quality", tr("Jpeg 质量"), kMinQuality, kMaxQuality, 508, 222, 27);
-  qualityLabel->setBuddy(qualityField_);
-  rotateCheck_ = CheckBox(face, tr("旋转"), "check1024Rotate", 469, 176, 32, 11);
-  sharpenCheck_ = CheckBox(face, tr("锐化"), "check1036Sharpen", 512, 177, 32, 9, true);
-  manualAdjustCheck_ = CheckBox(face, tr("启用手动调整"), "check1034ManualAdjust", 469, 190, 61, 12);
-  manualAdjustButton_ = Place(new QPushButton(tr("手动调整"), face), "button1033ManualAdjust", 478, 203, 44, 15);
+  rotateCheck_ = Named(new QCheckBox(tr("旋转")), "check1024Rotate");
+  sharpenCheck_ = Named(new QCheckBox(tr("锐化")), "check1036Sharpen");
+  auto* switches = new QHBoxLayout;
+  switches->setSpacing(6);
+  switches->addWidget(rotateCheck_);
+  switches->addWidget(sharpenCheck_);
+  switches->addStretch(1);
+  grid->addLayout(switches, 0, 3, 1, 2);
+  manualAdjustCheck_ = Named(new QCheckBox(tr("启用手动调整")), "check1034ManualAdjust");
+  grid->addWidget(manualAdjustCheck_, 1, 3, 1, 2);
+  manualAdjustButton_ = Named(new QPushButton(tr("手动调整")), "button1033ManualAdjust");
   manualAdjustButton_->setAutoDefault(false);
+  // Under its switch's text.
+  auto* underSwitch = new QHBoxLayout;
+  underSwitch->addSpacing(manualAdjustCheck_->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr,
+                                                                   manualAdjustCheck_));
+  underSwitch->addWidget(manualAdjustButton_);
+  underSwitch->addStretch(1);
+  grid->addLayout(underSwitch, 2, 3, 1, 2);
+  QLabel* qualityLabel = RightLabel(tr("Jpeg 质量:"));
+  qualityField_ = PanelNumber("edit1018Quality", tr("Jpeg 质量"), kMinQuality, kMaxQuality);
+  qualityLabel->setBuddy(qualityField_);
+  grid->addWidget(qualityLabel, 3, 3);
+  grid->addWidget(qualityField_, 3, 4, Qt::AlignLeft);
 
-  QLabel* resizeLabel = RightLabel(face, tr("调整类型:"), 351, 241, 39, 8);
-  resizeCombo_ = Place(new QComboBox(face), "combo1014Resize", 395, 240, 151, 12);
+  QLabel* resizeLabel = RightLabel(tr("调整类型:"));
+  resizeCombo_ = Named(new QComboBox, "combo1014Resize");
   resizeLabel->setBuddy(resizeCombo_);
   resizeCombo_->setAccessibleName(tr("调整类型"));
   resizeCombo_->addItems({tr("调整大小至240x160"), tr("调整至240x160并保持横纵比"),
                           tr("调整至240x160,保持横纵比并填充空白"), tr("调整大小至432x288"),
                           tr("调整至432x288并保持横纵比"), tr("调整至432x288,保持横纵比并填充空白")});
-  QLabel* samplingLabel = RightLabel(face, tr("取样方式:"), 354, 254, 36, 8);
-  samplingCombo_ = Place(new QComboBox(face), "combo1015Sampling", 395, 252, 151, 12);
+  QLabel* samplingLabel = RightLabel(tr("取样方式:"));
+  samplingCombo_ = Named(new QComboBox, "combo1015Sampling");
   samplingLabel->setBuddy(samplingCombo_);
   samplingCombo_->setAccessibleName(tr("取样方式"));
   samplingCombo_->addItems({tr("双线性"), tr("点阵"), tr("插值")});
   for (QComboBox* combo : {resizeCombo_, samplingCombo_}) combo->setCurrentIndex(-1);
+  grid->addWidget(resizeLabel, 4, 0);
+  grid->addWidget(resizeCombo_, 4, 1, 1, 4);
+  grid->addWidget(samplingLabel, 5, 0);
+  grid->addWidget(samplingCombo_, 5, 1, 1, 4);
 
-  QLabel* gammaLabel = RightLabel(face, tr("灰度:"), 363, 272, 27, 8);
-  gammaField_ = PanelNumber(face, "edit1028Gamma", tr("灰度"), 0, kMaxColorValue, 395, 269, 20);
+  QLabel* gammaLabel = RightLabel(tr("灰度:"));
+  gammaField_ = PanelNumber("edit1028Gamma", tr("灰度"), 0, kMaxColorValue);
   gammaLabel->setBuddy(gammaField_);
-  QLabel* brightnessLabel = RightLabel(face, tr("亮度:"), 424, 272, 27, 8);
-  brightnessField_ = PanelNumber(face, "edit1031Brightness", tr("亮度"), 0, kMaxColorValue, 455, 269, 20);
+  QLabel* brightnessLabel = RightLabel(tr("亮度:"));
+  brightnessField_ = PanelNumber("edit1031Brightness", tr("亮度"), 0, kMaxColorValue);
   brightnessLabel->setBuddy(brightnessField_);
-  QLabel* contrastLabel = RightLabel(face, tr("对比度:"), 482, 272, 30, 8);
-  contrastField_ = PanelNumber(face, "edit1032Contrast", tr("对比度"), 0, kMaxColorValue, 515, 269, 20);
+  QLabel* contrastLabel = RightLabel(tr("对比度:"));
+  contrastField_ = PanelNumber("edit1032Contrast", tr("对比度"), 0, kMaxColorValue);
   contrastLabel->setBuddy(contrastField_);
+  grid->addWidget(gammaLabel, 6, 0);
+  grid->addWidget(gammaField_, 6, 1, Qt::AlignLeft);
+  auto* colours = new QHBoxLayout;
+  colours->setSpacing(kGap);
+  colours->addStretch(1);
+  colours->addWidget(brightnessLabel);
+  colours->addWidget(brightnessField_);
+  colours->addStretch(1);
+  colours->addWidget(contrastLabel);
+  colours->addWidget(contrastField_);
+  grid->addLayout(colours, 6, 2, 1, 3);
+  // The two columns of figures apart, each heading over its own numbers.
+  grid->setColumnMinimumWidth(1, grid->itemAtPosition(0, 1)->sizeHint().width() + 4);
+  grid->setColumnStretch(4, 1);
+  grid->setRowStretch(7, 1);
+  return row;
 }
 
 void CMainDlg::createListView(QWidget* face) {
-  list_ = Place(new QTreeView(face), "list1006Pictures", 0, 0, 480, 164);
+  list_ = Named(new PictureListView(face), "list1006Pictures");
   list_->setAccessibleName(tr("图片列表"));
   list_->setModel(&model_);
+  list_->setEmptyText(tr("将图片拖放到这里, 或使用“%1”").arg(Text(WindowWords().addButton)));
   list_->setRootIsDecorated(false);
   list_->setItemsExpandable(false);
   list_->setUniformRowHeights(true);
@@ -267,11 +380,55 @@ void CMainDlg::createListView(QWidget* face) {
   list_->setTextElideMode(Qt::ElideMiddle);
   list_->header()->setStretchLastSection(false);
   list_->header()->setSectionsMovable(false);
-  for (int c = 0; c < kColumnCount; ++c) {
-    list_->header()->resizeSection(c, kColumnWidths[static_cast<size_t>(c)]);
-  }
+  // A few rows at least, however small the window.
+  list_->setMinimumHeight(DluToPixels(40));
   list_->installEventFilter(this);
   list_->viewport()->installEventFilter(this);
+}
+
+void CMainDlg::fitPreviews() {
+  // Worked out from the parts' places now: how much wider the summary is
+  // than it must be, and how much the list would lose to taller previews.
+  // The previews grow while both fit and the list keeps at least half the
+  // window's height; the list takes the rest.
+  const int now = targetPreview_->scale();
+  const QSize screen = PixelPreview::kScreen;
+  const int spareWidth = summaryGroup_->width() - summaryGroup_->minimumSizeHint().width();
+  const int rowNow = sourceGroup_->height();
+  const int previewHeightNow = sourceGroup_->sizeHint().height();
+  const int summaryHeight = summaryGroup_->sizeHint().height();
+  const int leastListHeight = centralWidget()->height() / 2;
+  int fitting = 1;
+  for (int scale = 2; scale <= kMaxPreviewScale; ++scale) {
+    const int wider = 2 * screen.width() * (scale - now);
+    const int row = std::max(summaryHeight, previewHeightNow + screen.height() * (scale - now));
+    if (wider > spareWidth || list_->height() + rowNow - row < leastListHeight) break;
+    fitting = scale;
+  }
+  if (fitting == now) return;
+  sourcePreview_->setScale(fitting);
+  targetPreview_->setScale(fitting);
+}
+
+void CMainDlg::sizeColumns() {
+  // Each column as wide as the widest text it shows (a 4000x3000 photo, a
+  // nine-digit file size), the path's with room for a thumbnail and the
+  // rest of the list's width.
+  const QFontMetrics metrics = list_->fontMetrics();
+  const int padding = 2 * (list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1) +
+                      metrics.horizontalAdvance(QStringLiteral("  "));
+  int others = 0;
+  for (int c = 0; c < kColumnCount; ++c) {
+    if (c == static_cast<int>(Column::Path)) continue;
+    int width = list_->header()->sectionSizeHint(c);
+    for (const QString& text : model_.textsToHold(c)) width = std::max(width, metrics.horizontalAdvance(text) + padding);
+    list_->header()->resizeSection(c, width);
+    others += width;
+  }
+  const int leastPath = PictureListView::kThumbnail.width() + padding +
+                        metrics.horizontalAdvance(QStringLiteral("/home/user/Pictures/IMG_0001.jpg"));
+  list_->header()->resizeSection(static_cast<int>(Column::Path),
+                                 std::max(leastPath, list_->contentsRect().width() - others));
 }
 
 void CMainDlg::connectControls() {
@@ -352,6 +509,7 @@ bool CMainDlg::canRun(Command command) const {
     case Command::Clear: return idle && !list.empty();
     case Command::MoveUp: return idle && mark && *mark > 0;
     case Command::MoveDown: return idle && mark && *mark + 1 < list.size();
+    case Command::Sort: return idle && list.size() > 1 && !readingDates_;
     case Command::Play: return true;
     case Command::Undo: return idle && undoStack_.canUndo();
     case Command::Redo: return idle && undoStack_.canRedo();
@@ -380,6 +538,7 @@ void CMainDlg::updateCommands() {
   set(Command::RomSetup, {romOptionsButton_, romSetupAction_});
   set(Command::MoveUp, {upButton_, moveUpAction_});
   set(Command::MoveDown, {downButton_, moveDownAction_});
+  set(Command::Sort, {sortByNameAction_, sortByDateAction_});
   set(Command::OpenList, {openListAction_, recentMenu_});
   set(Command::SaveList, {saveListButton_, saveListAction_});
   set(Command::SaveListAs, {saveListAsAction_});
@@ -421,7 +580,7 @@ void CMainDlg::push() {
     field->setValue(static_cast<int>(value));
   };
   for (size_t i = 0; i < figures_.size(); ++i) {
-    setText(figureEdits_[i], figuresShown_ || (i < 2 && shown) ? QString::number(figures_[i]) : QString());
+    figureLabels_[i]->setFigure(figuresShown_ || (i < 2 && shown) ? QString::number(figures_[i]) : QString());
   }
   setIndex(resizeCombo_, panelResizeMode_);
   setIndex(samplingCombo_, panelSamplingMode_);
@@ -565,7 +724,8 @@ void CMainDlg::Redo() {
 }
 
 void CMainDlg::rememberedStateBack() {
-  const QSettings settings;
+  QSettings settings;
+  settings.remove(QString::fromLatin1(kFixedWindowColumnsKey));
   restoreGeometry(settings.value(QString::fromLatin1(kWindowGeometryKey)).toByteArray());
   const QByteArray columns = settings.value(QString::fromLatin1(kListColumnsKey)).toByteArray();
   if (!columns.isEmpty()) list_->header()->restoreState(columns);
@@ -621,6 +781,11 @@ void CMainDlg::closeEvent(QCloseEvent* event) {
 }
 
 bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
+  // The face's parts are in their new places by the time it hears of its
+  // new size.
+  if (watched == centralWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+    fitPreviews();
+  }
   // The Delete key reaches the list as a shortcut when it has the focus;
   // a key sent to the list itself is taken the same way.
   if (watched == list_ && event->type() == QEvent::KeyPress &&

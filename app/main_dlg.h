@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/background_work.h"
@@ -36,14 +37,18 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSpinBox;
-class QTreeView;
 
 namespace cartfolio::app {
 
+class FigureLabel;
+class GroupFrame;
+class PictureListView;
+class PixelPreview;
 class SourcePreviewView;
 
 class CMainDlg : public QMainWindow, private ListEditTarget {
@@ -78,7 +83,7 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
   // Everything the window can be asked to do; canRun says what may run now.
   enum class Command {
     Add, Delete, Clear, MoveUp, MoveDown, Defaults, RomSetup, OpenList, SaveList, SaveListAs, Build, Play,
-    Undo, Redo, EditPanel, Crop,
+    Undo, Redo, EditPanel, Crop, Sort,
   };
 
   explicit CMainDlg(QWidget* parent = nullptr);
@@ -94,6 +99,10 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
   void ClearList();
   void MoveUp();
   void MoveDown();
+  // Sorts the list by file name; by the date each picture was taken (read
+  // in the background first: the sort comes when the dates are read).
+  void SortByName();
+  void SortByDateTaken();
   void EditDefaultSettings();
   void EditRomOptions();
   // The manual adjust dialog for the current picture (button 1033).
@@ -119,6 +128,8 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
   const ConversionQueue& queue() const { return queue_; }
   const QUndoStack& undoStack() const { return undoStack_; }
   bool busy() const { return busy_; }
+  // Whether the dates of a sort by date taken are being read.
+  bool readingDates() const { return readingDates_; }
   bool insertMode() const { return insertMode_; }
   bool previewInfoEnabled() const { return previewInfoEnabled_; }
   const QString& statusText() const { return statusText_; }
@@ -160,7 +171,12 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
 
   void createControls(QWidget* face);
   void createListView(QWidget* face);
-  void createPanel(QWidget* face);
+  QLayout* createButtons();
+  QLayout* createPanel();
+  void sizeColumns();
+  // Grows or shrinks the previews to the largest whole multiple of the
+  // screen the window has room for (see main_dlg.cpp).
+  void fitPreviews();
   void createMenus();
   void connectControls();
   void rememberedStateBack();
@@ -223,6 +239,12 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
   void modeChosen(SettingKind kind);
   void manualAdjustToggled();
 
+  // Sorting (main_dlg_sort.cpp).
+  void readDatesThenSort();
+  // The list put in `order` as one undoable step named `what`; `done` goes
+  // to the status line.
+  void applyOrder(const std::vector<RowId>& order, const QString& what, const QString& done);
+
   void startOpening(const QString& path);
   bool saveListTo(const std::string& path);
   void listOpened(const BackgroundListOpen::Outcome& outcome);
@@ -263,6 +285,9 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
   std::optional<RowId> shownId_;
   PictureSettings shownSettings_;
   int listEditDepth_ = 0;
+  // The dates of a sort by date taken, as they are read.
+  bool readingDates_ = false;
+  std::unordered_map<RowId, std::optional<std::string>> datesTaken_;
   // Typing runs: a field typed in again after it lost the focus, or after
   // another row was shown, starts a new undo step.
   int editSession_ = 0;
@@ -274,7 +299,7 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
   bool panelRotate_ = false, panelSharpen_ = false, panelManualAdjust_ = false;
   int panelResizeMode_ = -1, panelSamplingMode_ = -1;
 
-  QTreeView* list_ = nullptr;
+  PictureListView* list_ = nullptr;
   QPushButton* addButton_ = nullptr;
   QPushButton* deleteButton_ = nullptr;
   QPushButton* clearButton_ = nullptr;
@@ -286,9 +311,11 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
   QPushButton* saveListButton_ = nullptr;
   QPushButton* buildButton_ = nullptr;
   SourcePreviewView* sourcePreview_ = nullptr;
-  QLabel* targetPreview_ = nullptr;
-  QSize targetPreviewArea_;  // inside the target preview's frame
-  std::array<QLineEdit*, 6> figureEdits_{};
+  PixelPreview* targetPreview_ = nullptr;
+  GroupFrame* sourceGroup_ = nullptr;
+  GroupFrame* targetGroup_ = nullptr;
+  GroupFrame* summaryGroup_ = nullptr;
+  std::array<FigureLabel*, 6> figureLabels_{};
   QSpinBox* qualityField_ = nullptr;
   QSpinBox* gammaField_ = nullptr;
   QSpinBox* brightnessField_ = nullptr;
@@ -317,6 +344,8 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
   QAction* clearAction_ = nullptr;
   QAction* moveUpAction_ = nullptr;
   QAction* moveDownAction_ = nullptr;
+  QAction* sortByNameAction_ = nullptr;
+  QAction* sortByDateAction_ = nullptr;
   QAction* defaultsAction_ = nullptr;
   QAction* romSetupAction_ = nullptr;
   QAction* aboutAction_ = nullptr;

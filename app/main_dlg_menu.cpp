@@ -5,10 +5,10 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTreeView>
 
 #include "app/about_dialog.h"
 #include "app/main_dlg.h"
+#include "app/picture_list_view.h"
 #include "app/window_settings.h"
 
 namespace cartfolio::app {
@@ -81,6 +81,10 @@ void CMainDlg::createMenus() {
   connect(moveUpAction_, &QAction::triggered, this, &CMainDlg::MoveUp);
   moveDownAction_ = Item(edit, tr("下移(&N)"), "actionMoveDown", {QKeySequence(Qt::CTRL | Qt::Key_Down)});
   connect(moveDownAction_, &QAction::triggered, this, &CMainDlg::MoveDown);
+  sortByNameAction_ = Item(edit, tr("按名称排序(&M)"), "actionSortByName");
+  connect(sortByNameAction_, &QAction::triggered, this, &CMainDlg::SortByName);
+  sortByDateAction_ = Item(edit, tr("按拍摄日期排序(&T)"), "actionSortByDate");
+  connect(sortByDateAction_, &QAction::triggered, this, &CMainDlg::SortByDateTaken);
   edit->addSeparator();
   defaultsAction_ = Item(edit, tr("默认 Jpeg 设置(&J)..."), "actionDefaults");
   connect(defaultsAction_, &QAction::triggered, this, &CMainDlg::EditDefaultSettings);

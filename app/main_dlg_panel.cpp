@@ -16,6 +16,7 @@
 
 #include "app/crop_dialog.h"
 #include "app/main_dlg.h"
+#include "app/pixel_preview.h"
 #include "app/source_preview_view.h"
 #include "app/window_words.h"
 #include "front/status_texts.h"
@@ -141,7 +142,6 @@ void CMainDlg::previewReady(const PreviewMaker::Request& request, const Preview&
     sourcePreview_->showPictures(preview.source, preview.sourceTopLeft,
                                  request.settings.manualAdjust() ? std::optional(crop) : std::nullopt);
     targetPreview_->setPixmap(QPixmap::fromImage(preview.target));
-    targetPreview_->resize(preview.target.size());
   } else {
     // The file no longer loads: nothing to show of it but why.
     figures_ = {};
@@ -149,7 +149,6 @@ void CMainDlg::previewReady(const PreviewMaker::Request& request, const Preview&
     sourcePreview_->clearPictures();
     targetPreview_->clear();
     targetPreview_->setText(tr("无法读取这幅图片:\n%1").arg(DisplayPath(model_.list().at(*index).path)));
-    targetPreview_->resize(targetPreviewArea_);
   }
   // The preview's own text gives way to the ready text; any other text
   // (a command's, the queue's summary) stays.

@@ -5,10 +5,15 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -19,8 +24,9 @@ namespace cartfolio::app {
 
 namespace {
 
-// Dialog units: each number edit with its arrows, and the arrows' column.
-constexpr int kNumberWidth = 39, kNumberHeight = 13;
+// Dialog units: each number edit with its arrows, and the arrows' column,
+// as wide as the seed's.
+constexpr int kNumberWidth = 39;
 constexpr int kUpDownWidth = 11;
 
 // The arrow pair beside a number edit. It holds no value of its own: a
@@ -87,45 +93,37 @@ uint32_t HeldValue(const SettingField& field, const DefaultSettings& values) {
   return static_cast<uint32_t>(field.get(values));
 }
 
-QLabel* AddLabel(QWidget& parent, const QString& text, const QString& name, int x, int y, int width, int height,
-                 Qt::Alignment alignment) {
-  auto* label = new QLabel(text, &parent);
+QLabel* AddLabel(const QString& text, const QString& name, Qt::Alignment alignment) {
+  auto* label = new QLabel(text);
   label->setObjectName(name);
   label->setAlignment(alignment);
-  PlaceAt(*label, x, y, width, height);
   return label;
 }
 
-GroupFrame* AddGroup(QWidget& parent, const QString& title, const char* name, int x, int y, int width, int height) {
-  auto* group = new GroupFrame(title, &parent);
-  group->setObjectName(name);
-  PlaceAt(*group, x, y, width, height);
-  return group;
-}
-
-// A drop-down list as tall as its font needs; the template's height is
-// the length of the list that drops down.
-QComboBox* AddDropDown(QWidget& parent, const char* name, const QStringList& items, int x, int y, int width) {
-  auto* combo = new QComboBox(&parent);
+// A group holding one drop-down list.
+QComboBox* AddDropDown(QGridLayout& layout, int row, const QString& title, const char* groupName, const char* name,
+                       const QStringList& items) {
+  auto* group = new GroupFrame(title);
+  group->setObjectName(groupName);
+  auto* combo = new QComboBox;
   combo->setObjectName(name);
   combo->addItems(items);
-  const QRect place = DluRect(x, y, width, 1);
-  combo->setGeometry(place.x(), place.y(), place.width(), combo->sizeHint().height());
+  auto* inside = new QVBoxLayout(group);
+  inside->setContentsMargins(4, 0, 4, 2);
+  inside->addWidget(combo);
+  layout.addWidget(group, row, 0, 1, 2);
   return combo;
 }
 
-QPushButton* AddButton(QWidget& parent, const QString& text, const char* name, int x, int y, int width,
-                       int height) {
-  auto* button = new QPushButton(text, &parent);
+QPushButton* AddButton(const QString& text, const char* name) {
+  auto* button = new QPushButton(text);
   button->setObjectName(name);
-  PlaceAt(*button, x, y, width, height);
   return button;
 }
 
-QCheckBox* AddCheck(QWidget& parent, const QString& text, const char* name, int x, int y, int width, int height) {
-  auto* check = new QCheckBox(text, &parent);
+QCheckBox* AddCheck(const QString& text, const char* name) {
+  auto* check = new QCheckBox(text);
   check->setObjectName(name);
-  PlaceAt(*check, x, y, width, height);
   return check;
 }
 
@@ -134,92 +132,136 @@ QCheckBox* AddCheck(QWidget& parent, const QString& text, const char* name, int 
 COptionsDlg::COptionsDlg(const DefaultSettings& settings, QWidget* parent)
     : QDialog(parent), opened_(settings), values_(settings), showMessage_(WarningBoxOver(this)) {
   setWindowTitle(tr("默认 Jpeg 设置"));
-  setFixedSize(DluSize(242, 183));
   buildControls();
+  // As small as its texts allow; it has nothing that would use more room.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
   push();
 }
 
 const DefaultSettings& COptionsDlg::settings() const { return result() == Accepted ? values_ : opened_; }
 
 void COptionsDlg::buildControls() {
-  // Created in the order of the keyboard's tab stops.
-  QWidget& self = *this;
-  AddGroup(self, tr("对于超过 240 x160 的图片"), "groupResize", 6, 0, 228, 30);
-  resizeCombo_ = AddDropDown(self, "combo1014Resize",
+  // The seed's arrangement: the two modes across the top; the colour
+  // numbers with their hints, and beside them the quality and the buttons;
+  // the two switches at the bottom. Created in the order of the keyboard's
+  // tab stops.
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(8, 4, 8, 8);
+  grid->setHorizontalSpacing(8);
+  grid->setVerticalSpacing(4);
+  resizeCombo_ = AddDropDown(*grid, 0, tr("对于超过 240 x160 的图片"), "groupResize", "combo1014Resize",
                              {tr("调整大小至240x160"), tr("调整到适合 GBA 屏幕并保持横纵比"),
                               tr("调整到适合 GBA 屏幕,保持横纵比并用空白填充多余部分"), tr("调整大小至432x288"),
                               tr("调整大小至432x288并保持横纵比"),
-                              tr("调整大小至432x288,保持横纵比并用空白填充多余部分")},
-                             12, 12, 216);
-  AddGroup(self, tr("取样方式:"), "groupSampling", 6, 30, 228, 30);
-  samplingCombo_ = AddDropDown(self, "combo1015Sampling",
+                              tr("调整大小至432x288,保持横纵比并用空白填充多余部分")});
+  samplingCombo_ = AddDropDown(*grid, 1, tr("取样方式:"), "groupSampling", "combo1015Sampling",
                                {tr("双线性取样 (快速, 较好质量,推荐)"), tr("点阵取样 (最高速度, 最低质量)"),
-                                tr("插值取样 (最低速度, 最高质量,不适合照片)")},
-                               11, 41, 216);
+                                tr("插值取样 (最低速度, 最高质量,不适合照片)")});
   // The selection is the value itself; the exchange never reads the combos.
   connect(resizeCombo_, &QComboBox::currentIndexChanged, this,
           [this](int index) { values_.resizeMode = static_cast<ResizeMode>(index); });
   connect(samplingCombo_, &QComboBox::currentIndexChanged, this,
           [this](int index) { values_.samplingMode = static_cast<SamplingMode>(index); });
 
-  AddGroup(self, tr("色彩调整"), "groupColor", 6, 61, 168, 90);
+  auto* colour = new GroupFrame(tr("色彩调整"));
+  colour->setObjectName("groupColor");
+  auto* colourRows = new QGridLayout(colour);
+  colourRows->setContentsMargins(4, 0, 6, 2);
+  colourRows->setHorizontalSpacing(6);
+  colourRows->setVerticalSpacing(6);
   const std::array<QString, 3> hints = {tr("   0: 模拟器"), tr(" 4-8: GBA SP "), tr("  8-12: GBA")};
-  const std::array<int, 3> hintLeft = {104, 103, 95};
+  // Where each hint line starts, so that their colons stand nearly under
+  // one another as in the seed.
+  const std::array<int, 3> hintIndent = {DluToPixels(9), DluToPixels(8), 0};
   struct ColorRow {
     const SettingField* field;
     QString label, name;
     const char *role, *editName, *arrowsName;
-    int labelX, labelY, editY;
-    std::array<int, 3> hintY;
     size_t readOrder;
   };
   const ColorRow rows[] = {
-      {&kGammaField, tr("灰度:"), tr("灰度"), "Gamma", "edit1018Gamma", "upDown1020", 12, 81, 84, {73, 80, 88}, 1},
-      {&kBrightnessField, tr("亮度:"), tr("亮度"), "Brightness", "edit1021Brightness", "upDown1022", 11, 105, 102,
-       {99, 107, 114}, 2},
-      {&kContrastField, tr("对比度:"), tr("对比度"), "Contrast", "edit1023Contrast", "upDown1025", 12, 130, 129,
-       {124, 131, 138}, 3},
+      {&kGammaField, tr("灰度:"), tr("灰度"), "Gamma", "edit1018Gamma", "upDown1020", 1},
+      {&kBrightnessField, tr("亮度:"), tr("亮度"), "Brightness", "edit1021Brightness", "upDown1022", 2},
+      {&kContrastField, tr("对比度:"), tr("对比度"), "Contrast", "edit1023Contrast", "upDown1025", 3},
   };
+  int rowIndex = 0;
   for (const ColorRow& row : rows) {
     const QString role = QString::fromLatin1(row.role);
-    AddLabel(self, row.label, "label" + role, row.labelX, row.labelY, 36, 12, Qt::AlignRight | Qt::AlignTop);
-    QLineEdit* edit = addNumberEdit(*row.field, row.name, row.editName, row.arrowsName, 48, row.editY);
+    colourRows->addWidget(AddLabel(row.label, "label" + role, Qt::AlignRight | Qt::AlignVCenter), rowIndex, 0);
+    QLineEdit* edit = nullptr;
+    colourRows->addLayout(addNumberEdit(*row.field, row.name, row.editName, row.arrowsName, edit), rowIndex, 1);
     numbers_[row.readOrder] = {row.field, row.name, edit};
-    // The hint lines are closer than a line of the font is tall. Each label
-    // reaches a unit below the next one's top and centres its line, so
-    // that no glyph is cut; the glyphs themselves do not meet.
+    // The three lines of a hint close together, beside the number.
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(0);
     for (size_t k = 0; k < 3; ++k) {
-      AddLabel(self, hints[k], QStringLiteral("hint%1%2").arg(role).arg(k), hintLeft[k], row.hintY[k], 68, 9,
-               Qt::AlignLeft | Qt::AlignVCenter);
+      auto* line = new QHBoxLayout;
+      line->addSpacing(hintIndent[k]);
+      line->addWidget(AddLabel(hints[k], QStringLiteral("hint%1%2").arg(role).arg(k), Qt::AlignLeft | Qt::AlignVCenter));
+      lines->addLayout(line);
     }
+    colourRows->addLayout(lines, rowIndex, 2);
+    ++rowIndex;
   }
+  grid->addWidget(colour, 2, 0);
 
-  AddGroup(self, tr("Jpeg 质量"), "groupQuality", 179, 61, 54, 30);
-  numbers_[0] = {&kQualityField, tr("Jpeg 质量"),
-                 addNumberEdit(kQualityField, tr("Jpeg 质量"), "edit1017Quality", "upDown1016", 185, 73)};
-
-  QPushButton* defaults = AddButton(self, tr("默认设置"), "button1001Defaults", 177, 123, 60, 16);
+  auto* quality = new GroupFrame(tr("Jpeg 质量"));
+  quality->setObjectName("groupQuality");
+  auto* qualityRow = new QHBoxLayout(quality);
+  qualityRow->setContentsMargins(4, 0, 4, 2);
+  QLineEdit* qualityEdit = nullptr;
+  qualityRow->addLayout(addNumberEdit(kQualityField, tr("Jpeg 质量"), "edit1017Quality", "upDown1016", qualityEdit));
+  qualityRow->addStretch(1);
+  numbers_[0] = {&kQualityField, tr("Jpeg 质量"), qualityEdit};
+  QPushButton* defaults = AddButton(tr("默认设置"), "button1001Defaults");
   connect(defaults, &QPushButton::clicked, this, &COptionsDlg::restoreStartValues);
-  sharpenCheck_ = AddCheck(self, tr("锐化 (注意: 锐化会增加图片大小)"), "check1024Sharpen", 12, 158, 154, 11);
-  rotateCheck_ = AddCheck(self, tr("高度大于宽度时旋转图片"), "check1019Rotate", 12, 172, 114, 9);
-  QPushButton* ok = AddButton(self, tr("确定"), "button1Ok", 177, 146, 60, 14);
+  auto* side = new QVBoxLayout;
+  side->setSpacing(4);
+  side->addWidget(quality);
+  side->addStretch(1);
+  side->addWidget(defaults);
+  grid->addLayout(side, 2, 1);
+
+  sharpenCheck_ = AddCheck(tr("锐化 (注意: 锐化会增加图片大小)"), "check1024Sharpen");
+  rotateCheck_ = AddCheck(tr("高度大于宽度时旋转图片"), "check1019Rotate");
+  auto* switches = new QVBoxLayout;
+  switches->setSpacing(2);
+  switches->addWidget(sharpenCheck_);
+  switches->addWidget(rotateCheck_);
+  grid->addLayout(switches, 3, 0, Qt::AlignBottom);
+  QPushButton* ok = AddButton(tr("确定"), "button1Ok");
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &COptionsDlg::takeIfValid);
-  QPushButton* cancel = AddButton(self, tr("取消"), "button2Cancel", 177, 165, 60, 14);
+  QPushButton* cancel = AddButton(tr("取消"), "button2Cancel");
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* answers = new QVBoxLayout;
+  answers->setSpacing(4);
+  answers->addWidget(ok);
+  answers->addWidget(cancel);
+  grid->addLayout(answers, 3, 1, Qt::AlignBottom);
+  // The buttons are as wide as one another.
+  const int width = std::max({defaults->sizeHint().width(), ok->sizeHint().width(), cancel->sizeHint().width(),
+                              DluToPixels(60)});
+  for (QPushButton* button : {defaults, ok, cancel}) button->setMinimumWidth(width);
 }
 
-QLineEdit* COptionsDlg::addNumberEdit(const SettingField& field, const QString& name, const char* editName,
-                                      const char* arrowsName, int x, int y) {
-  auto* edit = new QLineEdit(this);
+QLayout* COptionsDlg::addNumberEdit(const SettingField& field, const QString& name, const char* editName,
+                                    const char* arrowsName, QLineEdit*& edit) {
+  edit = new QLineEdit(this);
   edit->setObjectName(editName);
-  // The arrows take the right end of the edit, as wide as their own column.
-  PlaceAt(*edit, x, y, kNumberWidth - kUpDownWidth, kNumberHeight);
+  edit->setFixedWidth(DluToPixels(kNumberWidth - kUpDownWidth));
   auto* arrows = new UpDownArrows(
       *edit, [this, &field, name, edit](int direction) { step({&field, name, edit}, direction); }, this);
   arrows->setObjectName(arrowsName);
-  PlaceAt(*arrows, x + kNumberWidth - kUpDownWidth, y, kUpDownWidth, kNumberHeight);
-  return edit;
+  arrows->setFixedWidth(DluToPixels(kUpDownWidth));
+  // The arrows take the edit's right end, as tall as the edit.
+  auto* pair = new QHBoxLayout;
+  pair->setSpacing(0);
+  pair->addWidget(edit);
+  pair->addWidget(arrows);
+  arrows->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+  pair->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  return pair;
 }
 
 void COptionsDlg::push() {

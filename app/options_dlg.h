@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLayout;
 class QLineEdit;
 
 namespace cartfolio::app {
@@ -44,8 +45,9 @@ class COptionsDlg : public QDialog {
   };
 
   void buildControls();
-  QLineEdit* addNumberEdit(const SettingField& field, const QString& name, const char* editName,
-                           const char* arrowsName, int x, int y);
+  // The edit and its arrows side by side; `edit` is set to the edit.
+  QLayout* addNumberEdit(const SettingField& field, const QString& name, const char* editName, const char* arrowsName,
+                         QLineEdit*& edit);
   void report(const QString& text);
   void step(const NumberEdit& number, int direction);
   void restoreStartValues();

@@ -1,5 +1,9 @@
 #include "app/picture_list_model.h"
 
+#include <QStringList>
+
+#include <unordered_map>
+
 #include "front/list_columns.h"
 #include "front/words.h"
 
@@ -25,6 +29,24 @@ QVariant PictureListModel::headerData(int section, Qt::Orientation orientation, 
   return QString::fromStdString(words_.columnTitles[static_cast<size_t>(section)]);
 }
 
+QStringList PictureListModel::textsToHold(int column) const {
+  const auto words = [](std::initializer_list<std::string> texts) {
+    QStringList shown;
+    for (const std::string& text : texts) shown.append(QString::fromStdString(text));
+    return shown;
+  };
+  switch (static_cast<Column>(column)) {
+    case Column::Path: return {};
+    case Column::FileSize: return {QStringLiteral("999999999")};
+    case Column::SourceSize: return {QStringLiteral("4000x3000")};
+    case Column::Target: return {QStringLiteral("432x288")};
+    case Column::Format: return {QStringLiteral("jpeg"), QStringLiteral("wbmp"), QStringLiteral("tiff")};
+    case Column::StoreStatus: return words({words_.storedAsIs, words_.convert});
+    case Column::RomSize: return words({"99999999", words_.sizeMark, words_.unreadable});
+  }
+  return {};
+}
+
 std::optional<RowId> PictureListModel::insertEntry(size_t index, PictureEntry entry) {
   if (list_.full() || index > list_.size()) return std::nullopt;
   beginInsertRows(QModelIndex(), static_cast<int>(index), static_cast<int>(index));
@@ -48,6 +70,27 @@ void PictureListModel::moveEntry(size_t from, size_t to) {
   beginMoveRows(QModelIndex(), static_cast<int>(from), static_cast<int>(from), QModelIndex(), destination);
   list_.Move(from, to);
   endMoveRows();
+}
+
+bool PictureListModel::reorder(const std::vector<RowId>& order) {
+  const std::vector<RowId> before = list_.Order();
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  if (!list_.Reorder(order)) {
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    return false;
+  }
+  // Where each row went, for the views' current row and selection.
+  std::unordered_map<RowId, int> now;
+  for (size_t i = 0; i < order.size(); ++i) now.emplace(order[i], static_cast<int>(i));
+  const QModelIndexList held = persistentIndexList();
+  QModelIndexList moved;
+  for (const QModelIndex& index : held) {
+    const auto row = static_cast<size_t>(index.row());
+    moved.append(row < before.size() ? this->index(now.at(before[row]), index.column()) : QModelIndex());
+  }
+  changePersistentIndexList(held, moved);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  return true;
 }
 
 void PictureListModel::clear() {

@@ -29,11 +29,18 @@ class PictureListModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+  // The texts `column`'s width must hold, which the view sizes the column
+  // by: a 4000x3000 photo's size, a nine-digit file size, each word it
+  // shows; none for the path, whose width has no such bound.
+  QStringList textsToHold(int column) const;
 
   // The list's own changes, each announced to the views.
   std::optional<RowId> insertEntry(size_t index, PictureEntry entry);
   void removeEntry(size_t index);
   void moveEntry(size_t from, size_t to);
+  // The rows in the order `order` names them (see PictureList::Reorder);
+  // the views keep their current row on the same picture.
+  bool reorder(const std::vector<RowId>& order);
   void clear();
   void replaceAll(std::vector<PictureEntry> entries);
   // Rows taken out earlier, put back with their ids (undo); false when the

@@ -3,11 +3,15 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QValidator>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/dialog_units.h"
 #include "app/group_frame.h"
@@ -55,26 +59,28 @@ class CapitalsValidator : public QValidator {
   QString allowed_;
 };
 
-QLineEdit* AddCapitalsEdit(QWidget& parent, const char* name, const QString& accessibleName, const char* allowed,
-                           int x, int y, int width) {
+QLineEdit* AddCapitalsEdit(QWidget& parent, const char* name, const QString& accessibleName, const char* allowed) {
   auto* edit = new QLineEdit(&parent);
   edit->setObjectName(name);
   edit->setAccessibleName(accessibleName);
   edit->setMaxLength(kFieldLength);
   edit->setValidator(new CapitalsValidator(allowed, edit));
-  PlaceAt(*edit, x, y, width, 13);
   return edit;
 }
 
 QString Capitals(const std::string& text) { return QString::fromStdString(UpperCaseAscii(text)); }
 
-// In dialog units: below the password, a line for what is refused (two
-// lines of text at most), then the header logo's row, then OK and Cancel.
-constexpr int kMessageTop = 82;
-constexpr int kMessageHeight = 20;
-constexpr int kLogoRowTop = kMessageTop + kMessageHeight + 1;
-constexpr int kLogoRowHeight = 48;
-constexpr int kButtonsTop = kLogoRowTop + kLogoRowHeight + 1;
+// The lines kept below the password for what is refused: the reason a
+// header logo is refused takes three.
+constexpr int kMessageLines = 3;
+
+// A group's contents inside its frame.
+QVBoxLayout* Inside(GroupFrame& group) {
+  auto* layout = new QVBoxLayout(&group);
+  layout->setContentsMargins(4, 0, 4, 2);
+  layout->setSpacing(4);
+  return layout;
+}
 
 }  // namespace
 
@@ -84,12 +90,13 @@ CRomOptionsWnd::CRomOptionsWnd(const RomOptions& options, QWidget* parent)
       values_(options),
       logoSource_(HeaderLogoSource()) {
   setWindowTitle(tr("Rom 选项"));
-  setFixedSize(DluSize(188, kButtonsTop + 18));
   chooseRomImage_ = [](QWidget* over, const QString& current) {
     return QFileDialog::getOpenFileName(over, tr("从 ROM 映像取文件头标志"), QFileInfo(current).path(),
                                         tr("Gameboy Advance Rom (*.gba)") + QStringLiteral(";;") + tr("全部文件 (*)"));
   };
   buildControls();
+  // As small as its texts allow, at least the seed's width.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
   // A refusal is said inside the dialog, beside the field at fault.
   showMessage_ = [this](const QString& text) { messageLine_->setText(text); };
   push();
@@ -104,18 +111,26 @@ RomOptions CRomOptionsWnd::StoredOptions(const RomOptions& typed) {
 }
 
 void CRomOptionsWnd::buildControls() {
+  // The seed's arrangement, top to bottom: the title, the password, a line
+  // for what is refused, the header logo, then OK and Cancel at the right.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(8, 4, 8, 8);
+  column->setSpacing(4);
   auto* titleGroup = new GroupFrame(tr("Rom内部名(不超过12 字节,不足用空格填满)"), this);
   titleGroup->setObjectName("groupTitle");
-  PlaceAt(*titleGroup, 7, 4, 174, 31);
-  titleEdit_ = AddCapitalsEdit(*this, "edit1031Title", tr("Rom内部名"), kTitleCharacters, 14, 17, 160);
+  titleEdit_ = AddCapitalsEdit(*this, "edit1031Title", tr("Rom内部名"), kTitleCharacters);
+  Inside(*titleGroup)->addWidget(titleEdit_);
+  column->addWidget(titleGroup);
 
   auto* passwordGroup = new GroupFrame(tr("密码控制"), this);
   passwordGroup->setObjectName("groupPassword");
-  PlaceAt(*passwordGroup, 7, 38, 174, 42);
   passwordSwitch_ = new QCheckBox(tr("启用(请在下面输入密码)"), this);
   passwordSwitch_->setObjectName("check1019PasswordOn");
-  PlaceAt(*passwordSwitch_, 14, 50, 160, 10);
-  passwordEdit_ = AddCapitalsEdit(*this, "edit1017Password", tr("密码"), kPasswordCharacters, 14, 62, 160);
+  passwordEdit_ = AddCapitalsEdit(*this, "edit1017Password", tr("密码"), kPasswordCharacters);
+  QVBoxLayout* password = Inside(*passwordGroup);
+  password->addWidget(passwordSwitch_);
+  password->addWidget(passwordEdit_);
+  column->addWidget(passwordGroup);
   connect(passwordSwitch_, &QCheckBox::toggled, this, [this] { messageLine_->clear(); });
   connect(passwordEdit_, &QLineEdit::textEdited, this, [this] { messageLine_->clear(); });
 
@@ -124,42 +139,59 @@ void CRomOptionsWnd::buildControls() {
   messageLine_->setAccessibleName(tr("提示"));
   messageLine_->setStyleSheet(QStringLiteral("QLabel { color: #b00000; }"));
   messageLine_->setWordWrap(true);
-  PlaceAt(*messageLine_, 7, kMessageTop, 174, kMessageHeight);
+  messageLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  messageLine_->setMinimumHeight(messageLine_->fontMetrics().lineSpacing() * kMessageLines + 1);
+  column->addWidget(messageLine_);
 
-  buildLogoControls(kLogoRowTop);
+  column->addWidget(buildLogoControls());
 
   auto* ok = new QPushButton(tr("确定"), this);
   ok->setObjectName("button1Ok");
   ok->setDefault(true);
-  PlaceAt(*ok, 77, kButtonsTop, 50, 14);
   connect(ok, &QPushButton::clicked, this, &CRomOptionsWnd::takeIfValid);
   auto* cancel = new QPushButton(tr("取消"), this);
   cancel->setObjectName("button2Cancel");
-  PlaceAt(*cancel, 131, kButtonsTop, 50, 14);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  const int buttonWidth = std::max({ok->sizeHint().width(), cancel->sizeHint().width(), DluToPixels(50)});
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  for (QPushButton* button : {ok, cancel}) {
+    button->setMinimumWidth(buttonWidth);
+    buttons->addWidget(button);
+  }
+  column->addLayout(buttons);
+  // No narrower than the seed's dialog: the title takes its twelve
+  // characters with room to spare.
+  setMinimumWidth(DluToPixels(188));
 }
 
-void CRomOptionsWnd::buildLogoControls(int top) {
+QWidget* CRomOptionsWnd::buildLogoControls() {
   auto* group = new GroupFrame(tr("文件头标志 (真机需要)"), this);
   group->setObjectName("groupHeaderLogo");
-  PlaceAt(*group, 7, top, 174, 45);
   auto* choose = new QPushButton(tr("从 ROM 映像取文件头标志..."), this);
   choose->setObjectName("buttonLogoFrom");
-  PlaceAt(*choose, 14, top + 11, 160, 14);
   connect(choose, &QPushButton::clicked, this, [this] {
     const QString chosen = chooseRomImage_(this, logoSource_);
     if (!chosen.isEmpty()) chooseLogoSource(chosen);
   });
   clearLogoButton_ = new QPushButton(tr("清除"), this);
   clearLogoButton_->setObjectName("buttonLogoClear");
-  PlaceAt(*clearLogoButton_, 136, top + 28, 38, 14);
   connect(clearLogoButton_, &QPushButton::clicked, this, &CRomOptionsWnd::clearLogoSource);
   logoSourceEdit_ = new QLineEdit(this);
   logoSourceEdit_->setObjectName("editLogoSource");
   logoSourceEdit_->setReadOnly(true);
   logoSourceEdit_->setAccessibleName(tr("文件头标志取自"));
   logoSourceEdit_->setPlaceholderText(tr("无: 只有模拟器能启动相册"));
-  PlaceAt(*logoSourceEdit_, 14, top + 28, 118, 14);
+  // The placeholder shows whole.
+  logoSourceEdit_->setMinimumWidth(logoSourceEdit_->fontMetrics().horizontalAdvance(logoSourceEdit_->placeholderText()) +
+                                   logoSourceEdit_->fontMetrics().averageCharWidth() * 2);
+  QVBoxLayout* inside = Inside(*group);
+  inside->addWidget(choose);
+  auto* source = new QHBoxLayout;
+  source->addWidget(logoSourceEdit_, 1);
+  source->addWidget(clearLogoButton_);
+  inside->addLayout(source);
+  return group;
 }
 
 bool CRomOptionsWnd::chooseLogoSource(const QString& path) {

@@ -57,7 +57,7 @@ class CRomOptionsWnd : public QDialog {
 
  private:
   void buildControls();
-  void buildLogoControls(int top);
+  QWidget* buildLogoControls();
   void takeIfValid();
   void showLogoSource();
 

@@ -47,8 +47,7 @@ QImage WithCropDrawn(const QImage& whole, const CropRect& crop) {
   return drawn;
 }
 
-SourcePreviewView::SourcePreviewView(QWidget* parent) : QLabel(parent) {
-  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+SourcePreviewView::SourcePreviewView(QWidget* parent) : PixelPreview(parent) {
   setFocusPolicy(Qt::TabFocus);
   setAccessibleName(Tr(QT_TRANSLATE_NOOP("Cartfolio", "原始图片")));
   setCursor(Qt::PointingHandCursor);
@@ -86,14 +85,13 @@ void SourcePreviewView::showChosen() {
   if (whole_.isNull()) return;
   const QImage shown = topLeftShown_ ? topLeft_ : crop_ ? WithCropDrawn(whole_, *crop_) : whole_;
   setPixmap(QPixmap::fromImage(shown));
-  resize(shown.size());
 }
 
 void SourcePreviewView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
     setShowsTopLeft(!topLeftShown_);
   }
-  QLabel::mouseReleaseEvent(event);
+  PixelPreview::mouseReleaseEvent(event);
 }
 
 void SourcePreviewView::keyPressEvent(QKeyEvent* event) {
@@ -101,7 +99,7 @@ void SourcePreviewView::keyPressEvent(QKeyEvent* event) {
     setShowsTopLeft(!topLeftShown_);
     return;
   }
-  QLabel::keyPressEvent(event);
+  PixelPreview::keyPressEvent(event);
 }
 
 }  // namespace cartfolio::app

@@ -1,19 +1,20 @@
 // The panel's source preview: the whole picture fitted into its box, with
 // the crop rectangle drawn on it while manual adjust is on; a click shows
 // the picture's top-left pixels unscaled instead (the view in which the
-// detail of a large photo shows), and another click goes back.
+// detail of a large photo shows), and another click goes back. Either is
+// drawn at the preview's whole-multiple scale.
 #pragma once
 
 #include <QImage>
-#include <QLabel>
 
 #include <optional>
 
+#include "app/pixel_preview.h"
 #include "convert/picture_settings.h"
 
 namespace cartfolio::app {
 
-class SourcePreviewView : public QLabel {
+class SourcePreviewView : public PixelPreview {
   Q_OBJECT
 
  public:

@@ -31,6 +31,10 @@ void ForgetRecentList(const QString& path);
 
 // Keys of the main window's own state.
 inline constexpr const char* kWindowGeometryKey = "window/geometry";
-inline constexpr const char* kListColumnsKey = "window/listColumns";
+// The columns as the resizable window lays them out; the fixed window's,
+// too narrow for today's texts, were kept under "window/listColumns" and
+// are let go.
+inline constexpr const char* kListColumnsKey = "window/columns";
+inline constexpr const char* kFixedWindowColumnsKey = "window/listColumns";
 
 }  // namespace cartfolio::app

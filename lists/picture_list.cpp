@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 namespace cartfolio {
@@ -51,6 +52,34 @@ void PictureList::Move(size_t from, size_t to) {
     std::rotate(first + static_cast<ptrdiff_t>(to), first + static_cast<ptrdiff_t>(from),
                 first + static_cast<ptrdiff_t>(from) + 1);
   }
+}
+
+bool PictureList::Reorder(const std::vector<RowId>& order) {
+  if (order.size() != rows_.size()) return false;
+  std::unordered_map<RowId, size_t> where;
+  where.reserve(rows_.size());
+  for (size_t i = 0; i < rows_.size(); ++i) where.emplace(rows_[i].id, i);
+  std::vector<bool> taken(rows_.size(), false);
+  std::vector<size_t> from;
+  from.reserve(order.size());
+  for (const RowId id : order) {
+    const auto found = where.find(id);
+    if (found == where.end() || taken[found->second]) return false;
+    taken[found->second] = true;
+    from.push_back(found->second);
+  }
+  std::vector<PictureEntry> reordered;
+  reordered.reserve(rows_.size());
+  for (const size_t index : from) reordered.push_back(std::move(rows_[index]));
+  rows_ = std::move(reordered);
+  return true;
+}
+
+std::vector<RowId> PictureList::Order() const {
+  std::vector<RowId> order;
+  order.reserve(rows_.size());
+  for (const PictureEntry& row : rows_) order.push_back(row.id);
+  return order;
 }
 
 void PictureList::Replace(std::vector<PictureEntry> entries) {

@@ -74,6 +74,12 @@ class PictureList {
   void Remove(size_t index);
   // Moves the row at `from` so that it ends up at index `to`.
   void Move(size_t from, size_t to);
+  // Puts the rows in the order `order` names them by id (a sort, or its
+  // undoing). Refused (false, nothing changed) unless `order` names every
+  // row of the list exactly once.
+  bool Reorder(const std::vector<RowId>& order);
+  // The rows' ids in their order.
+  std::vector<RowId> Order() const;
   void Clear() { rows_.clear(); }
   // The whole list at once (a loaded list file): the entries get fresh ids;
   // entries past the row limit are left out.

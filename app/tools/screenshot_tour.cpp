@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QDir>
@@ -154,6 +155,21 @@ int main(int argc, char** argv) {
     CMainDlg window;
     Fill(window, pictures, dir);
     ok &= Save(window, dir, name("main-window").c_str());
+    // At its smallest, on the whole screen (at twice the size the screen is
+    // 1920x1080: the window must fit it with room to spare); then larger:
+    // 1400x900, or the whole screen at twice the size.
+    const QSize firstSize = window.size();
+    window.resize(window.minimumSizeHint());
+    window.move(0, 0);
+    Settle();
+    ok &= SaveScreenOf(window, QGuiApplication::primaryScreen()->geometry(), dir, name("main-window-smallest"));
+    const QSize large = window.devicePixelRatio() > 1 ? QGuiApplication::primaryScreen()->availableSize()
+                                                      : QSize(1400, 900);
+    window.resize(large);
+    WaitFor([&] { return window.size() == large; }, 2000);
+    ok &= Save(window, dir, name("main-window-large").c_str());
+    window.resize(firstSize);
+    Settle();
     window.setSelectionMark(1);
     ok &= Save(window, dir, name("main-window-insert").c_str());
 
@@ -196,7 +212,7 @@ int main(int argc, char** argv) {
 
     // The lowest quality, and the source preview clicked to its unscaled
     // top-left view.
-    auto* quality = window.findChild<QLineEdit*>(QStringLiteral("edit1018Quality"));
+    auto* quality = window.findChild<QSpinBox*>(QStringLiteral("edit1018Quality"));
     quality->selectAll();
     QTest::keyClicks(quality, QStringLiteral("5"));
     WaitFor([&] { return !window.previewPending(); }, 20000);

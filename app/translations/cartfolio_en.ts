@@ -595,6 +595,46 @@ Do you want to replace it?</translation>
         <source>%1[*] - Cartfolio V %2  - 由 Cartfolio 团队制作</source>
         <translation>%1[*] - Cartfolio V %2  - by the Cartfolio team</translation>
     </message>
+    <message>
+        <source>将图片拖放到这里, 或使用“%1”</source>
+        <translation>Drop pictures here, or use %1</translation>
+    </message>
+    <message>
+        <source>按名称排序(&amp;M)</source>
+        <translation>Sort by &amp;name</translation>
+    </message>
+    <message>
+        <source>按拍摄日期排序(&amp;T)</source>
+        <translation>Sort by date &amp;taken</translation>
+    </message>
+    <message>
+        <source>按名称排序</source>
+        <translation>Sort by name</translation>
+    </message>
+    <message>
+        <source>已按名称排序.</source>
+        <translation>Sorted by name.</translation>
+    </message>
+    <message>
+        <source>没有按拍摄日期排序: 图片列表正在改变.</source>
+        <translation>Not sorted by date taken: the picture list was changing.</translation>
+    </message>
+    <message>
+        <source>按拍摄日期排序</source>
+        <translation>Sort by date taken</translation>
+    </message>
+    <message>
+        <source>已按拍摄日期排序.</source>
+        <translation>Sorted by date taken.</translation>
+    </message>
+    <message>
+        <source>正在读取 %1 幅图片的拍摄日期...</source>
+        <translation>Reading the dates %1 pictures were taken...</translation>
+    </message>
+    <message>
+        <source>图片列表已是这个顺序.</source>
+        <translation>The picture list is in that order already.</translation>
+    </message>
 </context>
 <context>
     <name>cartfolio::app::COptionsDlg</name>

@@ -10,8 +10,9 @@ must be shown:
 - Delete shows the next row in the panel; Ctrl+Z brings the deleted row back;
 - every control of the window has a name (or a label that names it);
 - the menu bar has File and Edit;
+- the summary's figures are labels, not fields one can tab to;
 - Clear list on an edited list asks first; after it the panel shows no
-  figures;
+  figures, and the empty list says what to do;
 - closing the window with an unsaved list asks first.
 
 Usage: check_accessibility.py CARTFOLIO EXAMPLES_DIR
@@ -80,8 +81,11 @@ def text_of(accessible):
 
 
 def find(root, role, name=None):
+    """The first accessible below `root` with the role (or one of the
+    roles, given a tuple) and the name."""
+    roles = role if isinstance(role, tuple) else (role,)
     for accessible in descendants(root):
-        if accessible.getRoleName() == role and (name is None or accessible.name == name):
+        if accessible.getRoleName() in roles and (name is None or accessible.name == name):
             return accessible
     return None
 
@@ -127,7 +131,8 @@ class Window:
         return None
 
     def figure(self, name):
-        return text_of(find(self.frame(), "text", name))
+        # The summary's figures are labels: read, not typed in.
+        return text_of(find(self.frame(), "label", name))
 
     def source_size(self):
         return self.figure("Source width"), self.figure("Source height")
@@ -229,6 +234,11 @@ def run_checks(program_run):
     key(HOME)
     wait_for("the first picture's size in the panel", lambda: window.source_size() == ("640", "480"))
     print("ok - Home: the panel shows 640x480")
+    for name in ("Source width", "Source height", "Target bit depth"):
+        figure = find(window.frame(), ("label", "text"), name)
+        if figure.getRoleName() != "label" or figure.getState().contains(pyatspi.STATE_FOCUSABLE):
+            raise CheckFailed("%s is a %s one can tab to, not a label" % (name, figure.getRoleName()))
+    print("ok - the figures are labels, no Tab stops")
     key(DOWN)
     wait_for("the second picture's size in the panel", lambda: window.source_size() == ("480", "320"))
     print("ok - Down: the panel shows 480x320")
@@ -257,6 +267,11 @@ def run_checks(program_run):
         window.figure(name) == "" for name in ("Source width", "Source height", "Source bit depth",
                                                "Target width", "Target height", "Target bit depth")))
     print("ok - after Clear the panel shows no figures")
+    hint = wait_for("the empty list to say what to do",
+                    lambda: find(window.frame(), "tree", "Pictures").description)
+    if hint != "Drop pictures here, or use Add files...":
+        raise CheckFailed("the empty list says %r" % hint)
+    print("ok - the empty list says: %s" % hint)
 
     window.focus_list()  # the window had given the keyboard to the question
     key(KEY_Q, control=True)

@@ -287,7 +287,7 @@ class SettingsPanelTest : public QObject {
     QCOMPARE(QStringLiteral("%1x%2").arg(f[3]).arg(f[4]), target);
     QCOMPARE(p.window.model().data(p.window.model().index(0, static_cast<int>(Column::Target))).toString(), target);
     QCOMPARE(p.Shown("preview1010Source").size(), sourceShown);
-    QCOMPARE(p.Find<QLineEdit>("edit1019TargetWidth")->text(), QString::number(f[3]));
+    QCOMPARE(p.Find<QLabel>("edit1019TargetWidth")->text(), QString::number(f[3]));
     QVERIFY(p.window.statusText().startsWith(Q(ReadyText(SourceWords(), 1))));
   }
 

@@ -46,7 +46,7 @@ T* Find(const CMainDlg& window, const char* name) {
   return found;
 }
 
-QString FigureText(const CMainDlg& window, const char* name) { return Find<QLineEdit>(window, name)->text(); }
+QString FigureText(const CMainDlg& window, const char* name) { return Find<QLabel>(window, name)->text(); }
 
 // A window shown on the screen with three pictures of different sizes.
 struct Shown : Fixture {

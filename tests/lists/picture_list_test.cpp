@@ -362,6 +362,29 @@ TEST_F(ListOfFive, MovesCarryTheWholeRow) {
   }
 }
 
+TEST_F(ListOfFive, AReorderTakesOnlyEveryRowOnce) {
+  list.SetSettings(1, Row(20).settings);  // a row waiting to be measured keeps waiting
+  ASSERT_TRUE(list.Reorder({ids[4], ids[1], ids[3], ids[0], ids[2]}));
+  EXPECT_EQ(Qualities(), (std::vector<uint32_t>{50, 20, 40, 10, 30}));
+  EXPECT_EQ(list.Order(), (std::vector<RowId>{ids[4], ids[1], ids[3], ids[0], ids[2]}));
+  EXPECT_EQ(list.NextToMeasure(), 0u);
+  const std::vector<RowId> before = list.Order();
+  const struct {
+    const char* what;
+    std::vector<RowId> order;
+  } refused[] = {
+      {"a row left out", {ids[0], ids[1], ids[2], ids[3]}},
+      {"a row twice", {ids[0], ids[1], ids[2], ids[3], ids[3]}},
+      {"an id not in the list", {ids[0], ids[1], ids[2], ids[3], ids[4] + 100}},
+      {"a row more", {ids[0], ids[1], ids[2], ids[3], ids[4], ids[0]}},
+      {"nothing", {}},
+  };
+  for (const auto& r : refused) {
+    EXPECT_FALSE(list.Reorder(r.order)) << r.what;
+    EXPECT_EQ(list.Order(), before) << r.what;
+  }
+}
+
 TEST_F(ListOfFive, InsertionGoesAfterTheSelectedRowUnlessItIsTheLast) {
   const struct {
     std::optional<size_t> selected;

@@ -132,6 +132,47 @@ std::vector<uint8_t> WithExifOrientation(const std::vector<uint8_t>& jpeg, int o
   return out;
 }
 
+std::vector<uint8_t> WithExifDateTaken(const std::vector<uint8_t>& jpeg, const std::string& original) {
+  std::vector<uint8_t> tiff;
+  const auto put16 = [&tiff](unsigned v) {
+    tiff.push_back(static_cast<uint8_t>(v & 0xFF));
+    tiff.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  const auto put32 = [&](uint32_t v) {
+    put16(v & 0xFFFF);
+    put16(v >> 16);
+  };
+  tiff.push_back('I');
+  tiff.push_back('I');
+  put16(42);
+  put32(8);  // IFD0 follows the header
+  put16(1);  // IFD0: one entry, where the Exif directory is
+  put16(0x8769);
+  put16(4);  // LONG
+  put32(1);
+  put32(8 + 2 + 12 + 4);  // right after IFD0
+  put32(0);
+  put16(1);  // the Exif directory: DateTimeOriginal
+  put16(0x9003);
+  put16(2);  // ASCII
+  put32(20);
+  put32(8 + 2 + 12 + 4 + 2 + 12 + 4);  // its text follows the directory
+  put32(0);
+  for (size_t i = 0; i < 20; ++i) tiff.push_back(i < original.size() ? static_cast<uint8_t>(original[i]) : 0);
+
+  // Byte by byte: GCC 12 warns wrongly about inserting short lists.
+  const size_t length = 2 + 6 + tiff.size();
+  std::vector<uint8_t> out;
+  for (const unsigned b : {0xFFu, 0xD8u, 0xFFu, 0xE1u, static_cast<unsigned>(length >> 8),
+                           static_cast<unsigned>(length & 0xFF), unsigned('E'), unsigned('x'), unsigned('i'),
+                           unsigned('f'), 0u, 0u}) {
+    out.push_back(static_cast<uint8_t>(b));
+  }
+  for (const uint8_t b : tiff) out.push_back(b);
+  for (size_t i = 2; i < jpeg.size(); ++i) out.push_back(jpeg[i]);
+  return out;
+}
+
 namespace {
 
 // Where each marker segment before the first scan starts (at its 0xFF),

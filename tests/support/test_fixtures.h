@@ -55,6 +55,10 @@ std::vector<uint8_t> WithExifOrientation(const std::vector<uint8_t>& jpeg, int o
 // decodes the first copy and warns of extraneous bytes.
 std::vector<uint8_t> WithoutChromaDcTable(std::vector<uint8_t> jpeg);
 std::vector<uint8_t> WithCodedDataTwice(std::vector<uint8_t> jpeg);
+// The JPEG file's bytes with an Exif block in front whose Exif directory
+// holds `original` (19 characters, "YYYY:MM:DD HH:MM:SS") as DateTimeOriginal.
+std::vector<uint8_t> WithExifDateTaken(const std::vector<uint8_t>& jpeg, const std::string& original);
+
 // The JPEG file's bytes with its JFIF segment replaced by an Exif block
 // that gives the resolution: `x` and `y` per `unit` (2 inch, 3 centimetre).
 std::vector<uint8_t> WithExifResolutionOnly(const std::vector<uint8_t>& jpeg, unsigned x, unsigned y, unsigned unit,
