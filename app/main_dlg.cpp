@@ -265,6 +265,7 @@ void CMainDlg::createListView(QWidget* face) {
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setTextElideMode(Qt::ElideMiddle);
+  list_->setIconSize(ListThumbnails::ShownSize());
   list_->header()->setStretchLastSection(false);
   list_->header()->setSectionsMovable(false);
   for (int c = 0; c < kColumnCount; ++c) {

@@ -192,7 +192,7 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
 
   // The list commands' shared steps.
   void startAdding(std::vector<std::string> paths, std::vector<SkippedFile> skipped);
-  void addProbed(const std::string& path, const PictureProbe& probe);
+  void addProbed(const std::string& path, const AddedPicture& added);
   void addingFinished(bool cancelled);
   void reportSkipped(const QString& done, const std::vector<SkippedFile>& skipped);
   void UpdateAddButton();

@@ -8,6 +8,24 @@
 
 namespace cartfolio::app {
 
+namespace {
+
+Result<AddedPicture> Probe(const std::string& path, const PictureAdder::Wants& wants) {
+  if (!wants.measureWith) {
+    Result<PictureProbe> probe = ProbePicture(path, ProbeDepth::HeaderOnly);
+    if (!probe) return probe.error();
+    AddedPicture added;
+    added.probe = *probe;
+    return added;
+  }
+  const DefaultSettings defaults = *wants.measureWith;
+  return ProbeAndMeasure(
+      path, [&](const PictureProbe& probe) { return std::optional(NewEntry(path, probe, defaults).settings); },
+      wants.thumbnailWidth, wants.thumbnailHeight);
+}
+
+}  // namespace
+
 PictureAdder::PictureAdder(QObject* parent) : QObject(parent) {
   connect(&watcher_, &QFutureWatcher<Probed>::finished, this, &PictureAdder::done);
 }
@@ -16,8 +34,9 @@ PictureAdder::PictureAdder(QObject* parent) : QObject(parent) {
 // finishes on its own, and nothing of it is used.
 PictureAdder::~PictureAdder() { cancel_ = true; }
 
-void PictureAdder::start(std::vector<std::string> paths, std::function<bool()> roomLeft) {
+void PictureAdder::start(std::vector<std::string> paths, std::function<bool()> roomLeft, Wants wants) {
   if (running_) return;
+  wants_ = std::move(wants);
   running_ = true;
   cancel_ = false;
   paths_ = std::move(paths);
@@ -29,11 +48,9 @@ void PictureAdder::start(std::vector<std::string> paths, std::function<bool()> r
 
 void PictureAdder::startAhead() {
   const size_t width = WorkWidth();
-  while (probes_.size() < paths_.size() && probes_.size() < nextIndex_ + width) {
+  while (probes_.size() < paths_.size() && probes_.size() < nextIndex_ + 2 * width) {
     const std::string path = paths_[probes_.size()];
-    probes_.push_back(QtConcurrent::run(&WorkerPool(), [path] {
-      return Probed{path, ProbePicture(path, ProbeDepth::Decode)};
-    }));
+    probes_.push_back(QtConcurrent::run(&WorkerPool(), [path, wants = wants_] { return Probed{path, Probe(path, wants)}; }));
   }
 }
 
@@ -57,10 +74,10 @@ void PictureAdder::done() {
   // Its decoded picture is gone already; the slot keeps only the future.
   probes_[nextIndex_] = QFuture<Probed>();
   ++nextIndex_;
-  if (result.probe.ok()) {
-    emit probed(result.path, *result.probe);
+  if (result.added.ok()) {
+    emit probed(result.path, *result.added);
   } else {
-    emit refused(result.path, result.probe.error());
+    emit refused(result.path, result.added.error());
   }
   next();
 }
