@@ -58,6 +58,7 @@ class ConversionQueue : public QObject {
 
   bool idle() const { return idle_; }
   bool measuring() const { return !inFlight_.empty(); }
+  int measuringCount() const { return static_cast<int>(inFlight_.size()); }
   int interval() const { return timer_.interval(); }
   // How many pictures are measured at once: one per core.
   static int Width();

@@ -510,6 +510,7 @@ void CMainDlg::waitForLongCommand() {
 void CMainDlg::setStatus(const QString& text) {
   statusText_ = text;
   push();
+  emit statusShown(text);
 }
 
 void CMainDlg::showStatusNow(const QString& text) {

@@ -146,6 +146,8 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
  signals:
   // A long command (add, list open, build) has ended.
   void longCommandEnded();
+  // The status line has been given a text.
+  void statusShown(const QString& text);
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;

@@ -221,7 +221,9 @@ void CMainDlg::listOpened(const BackgroundListOpen::Outcome& outcome) {
       skipped.push_back({row.path, ReasonFor(row.code), row.reason});
     }
   }
-  queue_.wake();
+  // A list that did not open changed nothing: the summary stands, and the
+  // status line says why until the next thing happens.
+  if (outcome.ok) queue_.wake();
   endLongCommand();
   if (outcome.ok) {
     const size_t opened = model_.list().size();

@@ -1,5 +1,6 @@
 #include "app/picture_adder.h"
 
+#include <QElapsedTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/worker_pool.h"
@@ -47,8 +48,10 @@ void PictureAdder::start(std::vector<std::string> paths, std::function<bool()> r
 }
 
 void PictureAdder::startAhead() {
-  const size_t width = WorkWidth();
-  while (probes_.size() < paths_.size() && probes_.size() < nextIndex_ + 2 * width) {
+  // A probe that reads the headers alone holds next to nothing, and many
+  // done ahead go in together.
+  const size_t ahead = (wants_.measureWith ? 2 : 8) * WorkWidth();
+  while (probes_.size() < paths_.size() && probes_.size() < nextIndex_ + ahead) {
     const std::string path = paths_[probes_.size()];
     probes_.push_back(QtConcurrent::run(&WorkerPool(), [path, wants = wants_] { return Probed{path, Probe(path, wants)}; }));
   }
@@ -69,7 +72,7 @@ void PictureAdder::next() {
   watcher_.setFuture(probes_[nextIndex_]);
 }
 
-void PictureAdder::done() {
+void PictureAdder::take() {
   const Probed result = probes_[nextIndex_].result();
   // Its decoded picture is gone already; the slot keeps only the future.
   probes_[nextIndex_] = QFuture<Probed>();
@@ -78,6 +81,20 @@ void PictureAdder::done() {
     emit probed(result.path, *result.added);
   } else {
     emit refused(result.path, result.added.error());
+  }
+}
+
+void PictureAdder::done() {
+  take();
+  // Files probed meanwhile go in now too, so that the window draws several
+  // new rows at once rather than one at each turn; within a few
+  // milliseconds, so that it still answers at once.
+  constexpr qint64 kBatchMs = 15;
+  QElapsedTimer spent;
+  spent.start();
+  while (!cancel_ && nextIndex_ < probes_.size() && probes_[nextIndex_].isFinished() && !spent.hasExpired(kBatchMs) &&
+         roomLeft_()) {
+    take();
   }
   next();
 }

@@ -68,14 +68,16 @@ class PictureAdder : public QObject {
     Result<AddedPicture> added = MakeError("not probed");
   };
 
-  // Starts probes ahead of the one the batch waits for: up to two per
-  // core, so that no core waits while the batch waits for a slower file.
-  // The pool runs one per core at a time, which bounds the pictures held;
-  // a probe done early keeps only its small result.
+  // Starts probes ahead of the one the batch waits for: up to two per core
+  // when they decode, so that no core waits while the batch waits for a
+  // slower file. The pool runs one per core at a time, which bounds the
+  // pictures held; a probe done early keeps only its small result.
   void startAhead();
   // Waits for the next file in batch order, or ends the batch.
   void next();
   void done();
+  // Hands the next file's probe to the window.
+  void take();
   void end();
 
   std::vector<std::string> paths_;

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -148,6 +149,28 @@ std::optional<double> DjpegSeconds(const std::vector<std::string>& files) {
   return sum;
 }
 
+// The wall time of the same djpeg runs, as many at once as there are
+// cores: the floor as the machine gives it now, other programs' load
+// included (the figure to hold ours against on a busy machine).
+std::optional<double> DjpegSecondsOnEveryCore(const std::vector<std::string>& files, unsigned cores) {
+  std::atomic<size_t> next{0};
+  std::atomic<bool> ok{true};
+  const auto start = std::chrono::steady_clock::now();
+  const auto worker = [&] {
+    for (size_t i = next++; i < files.size(); i = next++) {
+      const cartfolio::bench::ChildRun run = cartfolio::bench::RunChild(
+          {"/usr/bin/djpeg", "-outfile", "/dev/null", files[i]}, [](const std::string&, double) {});
+      if (run.exitCode != 0) ok = false;
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < cores; ++t) threads.emplace_back(worker);
+  worker();
+  for (auto& t : threads) t.join();
+  if (!ok) return std::nullopt;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // What one run of the window printed, and what it took from outside.
 struct WindowRun {
   std::map<std::string, double> figures;
@@ -257,7 +280,7 @@ int main(int argc, char** argv) {
   const std::string self = std::filesystem::canonical("/proc/self/exe");
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
 
-  std::vector<double> floors, fromStart, addToSized, addOff, gaps, rss24;
+  std::vector<double> floors, parallelFloors, fromStart, addToSized, addOff, gaps, rss24;
   bool allOk = true;
   std::string status;
   for (int rep = 1; rep <= reps; ++rep) {
@@ -268,6 +291,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     floors.push_back(*djpeg / cores);
+    if (const std::optional<double> together = DjpegSecondsOnEveryCore(photos, cores)) {
+      parallelFloors.push_back(*together);
+    }
     const WindowRun sized = RunWindowChild(self, "sized", photos);
     const WindowRun off = RunWindowChild(self, "off", photos);
     allOk = allOk && sized.ok && off.ok;
@@ -293,7 +319,10 @@ int main(int argc, char** argv) {
   std::printf("Floor: the sum of %d `djpeg -outfile /dev/null` runs divided by %u cores: %.0f ms "
               "(runs: ", kPhotos, cores, floorMs);
   for (size_t i = 0; i < floors.size(); ++i) std::printf("%s%.0f", i ? ", " : "", floors[i] * 1000);
-  std::printf(")\nLast summary: %s\n\n", status.c_str());
+  std::printf(")\n       the same runs %u at a time took %.0f ms (the floor as this machine gives it now: "
+              "on a quiet machine about the same, on a busy one higher)\n",
+              cores, Median(parallelFloors) * 1000);
+  std::printf("Last summary: %s\n\n", status.c_str());
   std::printf("%-52s %13s %8s %6s %9s  %s\n", "what", "ours", "floor ms", "ratio", "goal", "meets");
   int met = 0, goals = 0;
   Row("start to every row sized and the summary written", Median(fromStart) * 1000, "ms", floorMs, 1.3, true, met,
