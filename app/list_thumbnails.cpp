@@ -52,7 +52,17 @@ QImage ListThumbnails::find(RowId id, const std::string& path) {
 
 void ListThumbnails::put(RowId id, const SmallPicture& small) {
   if (small.empty()) return;
-  QImage image = QImage(small.rgb.data(), small.width, small.height, small.width * 3, QImage::Format_RGB888).copy();
+  // Centred in the whole box, the rest clear: every row's text then starts
+  // at the same place, however the picture is shaped.
+  const QSize box = PixelBox();
+  QImage image(box, QImage::Format_ARGB32);
+  image.fill(0);
+  const int left = std::max(0, (box.width() - small.width) / 2), top = std::max(0, (box.height() - small.height) / 2);
+  for (int y = 0; y < small.height && top + y < box.height(); ++y) {
+    const uint8_t* from = small.rgb.data() + 3 * static_cast<size_t>(y) * static_cast<size_t>(small.width);
+    auto* to = reinterpret_cast<QRgb*>(image.scanLine(top + y)) + left;
+    for (int x = 0; x < small.width && left + x < box.width(); ++x, from += 3) to[x] = qRgb(from[0], from[1], from[2]);
+  }
   image.setDevicePixelRatio(PixelRatio());
   const auto bytes = static_cast<qsizetype>(image.sizeInBytes());
   cache_.insert(id, new QImage(std::move(image)), bytes);

@@ -25,9 +25,9 @@ class ListThumbnails : public QObject {
   Q_OBJECT
 
  public:
-  // The size a thumbnail is shown at in the list (logical pixels): the
-  // screen's 3:2, small enough for a row of text.
-  static QSize ShownSize() { return {30, 20}; }
+  // The room a thumbnail is shown in at the start of a row (logical
+  // pixels), small enough for a row of text.
+  static QSize ShownSize() { return {32, 20}; }
   // The box a thumbnail is made to fit, in the screen's own pixels.
   static QSize PixelBox();
 

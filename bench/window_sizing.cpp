@@ -81,13 +81,6 @@ int RunWindow(int argc, char** argv, bool sizing, const std::vector<QString>& pi
     if (box == nullptr) return 1;
     box->click();
   }
-  if (const char* settle = std::getenv("SETTLE_MS")) {
-    cartfolio::bench::RunEventLoopUntil([&, ms = std::atoi(settle)] {
-      static QElapsedTimer t;
-      if (!t.isValid()) t.start();
-      return t.elapsed() > ms;
-    });
-  }
   QElapsedTimer clock;
   clock.start();
   window.DropPictures(pictures);
@@ -110,14 +103,16 @@ int RunWindow(int argc, char** argv, bool sizing, const std::vector<QString>& pi
 
 // ---- the pictures and the floor ----
 
+// The names and pictures make_bench_pictures gives its JPEGs, so that the
+// folder bench/whole_process.sh makes serves both.
 std::string PhotoPath(const std::string& dir, int i) {
   char name[32];
-  std::snprintf(name, sizeof name, "/photo_%03d.jpg", i);
+  std::snprintf(name, sizeof name, "/photo12mp_%02d.jpg", i);
   return dir + name;
 }
 
-// Different photos (a seed each), made once on every core; a folder made
-// before is used as it is.
+// Different photos (a seed each), made once on every core; those a folder
+// holds already are used as they are.
 bool MakePhotos(const std::string& dir, int count) {
   std::filesystem::create_directories(dir);
   std::atomic<int> next{1};

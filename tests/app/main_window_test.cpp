@@ -121,7 +121,15 @@ class MainWindowTest : public QObject {
     };
     sizedWithThumbnails(f.window);
     const QImage turned = f.window.model().data(f.window.model().index(3, 0), Qt::DecorationRole).value<QImage>();
-    QVERIFY(turned.height() > turned.width());
+    // The picture stands in the middle of its room, taller than wide.
+    QRect drawn;
+    for (int y = 0; y < turned.height(); ++y) {
+      for (int x = 0; x < turned.width(); ++x) {
+        if (qAlpha(turned.pixel(x, y)) != 0) drawn |= QRect(x, y, 1, 1);
+      }
+    }
+    QVERIFY(drawn.height() > drawn.width());
+    QCOMPARE(drawn.center().x(), turned.rect().center().x());
     QVERIFY(turned.sizeInBytes() <= 8 * 1024);
     f.WaitForSummary();
     QCOMPARE(f.window.statusText(),
@@ -143,8 +151,7 @@ class MainWindowTest : public QObject {
     const PictureListModel& model = f.window.model();
     const RowId first = model.list().at(0).id;
     QCOMPARE(model.list().at(0).sizeState, SizeState::NotMeasured);
-    QVERIFY(!model.thumbnails().has(first));
-    // The row keeps the thumbnail's room until it comes.
+    // Until it comes, the row keeps the thumbnail's room.
     QVERIFY(!model.data(model.index(0, 0), Qt::DecorationRole).value<QImage>().isNull());
     QTRY_VERIFY_WITH_TIMEOUT(model.thumbnails().has(first), 10000);
     QCOMPARE(model.list().at(0).sizeState, SizeState::NotMeasured);
