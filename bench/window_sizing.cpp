@@ -14,7 +14,8 @@
 // Each run of the window is a process of its own (this program started
 // again with --child), so that its start-up and its peak memory are the
 // program's own. The figures are medians of N runs (default 3), the floor
-// measured in every run beside them.
+// measured in every run beside them; so are the same djpeg runs one per
+// core at once, which on a busy machine shows what other programs leave.
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -314,8 +315,8 @@ int main(int argc, char** argv) {
   std::printf("Floor: the sum of %d `djpeg -outfile /dev/null` runs divided by %u cores: %.0f ms "
               "(runs: ", kPhotos, cores, floorMs);
   for (size_t i = 0; i < floors.size(); ++i) std::printf("%s%.0f", i ? ", " : "", floors[i] * 1000);
-  std::printf(")\n       the same runs %u at a time took %.0f ms (the floor as this machine gives it now: "
-              "on a quiet machine about the same, on a busy one higher)\n",
+  std::printf(")\nThe same djpeg runs %u at a time took %.0f ms: on a quiet machine about the floor, on a busy "
+              "one more (other programs take cores from both)\n",
               cores, Median(parallelFloors) * 1000);
   std::printf("Last summary: %s\n\n", status.c_str());
   std::printf("%-52s %13s %8s %6s %9s  %s\n", "what", "ours", "floor ms", "ratio", "goal", "meets");
@@ -324,6 +325,11 @@ int main(int argc, char** argv) {
       goals);
   Row("adding to every row sized and the summary written", Median(addToSized) * 1000, "ms", floorMs, 1.3, true, met,
       goals);
+  const double togetherMs = Median(parallelFloors) * 1000;
+  if (togetherMs > 0) {
+    std::printf("%-52s %9.0f %-3s %8.0f %6.2f %9s  %s\n", "  the same against djpeg on every core at once",
+                Median(addToSized) * 1000, "ms", togetherMs, Median(addToSized) * 1000 / togetherMs, "-", "-");
+  }
   Row("adding with \"Size pictures\" off", Median(addOff) * 1000, "ms", floorMs, 0.3, true, met, goals);
   Row("longest event-loop gap, adding and sizing", Median(gaps), "ms", 0, 50, false, met, goals);
   std::printf("%-52s %9.0f %-3s\n", "peak memory with the 24 photos", Median(rss24), "MB");
