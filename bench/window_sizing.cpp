@@ -337,8 +337,10 @@ int main(int argc, char** argv) {
     char what[80];
     std::snprintf(what, sizeof what, "peak memory with %d photos added and sized", listSize);
     Row(what, static_cast<double>(many->maxRssKb) / 1024, "MB", 0, 300, false, met, goals);
-    std::printf("%-52s %9.0f %-3s\n", "  (their adding to every row sized)",
+    std::printf("%-52s %9.0f %-3s\n", "  their adding to every row sized",
                 (many->figures.count("sized") ? many->figures.at("sized") : 0) * 1000, "ms");
+    std::printf("%-52s %9.0f %-3s\n", "  the longest event-loop gap meanwhile",
+                many->figures.count("gap_ms") ? many->figures.at("gap_ms") : 0, "ms");
   }
   std::printf("\nGoals met: %d of %d.%s\n", met, goals, allOk ? "" : "  Some run did not end as it should.");
   return allOk ? 0 : 1;

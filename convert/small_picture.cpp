@@ -119,9 +119,23 @@ class KeepRows : public decode::RowSink {
   int rows = 0;
 };
 
-// The JPEG at `path` decoded reduced, turned upright; nothing when it is
-// no JPEG or does not decode that way (the whole load then says why).
-std::optional<Picture> ReducedJpeg(const std::string& path, int shortSide) {
+// A JPEG decoded reduced, turned upright; nothing when it does not decode
+// that way (the whole load then says why).
+std::optional<Picture> ReducedJpeg(const decode::StreamSource& source, int shortSide) {
+  KeepRows rows;
+  int orientation = 1;
+  try {
+    if (!decode::StreamJpegReduced(source, shortSide, rows, orientation)) return std::nullopt;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (rows.rows != rows.picture.Height()) return std::nullopt;
+  TurnUpright(rows.picture, orientation);
+  return std::move(rows.picture);
+}
+
+// The same for the JPEG at `path`; nothing for any other file.
+std::optional<Picture> ReducedJpegFile(const std::string& path, int shortSide) {
   const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) return std::nullopt;
   struct stat st {};
@@ -131,29 +145,31 @@ std::optional<Picture> ReducedJpeg(const std::string& path, int shortSide) {
   if (std::fseek(file.get(), 0, SEEK_SET) != 0 || !decode::MayStartJpeg(head, got)) return std::nullopt;
   const Result<uint64_t> limit = PictureFileLimit(std::span<const uint8_t>(head, got));
   if (!limit || static_cast<uint64_t>(st.st_size) > *limit) return std::nullopt;
-  KeepRows rows;
-  int orientation = 1;
-  try {
-    if (!decode::StreamJpegReduced(decode::StreamSource{nullptr, 0, file.get()}, shortSide, rows, orientation)) {
-      return std::nullopt;
-    }
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-  if (rows.rows != rows.picture.Height()) return std::nullopt;
-  TurnUpright(rows.picture, orientation);
-  return std::move(rows.picture);
+  return ReducedJpeg(decode::StreamSource{nullptr, 0, file.get()}, shortSide);
 }
+
+// Enough pixels left for the grid to average over.
+int ShortSideFor(int boxWidth, int boxHeight) { return kSamplesPerSide * std::max(boxWidth, boxHeight); }
 
 }  // namespace
 
 Result<SmallPicture> MakeSmallPicture(const std::string& path, int boxWidth, int boxHeight) {
-  // Enough pixels left for the grid to average over.
-  const int shortSide = kSamplesPerSide * std::max(boxWidth, boxHeight);
-  if (std::optional<Picture> reduced = ReducedJpeg(path, shortSide)) {
+  if (std::optional<Picture> reduced = ReducedJpegFile(path, ShortSideFor(boxWidth, boxHeight))) {
     return SmallPictureOf(*reduced, boxWidth, boxHeight);
   }
   const LoadResult loaded = LoadPictureFile(path);
+  if (!loaded.ok()) return loaded.error();
+  return SmallPictureOf(loaded.picture, boxWidth, boxHeight);
+}
+
+Result<SmallPicture> MakeSmallPicture(std::span<const uint8_t> file, int boxWidth, int boxHeight) {
+  if (decode::MayStartJpeg(file.data(), file.size())) {
+    const decode::StreamSource source{file.data(), file.size(), nullptr};
+    if (std::optional<Picture> reduced = ReducedJpeg(source, ShortSideFor(boxWidth, boxHeight))) {
+      return SmallPictureOf(*reduced, boxWidth, boxHeight);
+    }
+  }
+  const LoadResult loaded = LoadPicture(file.data(), file.size());
   if (!loaded.ok()) return loaded.error();
   return SmallPictureOf(loaded.picture, boxWidth, boxHeight);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,5 +58,7 @@ SmallPicture SmallPictureOf(const Picture& picture, int boxWidth, int boxHeight)
 // libjpeg does for a fraction of a full decode; other formats are loaded
 // whole. An error when the file does not load.
 Result<SmallPicture> MakeSmallPicture(const std::string& path, int boxWidth, int boxHeight);
+// The same from a file's bytes in memory.
+Result<SmallPicture> MakeSmallPicture(std::span<const uint8_t> file, int boxWidth, int boxHeight);
 
 }  // namespace cartfolio
