@@ -46,7 +46,10 @@ QImage ListThumbnails::find(RowId id, const std::string& path) {
   if (wanted_.size() > kMaxWanted) wanted_.pop_back();
   // Not at once: this is asked while the list paints, and a row just added
   // gets its thumbnail right after it is inserted.
-  QTimer::singleShot(0, this, &ListThumbnails::startMore);
+  if (!startPosted_) {
+    startPosted_ = true;
+    QTimer::singleShot(0, this, &ListThumbnails::startMore);
+  }
   return {};
 }
 
@@ -77,6 +80,7 @@ void ListThumbnails::clear() {
 }
 
 void ListThumbnails::startMore() {
+  startPosted_ = false;
   const QSize box = PixelBox();
   while (running_ < static_cast<int>(WorkWidth()) && !wanted_.empty()) {
     const Wanted next = std::move(wanted_.front());

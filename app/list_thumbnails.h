@@ -59,6 +59,7 @@ class ListThumbnails : public QObject {
   std::deque<Wanted> wanted_;  // the latest asked for first
   std::set<RowId> making_;
   int running_ = 0;
+  bool startPosted_ = false;
 };
 
 }  // namespace cartfolio::app
