@@ -70,10 +70,10 @@ BackgroundListOpen::~BackgroundListOpen() {
   watcher_.waitForFinished();
 }
 
-void BackgroundListOpen::start(const std::string& path) {
+void BackgroundListOpen::start(const std::string& path, const ListProbeWants& wants) {
   if (running()) return;
   cancel_ = false;
-  watcher_.setFuture(QtConcurrent::run(&WorkerPool(), [this, path] {
+  watcher_.setFuture(QtConcurrent::run(&WorkerPool(), [this, path, wants] {
     Outcome outcome;
     Result<ListFileContents> contents = ReadPictureListFile(path);
     if (!contents) {
@@ -85,7 +85,7 @@ void BackgroundListOpen::start(const std::string& path) {
           this, [this, done, total] { emit progress(static_cast<int>(done), static_cast<int>(total)); },
           Qt::QueuedConnection);
       return !cancel_.load();
-    });
+    }, ProbeDepth::Decode, wants);
     Fill(outcome, loaded, outcome.loaded);
     return outcome;
   }));

@@ -70,8 +70,9 @@ class BackgroundListOpen : public QObject {
   explicit BackgroundListOpen(QObject* parent = nullptr);
   ~BackgroundListOpen() override;
 
-  // Reads and probes the list file on a worker; ignored while one runs.
-  void start(const std::string& path);
+  // Reads and probes the list file on a worker (decoding each picture for
+  // what `wants` asks too); ignored while one runs.
+  void start(const std::string& path, const ListProbeWants& wants = {});
   void cancel() { cancel_ = true; }
   bool running() const { return watcher_.isRunning(); }
 

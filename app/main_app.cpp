@@ -9,6 +9,7 @@
 
 #include "app/icons/app_icons.h"
 #include "app/main_dlg.h"
+#include "app/worker_pool.h"
 #include "app/window_settings.h"
 #include "cartfolio_version.h"
 
@@ -38,6 +39,8 @@ CMainApp::CMainApp(int& argc, char** argv) : QApplication(argc, argv), desktopFo
   setWindowIcon(AppIcon());
   installTranslation(QLocale());
 }
+
+CMainApp::~CMainApp() { WorkerPool().waitForDone(); }
 
 bool CMainApp::installTranslation(const QLocale& locale) {
   removeTranslator(&translator_);

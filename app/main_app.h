@@ -14,6 +14,9 @@ class CMainApp : public QApplication {
 
  public:
   CMainApp(int& argc, char** argv);
+  // Waits for the work the window left running (a preview, a thumbnail):
+  // it may paint, which needs the application still there.
+  ~CMainApp() override;
 
   // Shows the main window, opens what the command line names (a picture
   // list file, or pictures to add), and runs until the window closes.

@@ -378,6 +378,7 @@ void CMainDlg::createListView(QWidget* face) {
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setTextElideMode(Qt::ElideMiddle);
+  list_->setIconSize(ListThumbnails::ShownSize());
   list_->header()->setStretchLastSection(false);
   list_->header()->setSectionsMovable(false);
   // A few rows at least, however small the window.
@@ -668,6 +669,7 @@ void CMainDlg::waitForLongCommand() {
 void CMainDlg::setStatus(const QString& text) {
   statusText_ = text;
   push();
+  emit statusShown(text);
 }
 
 void CMainDlg::showStatusNow(const QString& text) {

@@ -157,6 +157,8 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
  signals:
   // A long command (add, list open, build) has ended.
   void longCommandEnded();
+  // The status line has been given a text.
+  void statusShown(const QString& text);
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -208,7 +210,7 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
 
   // The list commands' shared steps.
   void startAdding(std::vector<std::string> paths, std::vector<SkippedFile> skipped);
-  void addProbed(const std::string& path, const PictureProbe& probe);
+  void addProbed(const std::string& path, const AddedPicture& added);
   void addingFinished(bool cancelled);
   void reportSkipped(const QString& done, const std::vector<SkippedFile>& skipped);
   void UpdateAddButton();

@@ -192,7 +192,15 @@ void CMainDlg::startOpening(const QString& path) {
   openingPath_ = path;
   beginLongCommand(LongCommand::OpeningList);
   showStatusNow(QString::fromStdString(WindowWords().readingList));
-  listOpen_.start(FileSystemPath(path));
+  // As adding: with sizing on, each picture's one decode also sizes its
+  // row and makes its thumbnail.
+  ListProbeWants wants;
+  if (previewInfoEnabled_) {
+    wants.measure = true;
+    wants.thumbnailWidth = ListThumbnails::PixelBox().width();
+    wants.thumbnailHeight = ListThumbnails::PixelBox().height();
+  }
+  listOpen_.start(FileSystemPath(path), wants);
 }
 
 void CMainDlg::listOpened(const BackgroundListOpen::Outcome& outcome) {
@@ -201,6 +209,9 @@ void CMainDlg::listOpened(const BackgroundListOpen::Outcome& outcome) {
     // The old list goes only now that the new one is complete; its undo
     // steps go with it.
     model_.replaceAll(outcome.loaded.entries);
+    for (size_t i = 0; i < outcome.loaded.thumbnails.size() && i < model_.list().size(); ++i) {
+      model_.thumbnails().put(model_.list().at(i).id, outcome.loaded.thumbnails[i]);
+    }
     defaults_ = outcome.loaded.defaults;
     romOptions_.title = outcome.loaded.title;
     undoStack_.clear();
@@ -210,7 +221,9 @@ void CMainDlg::listOpened(const BackgroundListOpen::Outcome& outcome) {
       skipped.push_back({row.path, ReasonFor(row.code), row.reason});
     }
   }
-  queue_.wake();
+  // A list that did not open changed nothing: the summary stands, and the
+  // status line says why until the next thing happens.
+  if (outcome.ok) queue_.wake();
   endLongCommand();
   if (outcome.ok) {
     const size_t opened = model_.list().size();

@@ -55,15 +55,27 @@ void CMainDlg::startAdding(std::vector<std::string> paths, std::vector<SkippedFi
   // else at the end; the current row stays where it is until it ends.
   batchIndex_ = InsertionIndex(model_.list(), selectionMark(), insertMode_);
   beginLongCommand(LongCommand::Adding);
-  adder_.start(std::move(paths), [this] { return !model_.list().full(); });
+  // With sizing on, each picture's one decode also sizes it (with the
+  // settings its row gets) and makes its thumbnail; with sizing off only
+  // its headers are read, and the thumbnails follow as the rows are shown.
+  PictureAdder::Wants wants;
+  if (previewInfoEnabled_) {
+    wants.measureWith = defaults_;
+    wants.thumbnailWidth = ListThumbnails::PixelBox().width();
+    wants.thumbnailHeight = ListThumbnails::PixelBox().height();
+  }
+  adder_.start(std::move(paths), [this] { return !model_.list().full(); }, std::move(wants));
 }
 
-void CMainDlg::addProbed(const std::string& path, const PictureProbe& probe) {
+void CMainDlg::addProbed(const std::string& path, const AddedPicture& added) {
   const size_t at = std::min(batchIndex_, model_.list().size());
   const size_t before = model_.list().size();
+  PictureEntry entry = NewEntry(path, added.probe, defaults_);
+  TakeMeasurement(entry, added);
   // Rows of one batch merge into one undo step.
-  undoStack_.push(new InsertRowsEdit(*this, addBatch_, at, NewEntry(path, probe, defaults_)));
+  undoStack_.push(new InsertRowsEdit(*this, addBatch_, at, std::move(entry)));
   if (model_.list().size() > before) {
+    model_.thumbnails().put(model_.list().at(at).id, added.thumbnail);
     ++batchAdded_;
     batchIndex_ = at + 1;
   }

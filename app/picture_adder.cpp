@@ -1,5 +1,6 @@
 #include "app/picture_adder.h"
 
+#include <QElapsedTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/worker_pool.h"
@@ -7,6 +8,24 @@
 #include "lists/picture_probe.h"
 
 namespace cartfolio::app {
+
+namespace {
+
+Result<AddedPicture> Probe(const std::string& path, const PictureAdder::Wants& wants) {
+  if (!wants.measureWith) {
+    Result<PictureProbe> probe = ProbePicture(path, ProbeDepth::HeaderOnly);
+    if (!probe) return probe.error();
+    AddedPicture added;
+    added.probe = *probe;
+    return added;
+  }
+  const DefaultSettings defaults = *wants.measureWith;
+  return ProbeAndMeasure(
+      path, [&](const PictureProbe& probe) { return std::optional(NewEntry(path, probe, defaults).settings); },
+      wants.thumbnailWidth, wants.thumbnailHeight);
+}
+
+}  // namespace
 
 PictureAdder::PictureAdder(QObject* parent) : QObject(parent) {
   connect(&watcher_, &QFutureWatcher<Probed>::finished, this, &PictureAdder::done);
@@ -16,8 +35,9 @@ PictureAdder::PictureAdder(QObject* parent) : QObject(parent) {
 // finishes on its own, and nothing of it is used.
 PictureAdder::~PictureAdder() { cancel_ = true; }
 
-void PictureAdder::start(std::vector<std::string> paths, std::function<bool()> roomLeft) {
+void PictureAdder::start(std::vector<std::string> paths, std::function<bool()> roomLeft, Wants wants) {
   if (running_) return;
+  wants_ = std::move(wants);
   running_ = true;
   cancel_ = false;
   paths_ = std::move(paths);
@@ -28,12 +48,12 @@ void PictureAdder::start(std::vector<std::string> paths, std::function<bool()> r
 }
 
 void PictureAdder::startAhead() {
-  const size_t width = WorkWidth();
-  while (probes_.size() < paths_.size() && probes_.size() < nextIndex_ + width) {
+  // A probe that reads the headers alone holds next to nothing, and many
+  // done ahead go in together.
+  const size_t ahead = (wants_.measureWith ? 2 : 8) * WorkWidth();
+  while (probes_.size() < paths_.size() && probes_.size() < nextIndex_ + ahead) {
     const std::string path = paths_[probes_.size()];
-    probes_.push_back(QtConcurrent::run(&WorkerPool(), [path] {
-      return Probed{path, ProbePicture(path, ProbeDepth::Decode)};
-    }));
+    probes_.push_back(QtConcurrent::run(&WorkerPool(), [path, wants = wants_] { return Probed{path, Probe(path, wants)}; }));
   }
 }
 
@@ -52,15 +72,29 @@ void PictureAdder::next() {
   watcher_.setFuture(probes_[nextIndex_]);
 }
 
-void PictureAdder::done() {
+void PictureAdder::take() {
   const Probed result = probes_[nextIndex_].result();
   // Its decoded picture is gone already; the slot keeps only the future.
   probes_[nextIndex_] = QFuture<Probed>();
   ++nextIndex_;
-  if (result.probe.ok()) {
-    emit probed(result.path, *result.probe);
+  if (result.added.ok()) {
+    emit probed(result.path, *result.added);
   } else {
-    emit refused(result.path, result.probe.error());
+    emit refused(result.path, result.added.error());
+  }
+}
+
+void PictureAdder::done() {
+  take();
+  // Files probed meanwhile go in now too, so that the window draws several
+  // new rows at once rather than one at each turn; within a few
+  // milliseconds, so that it still answers at once.
+  constexpr qint64 kBatchMs = 15;
+  QElapsedTimer spent;
+  spent.start();
+  while (!cancel_ && nextIndex_ < probes_.size() && probes_[nextIndex_].isFinished() && !spent.hasExpired(kBatchMs) &&
+         roomLeft_()) {
+    take();
   }
   next();
 }

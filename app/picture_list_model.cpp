@@ -9,8 +9,28 @@
 
 namespace cartfolio::app {
 
+namespace {
+
+const QImage& BlankThumbnail() {
+  static const QImage blank = [] {
+    QImage image(ListThumbnails::ShownSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+  }();
+  return blank;
+}
+
+}  // namespace
+
 PictureListModel::PictureListModel(const Words& words, QObject* parent)
-    : QAbstractTableModel(parent), words_(words) {}
+    : QAbstractTableModel(parent), words_(words), thumbnails_(std::make_unique<ListThumbnails>()) {
+  connect(thumbnails_.get(), &ListThumbnails::ready, this, [this](RowId id) {
+    if (const std::optional<size_t> index = list_.IndexOf(id)) {
+      const QModelIndex cell = this->index(static_cast<int>(*index), 0);
+      emit dataChanged(cell, cell, {Qt::DecorationRole});
+    }
+  });
+}
 
 int PictureListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(list_.size());
@@ -19,8 +39,15 @@ int PictureListModel::rowCount(const QModelIndex& parent) const {
 int PictureListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
 
 QVariant PictureListModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || static_cast<size_t>(index.row()) >= list_.size()) return {};
+  if (!index.isValid() || static_cast<size_t>(index.row()) >= list_.size()) return {};
   const PictureEntry& row = list_.at(static_cast<size_t>(index.row()));
+  if (role == Qt::DecorationRole && index.column() == 0) {
+    // Asked for as the row is painted: one not made yet is made now. Until
+    // it comes, the row keeps its room, so that the texts stay in line.
+    const QImage thumbnail = thumbnails_->find(row.id, row.path);
+    return thumbnail.isNull() ? QVariant(BlankThumbnail()) : QVariant(thumbnail);
+  }
+  if (role != Qt::DisplayRole) return {};
   return QString::fromStdString(ColumnText(row, static_cast<Column>(index.column()), words_));
 }
 

@@ -1,13 +1,17 @@
 // The picture list as the list view shows it: the core's PictureList with
 // every change wrapped in Qt's row notifications, the seven columns formatted
-// by the front end, and results of work done elsewhere applied by row id.
+// by the front end with a small thumbnail at the start of each row, and
+// results of work done elsewhere applied by row id.
 // Lives on the window's thread, like the list it owns.
 #pragma once
 
 #include <QAbstractTableModel>
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+#include "app/list_thumbnails.h"
 
 #include "lists/picture_list.h"
 
@@ -54,12 +58,16 @@ class PictureListModel : public QAbstractTableModel {
   // A measuring made elsewhere; false when it was dropped (row gone or
   // settings changed since).
   bool applyMeasurement(RowId id, const PictureSettings& measuredWith, const Result<int64_t>& romSize);
+  // The rows' thumbnails (the first column's decoration).
+  ListThumbnails& thumbnails() { return *thumbnails_; }
+  const ListThumbnails& thumbnails() const { return *thumbnails_; }
 
  private:
   void rowChanged(size_t index);
 
   PictureList list_;
   const Words& words_;
+  std::unique_ptr<ListThumbnails> thumbnails_;
 };
 
 }  // namespace cartfolio::app

@@ -11,6 +11,8 @@
 #   sizes of each of 24 mixed pictures (JPEG, PNG, GIF, BMP; crop, rotate
 #   and resize modes on some) against its own format's floor              goal <= 1.5x
 #   vipsthumbnail -s 240x160, the user's alternative, beside the JPEG line
+#   the window started with the 24 JPEGs, until every row is sized, against
+#   the same djpeg floor (when the build has the window: build/bin/window_sizing)
 #
 # Every figure is the median of interleaved runs of whole processes, started
 # from the shell as a user starts them: process start, library loading and
@@ -297,6 +299,20 @@ else
   echo "Mixed pictures: none could be held against its floor."
 fi
 echo "Goals met: $goals_met of $goals_total."
+
+# The desktop program's window on the same JPEGs, when the build has it: how
+# soon every row is sized against the same djpeg floor, measured in its own
+# runs (its peak memory with 200 photos: build/bin/window_sizing alone).
+echo
+if [ -x "$bin/window_sizing" ] && [ "$jpeg_count" -ge 24 ]; then
+  say "measuring the window: $reps runs"
+  if ! "$bin/window_sizing" --reps "$reps" --list 0 --pictures "$pictures" >"$work/window.out" 2>"$work/window.log"; then
+    { echo "window_sizing did not end as it should:"; tail -n 5 "$work/window.log"; } >>"$errors"
+  fi
+  sed -n '/^The window/,$p' "$work/window.out"
+else
+  echo "The window: not measured (build/bin/window_sizing needs a build with the window, and 24 JPEGs)."
+fi
 if [ -s "$errors" ]; then
   echo
   echo "Messages from the runs (last 20 lines):"

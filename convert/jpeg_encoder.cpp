@@ -127,6 +127,11 @@ Result<JpegStreams> EncodeConvertedPair(Picture source, const PictureSettings& s
   return EncodeBoth(std::move(source), settings, wanted);
 }
 
+Result<JpegStreams> EncodeConvertedStreams(Picture converted, const PictureSettings& settings, WantedStreams wanted) {
+  if (!converted.IsValid()) return MakeError("the picture is empty", ErrorCode::InvalidInput);
+  return EncodeBoth(std::move(converted), settings, wanted);
+}
+
 Result<JpegStreams> MakePictureAndThumbnailJpeg(const std::string& sourcePath, const PictureSettings& settings,
                                                 WantedStreams wanted) {
   Result<Picture> converted = ConvertFile(sourcePath, settings);

@@ -49,5 +49,8 @@ Result<JpegStreams> MakePictureAndThumbnailJpeg(const std::string& sourcePath, c
 // Same, from an already loaded picture (consumed).
 Result<JpegStreams> EncodeConvertedPair(Picture source, const PictureSettings& settings,
                                         WantedStreams wanted = WantedStreams::PictureAndThumbnail);
+// Same, from a picture already converted with `settings` (consumed).
+Result<JpegStreams> EncodeConvertedStreams(Picture converted, const PictureSettings& settings,
+                                           WantedStreams wanted = WantedStreams::PictureAndThumbnail);
 
 }  // namespace cartfolio

@@ -12,6 +12,7 @@
 
 #include "convert/area_resample.h"
 #include "convert/conversion_steps.h"
+#include "convert/convert_picture.h"
 #include "convert/decode/decoders.h"
 #include "convert/picture_loader.h"
 #include "convert/whole_file.h"
@@ -215,5 +216,103 @@ std::optional<Picture> ConvertStreamedFile(const std::string& path, const Pictur
   return Stream(kind, decode::StreamSource{nullptr, 0, file.get()}, settings, forceScreenFrame);
 }
 
+namespace {
+
+// One decode's rows to everyone who wants them: counted (the decode must
+// reach its last row), shrunk into the converted picture, sampled into the
+// small one. A conversion the shrink does not reproduce stops the decode
+// at once, and the picture is loaded instead.
+class OneDecodeSink : public decode::RowSink {
+ public:
+  OneDecodeSink(const std::optional<PictureSettings>& convertWith, int smallWidth, int smallHeight)
+      : small_(smallWidth, smallHeight), wantsSmall_(smallWidth > 0 && smallHeight > 0) {
+    if (convertWith) shrink_.emplace(*convertWith, false);
+  }
+
+  bool Start(int width, int height) override {
+    if (shrink_ && !shrink_->Start(width, height)) return false;
+    if (wantsSmall_) small_.Start(width, height);
+    return count_.Start(width, height);
+  }
+  void Row(int fromTop, const uint8_t* bgr) override {
+    count_.Row(fromTop, bgr);
+    if (shrink_) shrink_->Row(fromTop, bgr);
+    if (wantsSmall_ && small_.Wants(fromTop)) small_.Row(fromTop, bgr);
+  }
+
+  const CountingSink& Count() const { return count_; }
+  std::optional<ShrinkSink>& Shrink() { return shrink_; }
+  SmallPicture Small() const { return wantsSmall_ ? small_.Finish() : SmallPicture{}; }
+
+ private:
+  CountingSink count_;
+  std::optional<ShrinkSink> shrink_;
+  SmallPictureSampler small_;
+  bool wantsSmall_;
+};
+
+// Where the headers of nearly every JPEG, PNG and GIF lie.
+constexpr size_t kHeaderBytes = 256 * 1024;
+
+// The streamed way; nothing when it does not apply or stops, or when the
+// headers do not say what the decode found (the load then decides).
+std::optional<OneDecode> DecodeOnceStreamed(const std::string& path, const OneDecodeWants& wants) {
+  Kind kind = Kind::Other;
+  const std::unique_ptr<std::FILE, FileCloser> file = OpenForStreaming(path, kind);
+  if (!file || kind == Kind::Other) return std::nullopt;
+  // A bitmap's rows sit at offsets its header gives: it is read whole.
+  std::vector<uint8_t> bytes;
+  decode::StreamSource source{nullptr, 0, file.get()};
+  std::optional<PictureHeader> header;
+  if (kind == Kind::Bmp) {
+    Result<std::vector<uint8_t>> read = ReadPictureFile(path);
+    if (!read) return std::nullopt;
+    bytes = std::move(*read);
+    source = decode::StreamSource{bytes.data(), bytes.size(), nullptr};
+    header = ReadHeadersOnly(bytes.data(), bytes.size());
+  } else if (const Result<std::vector<uint8_t>> front = ReadFileFront(path, kHeaderBytes, FileKind::RegularOrStream)) {
+    header = ReadHeadersOnly(front->data(), front->size());
+  }
+  if (!header) return std::nullopt;
+
+  OneDecode decoded;
+  decoded.header = *header;
+  if (wants.convertWith) decoded.convertedWith = wants.convertWith(*header);
+  OneDecodeSink sink(decoded.convertedWith, wants.smallWidth, wants.smallHeight);
+  Picture resolution = Picture::CreateTrueColor(1, 1);
+  if (!StreamRows(kind, source, sink, resolution) || !sink.Count().Complete()) return std::nullopt;
+  const StreamedSize size = sink.Count().Size();
+  if (header->width != size.width || header->height != size.height) return std::nullopt;
+
+  if (std::optional<ShrinkSink>& shrink = sink.Shrink()) {
+    Picture picture = shrink->Finish();
+    picture.SetDpi(resolution.DpiX(), resolution.DpiY());
+    CutToFrame(picture, shrink->Frame());
+    ApplyFinishingSteps(picture, *decoded.convertedWith);
+    decoded.converted = std::move(picture);
+  }
+  decoded.small = sink.Small();
+  return decoded;
+}
+
+}  // namespace
+
+Result<OneDecode> DecodeOnce(const std::string& path, const OneDecodeWants& wants) {
+  if (std::optional<OneDecode> streamed = DecodeOnceStreamed(path, wants)) return std::move(*streamed);
+  LoadResult loaded = LoadPictureFile(path);
+  if (!loaded.ok()) return loaded.error();
+  OneDecode decoded;
+  decoded.header = PictureHeader{loaded.format, loaded.picture.Width(), loaded.picture.Height(), loaded.jpeg,
+                                 loaded.orientation};
+  if (wants.smallWidth > 0 && wants.smallHeight > 0) {
+    decoded.small = SmallPictureOf(loaded.picture, wants.smallWidth, wants.smallHeight);
+  }
+  if (wants.convertWith) decoded.convertedWith = wants.convertWith(decoded.header);
+  if (decoded.convertedWith) {
+    ConvertPicture(loaded.picture, *decoded.convertedWith, false);
+    decoded.converted = std::move(loaded.picture);
+  }
+  return decoded;
+}
 
 }  // namespace cartfolio

@@ -6,11 +6,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "convert/picture.h"
+#include "convert/picture_loader.h"
 #include "convert/picture_settings.h"
+#include "convert/result.h"
+#include "convert/small_picture.h"
 
 namespace cartfolio {
 
@@ -39,5 +43,26 @@ struct StreamedSize {
   int width = 0, height = 0;
 };
 std::optional<StreamedSize> DecodeStreamedFile(const std::string& path);
+
+// One decode of a picture file for everything that needs its pixels when
+// it joins a list: that it decodes to its end, its headers, the picture
+// converted with some settings, and a small picture of it. A JPEG, PNG,
+// GIF or uncompressed BMP that streams (see above) is decoded row by row
+// into all of them at once, nothing of it held; any other file is loaded
+// once and each is made from the loaded picture.
+struct OneDecodeWants {
+  // The settings to convert with, chosen from what the headers say (the
+  // size upright decides some); none: no converted picture.
+  std::function<std::optional<PictureSettings>(const PictureHeader&)> convertWith;
+  int smallWidth = 0, smallHeight = 0;  // a small picture fitted into this box, when not 0
+};
+struct OneDecode {
+  PictureHeader header;                       // as ReadPictureHeader gives it: the size upright
+  std::optional<PictureSettings> convertedWith;
+  std::optional<Picture> converted;           // as ConvertPicture makes it (forceScreenFrame off)
+  SmallPicture small;
+};
+// An error, with the loader's code and reason, when the file does not load.
+Result<OneDecode> DecodeOnce(const std::string& path, const OneDecodeWants& wants);
 
 }  // namespace cartfolio

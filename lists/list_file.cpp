@@ -7,6 +7,7 @@
 #include <span>
 
 #include "convert/atomic_file.h"
+#include "convert/ordered_work.h"
 #include "convert/same_file.h"
 #include "convert/whole_file.h"
 #include "lists/gb18030.h"
@@ -205,7 +206,7 @@ Result<ListFileContents> ReadPictureListFile(const std::string& path) {
 }
 
 Result<LoadedList> ProbeListFile(const ListFileContents& contents, const ListProgressFn& progress,
-                                 ProbeDepth depth) {
+                                 ProbeDepth depth, const ListProbeWants& wants) {
   LoadedList loaded;
   loaded.defaults = contents.defaults;
   loaded.title = contents.title;
@@ -213,46 +214,85 @@ Result<LoadedList> ProbeListFile(const ListFileContents& contents, const ListPro
   if (contents.cutAtReadLimit && static_cast<size_t>(contents.announcedRows) > total) {
     loaded.rowsPastReadLimit = static_cast<size_t>(contents.announcedRows) - total;
   }
-  for (size_t i = 0; i < total; ++i) {
+  // The pictures are probed on every core; their rows are taken in the
+  // file's order, so that what is skipped, refused or cut at the row limit
+  // is what reading them one by one gives.
+  const auto probe = [&](size_t i) -> Result<AddedPicture> {
     const ListFileContents::Line& line = contents.lines[i];
-    if (loaded.entries.size() >= kMaxListRows) {
-      loaded.stoppedAtLimit = true;
-      break;
+    if (line.cutShort || !line.pathDecoded) return MakeError("not probed");
+    if (depth == ProbeDepth::HeaderOnly) {
+      Result<PictureProbe> header = ProbePicture(line.path, depth);
+      if (!header) return header.error();
+      AddedPicture added;
+      added.probe = *header;
+      return added;
     }
-    if (progress && !progress(i, total)) return MakeError("the list was not opened", ErrorCode::Cancelled);
-    if (line.cutShort) {
-      loaded.skipped.push_back({line.path,
-                                "line " + std::to_string(line.number) + " is cut short: only the first " +
-                                    std::to_string(kListFileReadLimit) + " bytes of a list are read",
-                                ErrorCode::TooLarge});
-      continue;
+    SettingsForProbe settingsFor;
+    if (wants.measure) {
+      // The row's own settings, as it will be loaded below; a row whose
+      // numbers do not read is not measured (it refuses the list anyway).
+      settingsFor = [&](const PictureProbe& probed) -> std::optional<PictureSettings> {
+        PictureEntry entry = NewEntry(line.path, probed, contents.defaults);
+        if (!ReadRowFields(line.fields, contents.encoding, line.number, entry, nullptr)) return std::nullopt;
+        return entry.settings;
+      };
     }
-    if (!line.pathDecoded) {
-      loaded.skipped.push_back({line.path,
-                                contents.encoding == ListEncoding::Utf8
-                                    ? "the path is not UTF-8 text"
-                                    : "the path is not GB18030 text, nor is the list UTF-8 throughout",
-                                ErrorCode::Unreadable});
-      continue;
-    }
-    Result<PictureProbe> probe = ProbePicture(line.path, depth);
-    if (!probe) {
-      loaded.skipped.push_back({line.path, probe.message(), probe.code()});
-      continue;
-    }
-    PictureEntry entry = NewEntry(line.path, *probe, loaded.defaults);
-    // A number out of range refuses the whole list: loading the row
-    // without it would give settings the file does not hold.
-    int fields = 0;
-    if (Status read = ReadRowFields(line.fields, contents.encoding, line.number, entry, &fields); !read) {
-      return read.error();
-    }
-    // A short line is loaded (its path names a picture, and what it leaves
-    // out has the list's defaults, as a list written by hand means it), but
-    // not without a word: the line may as well have been cut.
-    if (fields < kRowFieldCount) loaded.shortRows.push_back({line.number, fields, line.path});
-    loaded.entries.push_back(std::move(entry));
-  }
+    return ProbeAndMeasure(line.path, settingsFor, wants.thumbnailWidth, wants.thumbnailHeight);
+  };
+  bool cancelled = false;
+  std::optional<Error> refused;
+  RunInOrder(
+      total, WorkWidth(),
+      [&](size_t i) {
+        cancelled = progress && !progress(i, total);
+        return !cancelled;
+      },
+      probe,
+      [&](size_t i, Result<AddedPicture> probed) {
+        const ListFileContents::Line& line = contents.lines[i];
+        if (loaded.entries.size() >= kMaxListRows) {
+          loaded.stoppedAtLimit = true;
+          return false;
+        }
+        if (line.cutShort) {
+          loaded.skipped.push_back({line.path,
+                                    "line " + std::to_string(line.number) + " is cut short: only the first " +
+                                        std::to_string(kListFileReadLimit) + " bytes of a list are read",
+                                    ErrorCode::TooLarge});
+          return true;
+        }
+        if (!line.pathDecoded) {
+          loaded.skipped.push_back({line.path,
+                                    contents.encoding == ListEncoding::Utf8
+                                        ? "the path is not UTF-8 text"
+                                        : "the path is not GB18030 text, nor is the list UTF-8 throughout",
+                                    ErrorCode::Unreadable});
+          return true;
+        }
+        if (!probed) {
+          loaded.skipped.push_back({line.path, probed.message(), probed.code()});
+          return true;
+        }
+        PictureEntry entry = NewEntry(line.path, probed->probe, loaded.defaults);
+        // A number out of range refuses the whole list: loading the row
+        // without it would give settings the file does not hold.
+        int fields = 0;
+        if (Status read = ReadRowFields(line.fields, contents.encoding, line.number, entry, &fields); !read) {
+          refused = read.error();
+          return false;
+        }
+        // A short line is loaded (its path names a picture, and what it
+        // leaves out has the list's defaults, as a list written by hand
+        // means it), but not without a word: the line may as well have
+        // been cut.
+        if (fields < kRowFieldCount) loaded.shortRows.push_back({line.number, fields, line.path});
+        TakeMeasurement(entry, *probed);
+        loaded.entries.push_back(std::move(entry));
+        loaded.thumbnails.push_back(std::move(probed->thumbnail));
+        return true;
+      });
+  if (refused) return *refused;
+  if (cancelled) return MakeError("the list was not opened", ErrorCode::Cancelled);
   return loaded;
 }
 

@@ -97,14 +97,25 @@ struct LoadedList {
     std::string path;
   };
   std::vector<ShortRow> shortRows;
+  // A small picture of each entry's picture, in the same order (an empty
+  // one where none was asked for).
+  std::vector<SmallPicture> thumbnails;
+};
+
+// What a list's pictures are decoded for besides the probe (see
+// ProbeAndMeasure): each row's ROM size with its own settings, and a small
+// picture fitting the thumbnail box. Only with ProbeDepth::Decode.
+struct ListProbeWants {
+  bool measure = false;
+  int thumbnailWidth = 0, thumbnailHeight = 0;
 };
 
 // Called before each picture with how many are done and how many the file
 // names; returning false cancels.
 using ListProgressFn = std::function<bool(size_t done, size_t total)>;
 
-// Probes every picture the file names (pure work: touches no list, may run
-// on any thread). A picture that does not load is skipped; the rows that
+// Probes every picture the file names, one per core at a time (pure work:
+// touches no list, may run on any thread). A picture that does not load is skipped; the rows that
 // load keep their own saved settings, those of a short line the defaults
 // for what it leaves out (listed in shortRows); reading stops at the row
 // limit. A
@@ -117,7 +128,7 @@ using ListProgressFn = std::function<bool(size_t done, size_t total)>;
 // ErrorCode::Cancelled when `progress` asked to stop. `depth` as for
 // ProbePicture.
 Result<LoadedList> ProbeListFile(const ListFileContents& contents, const ListProgressFn& progress = {},
-                                 ProbeDepth depth = ProbeDepth::Decode);
+                                 ProbeDepth depth = ProbeDepth::Decode, const ListProbeWants& wants = {});
 
 // The file's bytes; an error when a path or the title cannot be written
 // into a list file and read back the same. GB18030 unless asked otherwise,

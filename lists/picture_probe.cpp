@@ -12,6 +12,7 @@
 #include "convert/streamed_conversion.h"
 #include "convert/whole_file.h"
 #include "jpeg_decoder.h"
+#include "lists/size_figures.h"
 #include "rom/album_layout.h"
 
 namespace cartfolio {
@@ -88,26 +89,8 @@ Result<PictureHeader> HeaderFromHeaders(const std::string& path) {
   return ReadPictureHeader(bytes->data(), bytes->size());
 }
 
-Result<PictureHeader> HeaderFromDecoding(const std::string& path) {
-  // A JPEG, PNG or GIF is decoded row by row as the conversion streams it,
-  // with nothing of the picture held; the headers then give the rest. A
-  // picture to be turned upright does not stream, and is loaded and turned.
-  if (const std::optional<StreamedSize> streamed = DecodeStreamedFile(path)) {
-    const Result<std::vector<uint8_t>> front = ReadFileFront(path, kHeaderBytes, FileKind::RegularOrStream);
-    if (front) {
-      const std::optional<PictureHeader> header = ReadHeadersOnly(front->data(), front->size());
-      if (header && header->width == streamed->width && header->height == streamed->height) return *header;
-    }
-  }
-  const LoadResult loaded = LoadPictureFile(path);
-  if (!loaded.ok()) return loaded.error();
-  return PictureHeader{loaded.format, loaded.picture.Width(), loaded.picture.Height(), loaded.jpeg,
-                       loaded.orientation};
-}
-
-}  // namespace
-
-Result<PictureProbe> ProbePicture(const std::string& path, ProbeDepth depth) {
+// The length of a regular file; an error for what is none.
+Result<uint64_t> RegularFileSize(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     const ErrorCode code = errno == ENOENT ? ErrorCode::NotFound : ErrorCode::Unreadable;
@@ -116,19 +99,73 @@ Result<PictureProbe> ProbePicture(const std::string& path, ProbeDepth depth) {
   if (!S_ISREG(st.st_mode)) {
     return MakeError(S_ISDIR(st.st_mode) ? "is a folder" : "is not a regular file", ErrorCode::Unreadable);
   }
-  const Result<PictureHeader> read =
-      depth == ProbeDepth::HeaderOnly ? HeaderFromHeaders(path) : HeaderFromDecoding(path);
-  if (!read) return read.error();
-  const PictureHeader& header = *read;
+  return static_cast<uint64_t>(st.st_size);
+}
+
+PictureProbe ProbeOf(uint64_t fileSize, const PictureHeader& header) {
   PictureProbe probe;
-  probe.fileSize = static_cast<uint64_t>(st.st_size);
+  probe.fileSize = fileSize;
   probe.width = header.width;
   probe.height = header.height;
   probe.format = header.format;
-  const Result<bool> unchanged = StoresFileUnchanged(path, header);
+  return probe;
+}
+
+}  // namespace
+
+Result<PictureProbe> ProbePicture(const std::string& path, ProbeDepth depth) {
+  if (depth == ProbeDepth::Decode) {
+    Result<AddedPicture> added = ProbeAndMeasure(path, {});
+    if (!added) return added.error();
+    return added->probe;
+  }
+  const Result<uint64_t> fileSize = RegularFileSize(path);
+  if (!fileSize) return fileSize.error();
+  const Result<PictureHeader> header = HeaderFromHeaders(path);
+  if (!header) return header.error();
+  PictureProbe probe = ProbeOf(*fileSize, *header);
+  const Result<bool> unchanged = StoresFileUnchanged(path, *header);
   if (!unchanged) return unchanged.error();
   probe.storeUnchanged = *unchanged;
   return probe;
+}
+
+Result<AddedPicture> ProbeAndMeasure(const std::string& path, const SettingsForProbe& settingsFor, int thumbnailWidth,
+                                     int thumbnailHeight) {
+  const Result<uint64_t> fileSize = RegularFileSize(path);
+  if (!fileSize) return fileSize.error();
+  OneDecodeWants wants;
+  if (settingsFor) {
+    wants.convertWith = [&](const PictureHeader& header) { return settingsFor(ProbeOf(*fileSize, header)); };
+  }
+  wants.smallWidth = thumbnailWidth;
+  wants.smallHeight = thumbnailHeight;
+  Result<OneDecode> decoded = DecodeOnce(path, wants);
+  if (!decoded) return decoded.error();
+  AddedPicture added;
+  added.probe = ProbeOf(*fileSize, decoded->header);
+  const Result<bool> unchanged = StoresFileUnchanged(path, decoded->header);
+  if (!unchanged) return unchanged.error();
+  added.probe.storeUnchanged = *unchanged;
+  added.thumbnail = std::move(decoded->small);
+  if (decoded->converted) {
+    const Result<int64_t> size = MeasureConverted(std::move(*decoded->converted), *decoded->convertedWith,
+                                                  added.probe.storeUnchanged, added.probe.fileSize);
+    // A picture that decodes but does not encode is left for the queue,
+    // which says so on its row.
+    if (size) {
+      added.measuredWith = decoded->convertedWith;
+      added.romSize = *size;
+    }
+  }
+  return added;
+}
+
+bool TakeMeasurement(PictureEntry& entry, const AddedPicture& added) {
+  if (!added.measuredWith || !(*added.measuredWith == entry.settings)) return false;
+  entry.sizeState = SizeState::Measured;
+  entry.romSize = added.romSize;
+  return true;
 }
 
 }  // namespace cartfolio

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "convert/picture_loader.h"
 #include "convert/result.h"
+#include "convert/small_picture.h"
 #include "lists/picture_list.h"
 
 namespace cartfolio {
@@ -39,5 +42,31 @@ enum class ProbeDepth {
 // callers that convert every picture anyway (sizing and building from the
 // command line): each picture is then decoded once, not twice.
 Result<PictureProbe> ProbePicture(const std::string& path, ProbeDepth depth = ProbeDepth::Decode);
+
+// What adding a picture learns from its one decode: the probe, and when
+// asked for, its bytes in the ROM and a small picture of it for the list.
+struct AddedPicture {
+  PictureProbe probe;
+  // The settings the ROM size was measured with; none when it was not.
+  std::optional<PictureSettings> measuredWith;
+  int64_t romSize = 0;
+  SmallPicture thumbnail;
+};
+
+// The settings a picture being added will have, from what its headers say
+// (its size, format and file size; storeUnchanged is not known yet);
+// none when it is not to be measured.
+using SettingsForProbe = std::function<std::optional<PictureSettings>(const PictureProbe&)>;
+
+// Probes the file as ProbePicture does (decoding it whole), and from the
+// same decode measures its ROM size with the settings `settingsFor` gives
+// (as MeasurePicture would for the row) and makes a small picture that
+// fits the thumbnail box (none when the box is 0). Pure work, any thread.
+Result<AddedPicture> ProbeAndMeasure(const std::string& path, const SettingsForProbe& settingsFor,
+                                     int thumbnailWidth = 0, int thumbnailHeight = 0);
+
+// Marks `entry` measured when the added picture was measured with the
+// settings the entry has; true when it did.
+bool TakeMeasurement(PictureEntry& entry, const AddedPicture& added);
 
 }  // namespace cartfolio

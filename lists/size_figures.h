@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <span>
 
+#include "convert/picture.h"
 #include "convert/result.h"
+#include "convert/small_picture.h"
 #include "lists/picture_list.h"
 
 namespace cartfolio {
@@ -15,6 +17,19 @@ namespace cartfolio {
 // bytes in the ROM. Pure work on a copy of a row: it touches no list and may
 // run on any thread. An error when the file no longer loads.
 Result<int64_t> MeasurePicture(const PictureEntry& entry);
+
+// The same from one decode that also makes a small picture of it fitting
+// the box, for the list's thumbnail.
+struct MeasuredPicture {
+  Result<int64_t> romSize = MakeError("not measured");
+  SmallPicture thumbnail;
+};
+MeasuredPicture MeasurePictureWithThumbnail(const PictureEntry& entry, int thumbnailWidth, int thumbnailHeight);
+
+// The bytes in the ROM of a picture already converted with `settings`
+// (consumed): a file stored unchanged counts with its own length.
+Result<int64_t> MeasureConverted(Picture converted, const PictureSettings& settings, bool storeUnchanged,
+                                 uint64_t fileSize);
 
 struct SizeSummary {
   size_t pictures = 0;

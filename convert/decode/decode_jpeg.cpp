@@ -407,6 +407,52 @@ std::string LibjpegMemoryRefusal(const jpeg_decompress_struct& cinfo, uint64_t h
   return true;
 }
 
+// The streamed decode reduced by libjpeg's DCT scaling: the largest of
+// 1/8, 1/4 and 1/2 that leaves the shorter side at least `shortSide`
+// pixels, which skips most of the inverse transform. The rows come as the
+// file stores them; the orientation they need is handed back.
+[[gnu::noinline]] bool StreamReducedWithLibjpeg(JpegState& state, const StreamSource& source, int shortSide,
+                                                RowSink& sink, int& orientation) {
+  jpeg_decompress_struct& cinfo = state.cinfo;
+  if (setjmp(state.err.jump)) return false;
+
+  CreateDecompressor(state);
+  if (source.file != nullptr) {
+    jpeg_stdio_src(&cinfo, source.file);
+  } else {
+    jpeg_mem_src(&cinfo, source.data, static_cast<unsigned long>(source.size));
+  }
+  ReadHeaderKeepingExif(cinfo);
+  orientation = SavedExifOrientation(cinfo);
+  if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
+      !Picture::SizeAllowed(cinfo.image_width, cinfo.image_height)) {
+    return false;
+  }
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  if (cmyk || (cinfo.num_components != 1 && cinfo.num_components != 3)) return false;
+  cinfo.out_color_space = JCS_EXT_BGR;
+  const JDIMENSION shorter = std::min(cinfo.image_width, cinfo.image_height);
+  unsigned denominator = 8;
+  while (denominator > 1 && shorter / denominator < static_cast<JDIMENSION>(std::max(1, shortSide))) {
+    denominator /= 2;
+  }
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = denominator;
+  CapLibjpegMemory(cinfo, DecodeMemoryLeft(source.file != nullptr ? 0 : source.size));
+  jpeg_start_decompress(&cinfo);
+  const int w = static_cast<int>(cinfo.output_width), h = static_cast<int>(cinfo.output_height);
+  if (cinfo.output_components != 3 || !sink.Start(w, h)) return false;
+  JSAMPARRAY band = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                               static_cast<JDIMENSION>(w) * 3, 1);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const int row = static_cast<int>(cinfo.output_scanline);
+    if (jpeg_read_scanlines(&cinfo, band, 1) != 1) return false;
+    sink.Row(row, band[0]);
+  }
+  jpeg_finish_decompress(&cinfo);
+  return true;
+}
+
 [[gnu::noinline]] bool HeaderWithLibjpeg(JpegState& state, const uint8_t* data, size_t size, int& width,
                                          int& height, JpegTraits& traits) {
   jpeg_decompress_struct& cinfo = state.cinfo;
@@ -466,6 +512,12 @@ bool ReadJpegHeader(const uint8_t* data, size_t size, int& width, int& height, J
 bool StreamJpeg(const StreamSource& source, RowSink& sink, Picture& resolutionOf) {
   if (source.file == nullptr && !IsJpeg(source.data, source.size)) return false;
   return WithDecompressor([&](JpegState& state) { return StreamWithLibjpeg(state, source, sink, resolutionOf); });
+}
+
+bool StreamJpegReduced(const StreamSource& source, int shortSide, RowSink& sink, int& orientation) {
+  if (source.file == nullptr && !IsJpeg(source.data, source.size)) return false;
+  return WithDecompressor(
+      [&](JpegState& state) { return StreamReducedWithLibjpeg(state, source, shortSide, sink, orientation); });
 }
 
 Verdict DecodeJpeg(const uint8_t* data, size_t size, Attempt& result) {

@@ -115,6 +115,12 @@ void WidenIndices(const uint8_t* indices, int width, const std::vector<Bgr>& pal
 // orientation that turns the picture, which rows from the top cannot give):
 // the caller then takes the loader's way, which says why or turns it.
 bool StreamJpeg(const StreamSource& source, RowSink& sink, Picture& resolutionOf);
+// A JPEG's rows reduced by libjpeg's scaling (to a half, a quarter or an
+// eighth, as far as the shorter side stays at least `shortSide`), as the
+// file stores them: `orientation` gets the Exif orientation that turns
+// them upright. False when it does not decode this way (CMYK, refused
+// size, damaged data, a sink that stopped).
+bool StreamJpegReduced(const StreamSource& source, int shortSide, RowSink& sink, int& orientation);
 // The same for a PNG that is not interlaced, and for a GIF's first frame on
 // its screen when the frame is not interlaced (GIF has no resolution).
 bool StreamPng(const StreamSource& source, RowSink& sink, Picture& resolutionOf);

@@ -1,6 +1,7 @@
-// The conversion queue as the window drives it, with the real encoder on a
-// worker thread: rows sized one at a time, results landing by row id, the
-// window's flags obeyed, and edits made while a row is being measured.
+// The conversion queue as the window drives it, with the real encoder on
+// worker threads: rows sized one per core at a time, each finished one
+// starting the next, results landing by row id, the window's flags
+// obeyed, and edits made while rows are being measured.
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,7 +25,7 @@ class ConversionQueueTest : public QObject {
     PictureListModel model{SourceWords()};
     ConversionQueue queue{model, SourceWords()};
 
-    explicit Fixture(int count) {
+    explicit Fixture(int count, bool withTimer = true) {
       for (int k = 0; k < count; ++k) {
         std::string name = "p";
         name += std::to_string(k);
@@ -33,7 +34,7 @@ class ConversionQueueTest : public QObject {
         const Result<PictureProbe> probe = ProbePicture(path);
         if (probe.ok()) model.insertEntry(model.list().size(), NewEntry(path, *probe, DefaultSettings{}));
       }
-      queue.start();
+      if (withTimer) queue.start();
       queue.wake();
     }
 
@@ -112,6 +113,21 @@ class ConversionQueueTest : public QObject {
     QCOMPARE(f.model.list().size(), size_t{5});
     QVERIFY(f.AllMeasured());
     f.CheckSizes();
+  }
+
+  void measuresOnEveryCoreAndEachResultStartsTheNext() {
+    // No timer at all: waking starts the first rows, and every result the
+    // next, until the summary.
+    Fixture f(7, false);
+    f.queue.tick();
+    QCOMPARE(f.queue.measuringCount(), std::min(ConversionQueue::Width(), 7));
+    QSignalSpy summary(&f.queue, &ConversionQueue::summaryReady);
+    QTRY_VERIFY_WITH_TIMEOUT(f.queue.idle(), 20000);
+    QCOMPARE(summary.count(), 1);
+    QVERIFY(f.AllMeasured());
+    f.CheckSizes();
+    // Rows added without a thumbnail got theirs from the same decode.
+    for (const PictureEntry& e : f.model.list().entries()) QVERIFY(f.model.thumbnails().has(e.id));
   }
 
   void aPictureThatNoLongerLoadsIsMarkedAndPassedOver() {

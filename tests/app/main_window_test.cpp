@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QTimer>
 #include <QLineEdit>
 #include <QLocale>
@@ -98,6 +99,64 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.window.statusText(), Q(SummaryText(SourceWords(), Summarize(list.entries()))));
   }
 
+  // With sizing on, each picture is decoded once as it is added: that
+  // decode gives its row the size and the thumbnail, so the rows come in
+  // sized and the queue only writes the summary. A list opens the same way.
+  void addingSizesEachPictureFromItsOneDecodeWithItsThumbnail() {
+    Fixture f;
+    // A landscape photo stored turned: its thumbnail stands upright.
+    fixtures::WriteJpeg(f.dir / "turned.jpg", 400, 300);
+    fixtures::WriteBytes(f.dir / "turned.jpg",
+                         fixtures::WithExifOrientation(fixtures::ReadBytes(f.dir / "turned.jpg"), 6));
+    std::vector<QString> pictures = f.Pictures(3);
+    pictures.push_back(Q(f.dir / "turned.jpg"));
+    f.Add(pictures);
+    const auto sizedWithThumbnails = [](const CMainDlg& window) {
+      const PictureListModel& model = window.model();
+      for (const PictureEntry& e : model.list().entries()) {
+        QCOMPARE(e.sizeState, SizeState::Measured);
+        QCOMPARE(e.romSize, *MeasurePicture(e));
+        QVERIFY(model.thumbnails().has(e.id));
+      }
+    };
+    sizedWithThumbnails(f.window);
+    const QImage turned = f.window.model().data(f.window.model().index(3, 0), Qt::DecorationRole).value<QImage>();
+    // The picture stands in the middle of its room, taller than wide.
+    QRect drawn;
+    for (int y = 0; y < turned.height(); ++y) {
+      for (int x = 0; x < turned.width(); ++x) {
+        if (qAlpha(turned.pixel(x, y)) != 0) drawn |= QRect(x, y, 1, 1);
+      }
+    }
+    QVERIFY(drawn.height() > drawn.width());
+    QCOMPARE(drawn.center().x(), turned.rect().center().x());
+    QVERIFY(turned.sizeInBytes() <= 8 * 1024);
+    f.WaitForSummary();
+    QCOMPARE(f.window.statusText(),
+             Q(SummaryText(SourceWords(), Summarize(f.window.model().list().entries()))));
+
+    f.answers.listToSave = Q(f.dir / "album.sld");
+    f.window.SavePictureList();
+    Fixture g;
+    g.Open(f.dir / "album.sld");
+    sizedWithThumbnails(g.window);
+  }
+
+  // With sizing off, adding reads the headers alone; a row's thumbnail is
+  // made in the background once the list shows the row.
+  void withSizingOffThumbnailsFollowAsRowsAreShown() {
+    Fixture f;
+    f.window.findChild<QCheckBox*>("check1029PreviewInfo")->click();
+    f.Add(f.Pictures(2));
+    const PictureListModel& model = f.window.model();
+    const RowId first = model.list().at(0).id;
+    QCOMPARE(model.list().at(0).sizeState, SizeState::NotMeasured);
+    // Until it comes, the row keeps the thumbnail's room.
+    QVERIFY(!model.data(model.index(0, 0), Qt::DecorationRole).value<QImage>().isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(model.thumbnails().has(first), 10000);
+    QCOMPARE(model.list().at(0).sizeState, SizeState::NotMeasured);
+  }
+
   // Each file that is not taken is named, with its reason, in one message
   // when the batch ends, and the status line counts them.
   void everyFileNotTakenIsNamedWithItsReason_data() {
@@ -124,6 +183,7 @@ class MainWindowTest : public QObject {
       if (!r.bytes.empty()) fixtures::WriteBytes(f.dir / r.name, r.bytes);
       pictures.insert(pictures.begin() + 1, Q(f.dir / r.name));
     }
+    QSignalSpy shown(&f.window, &CMainDlg::statusShown);
     if (dropped) {
       f.window.DropPictures(pictures);
       f.WaitForLongCommand();
@@ -131,7 +191,7 @@ class MainWindowTest : public QObject {
       f.Add(pictures);
     }
     QCOMPARE(f.Paths(), (std::vector<std::string>{f.dir / "p0.png", f.dir / "p1.jpg"}));
-    QCOMPARE(f.window.statusText(), QStringLiteral("已添加 2 幅图片 (共 7 个文件); 略过 5 个"));
+    QVERIFY(f.SaidThenSummary(shown, QStringLiteral("已添加 2 幅图片 (共 7 个文件); 略过 5 个")));
     QCOMPARE(f.answers.messages.size(), size_t{1});
     for (const auto& r : refused) {
       QVERIFY2(f.answers.messages[0].contains(QStringLiteral("%1: %2").arg(r.name, QString::fromUtf8(r.reason))),
@@ -143,10 +203,11 @@ class MainWindowTest : public QObject {
   void filesPastTheRowLimitAreNamedToo() {
     Fixture f;
     f.Open(f.ListOf(static_cast<int>(kMaxListRows) - 1));
+    QSignalSpy shown(&f.window, &CMainDlg::statusShown);
     f.window.DropPictures(f.Pictures(3));
     f.WaitForLongCommand();
     QCOMPARE(f.window.model().list().size(), kMaxListRows);
-    QCOMPARE(f.window.statusText(), QStringLiteral("已添加 1 幅图片 (共 3 个文件); 略过 2 个"));
+    QVERIFY(f.SaidThenSummary(shown, QStringLiteral("已添加 1 幅图片 (共 3 个文件); 略过 2 个")));
     QVERIFY(f.answers.messages.back().contains(QStringLiteral("p1.jpg: 列表已满")));
     QVERIFY(f.answers.messages.back().contains(QStringLiteral("p2.jpg: 列表已满")));
   }
@@ -159,9 +220,10 @@ class MainWindowTest : public QObject {
         << "2\n0\n0\n0\n85\n0\n2\nTWO\n1\n0\n"
         << picture << "|0|0|0|85|0|2|0|-1|0|0|0|240x160|0\n"
         << (f.dir / "gone.png") << "|0|0|0|85|0|2|0|-1|0|0|0|240x160|0\n";
+    QSignalSpy shown(&f.window, &CMainDlg::statusShown);
     f.Open(f.dir / "two.sld");
     QCOMPARE(f.window.model().list().size(), size_t{1});
-    QCOMPARE(f.window.statusText(), QStringLiteral("已添加 1 幅图片 (共 2 个文件); 略过 1 个"));
+    QVERIFY(f.SaidThenSummary(shown, QStringLiteral("已添加 1 幅图片 (共 2 个文件); 略过 1 个")));
     QCOMPARE(f.answers.messages.size(), size_t{1});
     QVERIFY(f.answers.messages[0].contains(QStringLiteral("gone.png: 无法读取")));
   }
@@ -268,6 +330,7 @@ class MainWindowTest : public QObject {
     f.WaitForSummary();
     const std::vector<std::string> before = f.Paths();
     f.answers.listToOpen = Q(f.ListOf(12));
+    QSignalSpy shown(&f.window, &CMainDlg::statusShown);
     f.window.LoadPictureList();
     // The load's result can only arrive through the event loop: until then it runs.
     QVERIFY(f.window.busy());
@@ -291,7 +354,7 @@ class MainWindowTest : public QObject {
     f.WaitForLongCommand();
     QCOMPARE(f.window.model().list().size(), size_t{12});
     QCOMPARE(f.window.romOptions().title, std::string("MANY"));
-    QCOMPARE(f.window.statusText(), Q(Ready(12)));
+    QVERIFY(f.SaidThenSummary(shown, Q(Ready(12))));
     f.WaitForSummary();
   }
 

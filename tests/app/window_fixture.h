@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QString>
 #include <QTest>
 #include <QTreeView>
@@ -13,6 +14,9 @@
 #include <vector>
 
 #include "app/main_dlg.h"
+#include "front/status_texts.h"
+#include "front/words.h"
+#include "lists/size_figures.h"
 #include "tests/support/test_fixtures.h"
 
 namespace cartfolio::app {
@@ -108,6 +112,19 @@ struct WindowFixture {
     std::vector<std::string> out;
     for (const PictureEntry& e : window.model().list().entries()) out.push_back(e.path);
     return out;
+  }
+  // Whether the status line, of the texts `shown` recorded (a spy on
+  // CMainDlg::statusShown), said `text` and
+  // then at most the queue's summary: with every row sized as it came in,
+  // the summary follows a command's own words at once.
+  bool SaidThenSummary(const QSignalSpy& shown, const QString& text) const {
+    const QString summary = QString::fromStdString(SummaryText(SourceWords(), Summarize(window.model().list().entries())));
+    for (qsizetype i = shown.size() - 1; i >= 0; --i) {
+      const QString said = shown.at(i).at(0).toString();
+      if (said == text) return true;
+      if (said != summary) return false;
+    }
+    return false;
   }
   QString AddButtonText() const { return window.findChild<QPushButton*>("button1001Add")->text(); }
   QTreeView* List() const { return window.findChild<QTreeView*>("list1006Pictures"); }

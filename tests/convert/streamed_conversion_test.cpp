@@ -113,6 +113,27 @@ TEST_P(StreamedConversion, GivesTheOrdinaryConversionToTheByte) {
     EXPECT_EQ(streamed->DpiX(), expected.DpiX());
     EXPECT_TRUE(streamed->Data() == expected.Data()) << "the pixels differ";
   }
+  // The one decode of a picture joining the list: the same converted
+  // picture, whichever way it takes.
+  if (!c.force) {
+    OneDecodeWants wants;
+    wants.convertWith = [&c](const PictureHeader& header) {
+      EXPECT_EQ(header.width, c.width);
+      return std::optional(c.settings);
+    };
+    wants.smallWidth = 30;
+    wants.smallHeight = 20;
+    const Result<OneDecode> once = DecodeOnce(dir / "picture.jpg", wants);
+    ASSERT_TRUE(once.ok()) << once.message();
+    ASSERT_TRUE(once->converted.has_value());
+    EXPECT_EQ(once->header.width, c.width);
+    EXPECT_EQ(once->header.height, c.height);
+    EXPECT_EQ(once->converted->Width(), expected.Width());
+    EXPECT_EQ(once->converted->Bpp(), expected.Bpp());
+    EXPECT_EQ(once->converted->DpiX(), expected.DpiX());
+    EXPECT_TRUE(once->converted->Data() == expected.Data()) << "the pixels differ";
+    EXPECT_FALSE(once->small.empty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, StreamedConversion, ::testing::ValuesIn(Cases()), CaseName);

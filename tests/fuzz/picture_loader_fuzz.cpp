@@ -12,6 +12,7 @@
 
 #include "convert/decode/heif_boxes.h"
 #include "convert/picture_loader.h"
+#include "convert/small_picture.h"
 
 namespace {
 
@@ -39,5 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // What "OK!" asks of a JPEG stream besides its headers.
   if (loaded.format == cartfolio::PictureFormat::Jpeg) (void)cartfolio::JpegDecodesWithoutWarning(data, size);
+  // The list's thumbnail: a JPEG's reduced decode, and the sampling of
+  // what loads, never larger than its box.
+  const auto fits = [](const cartfolio::SmallPicture& small) {
+    return !small.empty() && small.width <= 32 && small.height <= 20;
+  };
+  if (loaded.format == cartfolio::PictureFormat::Jpeg) {
+    const cartfolio::Result<cartfolio::SmallPicture> small =
+        cartfolio::MakeSmallPicture(std::span<const uint8_t>(data, size), 32, 20);
+    if (small.ok() && !fits(*small)) __builtin_trap();
+  }
+  if (loaded.ok() && !fits(cartfolio::SmallPictureOf(loaded.picture, 32, 20))) __builtin_trap();
   return 0;
 }

@@ -1,7 +1,8 @@
 // The conversion queue as the window runs it: rows measured on a worker
 // thread from copies, results applied on the list's own thread by row id,
-// while the user moves, deletes, inserts and edits rows. Built with
-// ThreadSanitizer, so a shared access without synchronisation fails it.
+// while the user moves, deletes, inserts and edits rows; and a list's
+// pictures probed and measured on every core. Built with ThreadSanitizer,
+// so a shared access without synchronisation fails it.
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -13,6 +14,7 @@
 #include <set>
 #include <thread>
 
+#include "lists/list_file.h"
 #include "lists/picture_list.h"
 #include "lists/picture_probe.h"
 #include "lists/size_figures.h"
@@ -173,6 +175,37 @@ TEST(MeasureOnAWorker, EveryResultLandsOnItsOwnRowOrIsDropped) {
   for (const auto& [key, size] : landed) sizes.insert(size);
   EXPECT_GT(sizes.size(), 20u);
   RecordProperty("dropped", static_cast<int>(dropped));
+}
+
+// Opening a list probes, measures and makes the thumbnails of its pictures
+// on every core; the rows come out in the file's order, each measured with
+// its own settings.
+TEST(ProbeListOnEveryCore, RowsComeInOrderEachMeasuredWithItsOwnSettings) {
+  fixtures::TempDir dir;
+  std::string text = "12\n0\n0\n0\n85\n0\n2\nLIST\n1\n0\n";
+  for (int k = 0; k < 12; ++k) {
+    std::string name = "p";
+    name += std::to_string(k);
+    const std::string path = dir / (name + ".png");
+    fixtures::WritePng(path, 300 + 9 * k, 200 + 5 * k);
+    text += path;
+    text += "|0|0|0|";
+    text += std::to_string(20 + 5 * k);
+    text += "|0|2|0|-1|0|0|0||0\n";
+  }
+  const Result<ListFileContents> contents = ParsePictureListText(text);
+  ASSERT_TRUE(contents.ok()) << contents.message();
+  const Result<LoadedList> loaded = ProbeListFile(*contents, {}, ProbeDepth::Decode, {true, 32, 20});
+  ASSERT_TRUE(loaded.ok()) << loaded.message();
+  ASSERT_EQ(loaded->entries.size(), 12u);
+  for (size_t k = 0; k < 12; ++k) {
+    const PictureEntry& row = loaded->entries[k];
+    EXPECT_EQ(row.sourceWidth, 300 + 9 * static_cast<int>(k));
+    EXPECT_EQ(row.settings.quality, 20 + 5 * k);
+    ASSERT_EQ(row.sizeState, SizeState::Measured);
+    EXPECT_EQ(row.romSize, *MeasurePicture(row));
+    EXPECT_FALSE(loaded->thumbnails[k].empty());
+  }
 }
 
 }  // namespace
