@@ -134,6 +134,11 @@ void ApplyLimits(const DecodeBudget& budget) {
   // The decoders' threads would each reserve an arena of address space;
   // two arenas are plenty.
   ::mallopt(M_ARENA_MAX, 2);
+  // Blocks of a megabyte and more (planes, pictures) are mapped and given
+  // back whole when freed: otherwise the allocator keeps freed planes in
+  // its heap, and the program's resident size grows past what its
+  // allocations hold.
+  ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
 }
 
 unsigned Argument(int argc, char** argv, int index, unsigned fallback, unsigned most) {
