@@ -27,16 +27,9 @@ std::atomic<bool> failed{false};
 // Signed: a block some path of the C library made without these entry
 // points and freed through them only makes the count lower, never wrap.
 std::atomic<int64_t> held{0};
-std::atomic<int64_t> mostHeld{0};
 std::atomic<int64_t> limit{0};
 
 int64_t Usable(void* block) { return block == nullptr ? 0 : static_cast<int64_t>(malloc_usable_size(block)); }
-
-void NoteMost(int64_t now) {
-  int64_t most = mostHeld.load(std::memory_order_relaxed);
-  while (now > most && !mostHeld.compare_exchange_weak(most, now, std::memory_order_relaxed)) {
-  }
-}
 
 // Sets `size` bytes aside in the count before the block is made, so that
 // threads allocating at once cannot pass the limit together.
@@ -55,8 +48,7 @@ bool Reserve(size_t size) {
 
 // The reservation of `size` replaced by what `block` really holds.
 void* Settle(void* block, size_t size) {
-  const int64_t change = Usable(block) - static_cast<int64_t>(size);
-  NoteMost(held.fetch_add(change, std::memory_order_relaxed) + change);
+  held.fetch_add(Usable(block) - static_cast<int64_t>(size), std::memory_order_relaxed);
   if (block == nullptr && size != 0) failed.store(true, std::memory_order_relaxed);
   return block;
 }
@@ -89,8 +81,7 @@ void* realloc(void* block, size_t size) {
     failed.store(true, std::memory_order_relaxed);
     return nullptr;
   }
-  const int64_t change = Usable(moved) - before - static_cast<int64_t>(growth);
-  NoteMost(held.fetch_add(change, std::memory_order_relaxed) + change);
+  held.fetch_add(Usable(moved) - before - static_cast<int64_t>(growth), std::memory_order_relaxed);
   return moved;
 }
 
@@ -125,16 +116,6 @@ bool AnAllocationFailed() { return failed.load(std::memory_order_relaxed); }
 void LimitAllocations(uint64_t bytes) {
   limit.store(bytes > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(bytes),
               std::memory_order_relaxed);
-}
-
-uint64_t BytesHeld() {
-  const int64_t now = held.load(std::memory_order_relaxed);
-  return now > 0 ? static_cast<uint64_t>(now) : 0;
-}
-
-uint64_t MostBytesHeld() {
-  const int64_t most = mostHeld.load(std::memory_order_relaxed);
-  return most > 0 ? static_cast<uint64_t>(most) : 0;
 }
 
 }  // namespace cartfolio::wmf

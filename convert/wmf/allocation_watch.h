@@ -20,8 +20,4 @@ bool AnAllocationFailed();
 // fails (0: no limit, as at the start).
 void LimitAllocations(uint64_t bytes);
 
-// The bytes the program's allocations hold now, and at most so far.
-uint64_t BytesHeld();
-uint64_t MostBytesHeld();
-
 }  // namespace cartfolio::wmf
