@@ -51,7 +51,8 @@ void BgrRows::AlphaOverWhite(int y, uint8_t* bgr) const {
     if (a == 255) return;
     for (int c = 0; c < 3; ++c) {
       const unsigned v = pixel[c];
-      pixel[c] = static_cast<uint8_t>(premultiplied ? std::min(255u, v + 255 - a) : (v * a + 255 * (255 - a) + 127) / 255);
+      pixel[c] = static_cast<uint8_t>(premultiplied ? std::min(255u, v + 255 - a)
+                                                    : (v * a + 255 * (255 - a) + 127) / 255);
     }
   };
   if (plane.bits > 8) {

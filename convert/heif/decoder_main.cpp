@@ -301,9 +301,8 @@ int Decode(const std::vector<uint8_t>& input, bool headerOnly) {
   }
   const cartfolio::heif::BgrRows rows(PlanesOf(image.get(), width, height));
   if (!ReadablePlanes(image.get()) || !rows.valid()) {
-    return Finish(DecodeStatus::Refused, 0, 0, {}, "the decoded picture's planes are of a kind this program does not read")
-               ? 0
-               : 1;
+    const std::string reason = "the decoded picture's planes are of a kind this program does not read";
+    return Finish(DecodeStatus::Refused, 0, 0, {}, reason) ? 0 : 1;
   }
   if (!WritePixels(rows, width, height)) return 1;
   return Finish(DecodeStatus::Decoded, w, h, exif) ? 0 : 1;

@@ -42,7 +42,6 @@ std::string SecondsText(double seconds) {
 
 std::string MegabytesText(uint64_t bytes) { return std::to_string((bytes + 999'999) / 1'000'000) + " MB"; }
 
-
 }  // namespace
 
 Result<HeifPicture> ReadDecoderAnswer(std::vector<uint8_t>&& answer, const DecodeBudget& budget) {
@@ -142,8 +141,8 @@ Result<HeifPicture> DecodeInHelper(const uint8_t* data, size_t size, const Decod
       return Malformed();
     case HelperRun::Ending::Signalled:
       if (run.signal == SIGXCPU || run.signal == SIGKILL) {
-        return Refusal("takes more processor time to decode than a picture may take (the HEIF decoder was stopped after " +
-                       SecondsText(budget.cpuSeconds) + ")");
+        return Refusal("takes more processor time to decode than a picture may take (the HEIF decoder was stopped "
+                       "after " + SecondsText(budget.cpuSeconds) + ")");
       }
       return Refusal("the HEIF decoder stopped on this file (signal " + std::to_string(run.signal) + ")");
     case HelperRun::Ending::Exited:

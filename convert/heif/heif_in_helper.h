@@ -23,17 +23,19 @@ struct HeifPicture {
 // memory whatever the file, and at most 5 s of processor time for a file
 // under 10 MB.
 //
-// Memory: the program's allocations may hold kDecoderMemoryMib. The loader's own share, the picture the
-// program sends, is checked beside the file's bytes as every decoder's
-// picture is (FitsDecodeMemory), and passes over the pipe without a copy.
+// Memory: the program's allocations may hold kDecoderMemoryMib. The
+// loader's own share, the picture the program sends, is checked beside the
+// file's bytes as every decoder's picture is (FitsDecodeMemory), and
+// becomes the picture without a copy.
 //
-// Processor time: a file under 10 MB gets the 5 s less what the loader
-// itself may spend on its picture (kLoaderSeconds and
-// kLoaderSecondsPerMegapixel: receiving it, turning it upright, shrinking it
-// for the list). A larger file, outside that goal, may take
-// kLargeFileSecondsPerMegapixel for each megapixel it declares, when that
-// is more. `declaredPixels` is the size the file's boxes declare (0 when
-// they do not: counted as the largest picture taken).
+// Processor time: a file under 10 MB gets the 5 s less what the program
+// may spend on its picture besides the decode (receiving it, turning it
+// upright, converting it: measured at 0.1 s for 12 megapixels and 0.7 s
+// for 100, and kept at about twice that). A larger file, outside that
+// goal, may take kLargeFileSecondsPerMegapixel for each megapixel it
+// declares when that is more (the heaviest pictures measured take 0.15 s).
+// `declaredPixels` is the size the file's boxes declare (0 when they do
+// not: counted as the largest picture taken).
 inline constexpr uint64_t kSmallFileBytes = 10'000'000;
 inline constexpr double kSmallFileSeconds = 5;
 inline constexpr double kLoaderSeconds = 0.25;

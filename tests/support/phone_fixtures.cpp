@@ -173,8 +173,8 @@ PhoneBytes MakeHeif(const PhonePicture& p, bool avif) {
       Check(heif_encoder_set_lossy_quality(encoder, p.quality), "quality");
     }
     const bool deep = p.bitDepth > 8;
-    const heif_chroma layout = deep ? (p.alpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE)
-                                    : (p.alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB);
+    const heif_chroma layout = p.alpha ? (deep ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RGBA)
+                                       : (deep ? heif_chroma_interleaved_RRGGBB_LE : heif_chroma_interleaved_RGB);
     Check(heif_image_create(w, h, heif_colorspace_RGB, layout, &image), "image");
     Check(heif_image_add_plane(image, heif_channel_interleaved, w, h, p.bitDepth), "plane");
     int stride = 0;
