@@ -1,12 +1,13 @@
 // What hostile files cost cartfolio-cli: each file is made here, and
 // `probe` and `sizes` run on it as whole processes; the processor time
-// (the renderer helper's included) and the peak memory are printed beside
-// the goals: at most 512 MB (10^6 bytes) for any input, and at most 5 s of
-// processor time for any input under 10 MB. Besides bombs of every format
-// it runs HEIC and AVIF files whose coded pictures are larger than they
-// declare, streams that are no picture at all (/dev/zero, /dev/urandom, a
-// pipe fed as `yes` feeds it) and progressive JPEGs whose coefficients
-// alone take 600 MB and more.
+// (the helper programs' included) and the peak memory (the largest of the
+// process and its helpers) are printed beside the goals: at most 512 MB
+// (10^6 bytes) for any input, and at most 5 s of processor time for any
+// input under 10 MB. Besides bombs of every format it runs HEIC and AVIF
+// grids of 100 megapixels and a file whose coded picture is far larger
+// than it declares, streams that are no picture at all (/dev/zero,
+// /dev/urandom, a pipe fed as `yes` feeds it) and progressive JPEGs whose
+// coefficients alone take 600 MB and more.
 //
 // Usage: hostile_budget [CARTFOLIO_CLI]   (default: cartfolio-cli beside this program)
 #include <gif_lib.h>

@@ -1,13 +1,13 @@
 // Hostile HEIF files for bench/hostile_budget, put together from files
 // libheif itself encodes: grids of one tile repeated (a picture of any size
-// from a few hundred kilobytes), and a picture whose boxes declare far less
-// than its coded stream holds (libheif does not compare the two).
+// from a few hundred kilobytes, at 8 or 10 bits), and a picture whose boxes
+// declare far less than its coded stream holds (libheif does not compare
+// the two).
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "convert/heif/heif_protocol.h"
 #include "tests/support/phone_fixtures.h"
 
 namespace cartfolio::bench {
@@ -15,7 +15,6 @@ namespace cartfolio::bench {
 struct HostileHeif {
   std::string name;
   std::vector<uint8_t> bytes;
-  double declaredMegapixels;  // what the file's boxes declare
 };
 
 inline std::vector<HostileHeif> MakeHostileHeifs() {
@@ -30,21 +29,20 @@ inline std::vector<HostileHeif> MakeHostileHeifs() {
   PhonePicture grain = smooth;
   grain.noise = 60;
   grain.quality = 100;
-  files.push_back({"grid-100mp-smooth.heic", MakeHeifGrid(MakeHeif(smooth), 20, 20, 10000, 10000), 100});
-  files.push_back({"grid-100mp-grain.heic", MakeHeifGrid(MakeHeif(grain), 20, 20, 10000, 10000), 100});
-  files.push_back({"grid-100mp-grain.avif", MakeHeifGrid(MakeHeif(grain, true), 20, 20, 10000, 10000), 100});
+  files.push_back({"grid-100mp-smooth.heic", MakeHeifGrid(MakeHeif(smooth), 20, 20, 10000, 10000)});
+  files.push_back({"grid-100mp-grain.heic", MakeHeifGrid(MakeHeif(grain), 20, 20, 10000, 10000)});
+  files.push_back({"grid-100mp-grain.avif", MakeHeifGrid(MakeHeif(grain, true), 20, 20, 10000, 10000)});
+  // 10-bit samples, which libheif holds in 16-bit planes: 600 MB at 100
+  // megapixels.
+  PhonePicture deep = smooth;
+  deep.bitDepth = 10;
+  files.push_back({"grid-100mp-10-bit.heic", MakeHeifGrid(MakeHeif(deep), 20, 20, 10000, 10000)});
   // 16384 x 16384 coded, 64 x 64 declared: a quarter of a megabyte.
   PhonePicture large;
   large.width = large.height = 16384;
   large.quality = 50;
-  files.push_back({"16384-declared-64.heic", fixtures::WithDeclaredSize(MakeHeif(large), 64, 64), 64.0 * 64 / 1e6});
+  files.push_back({"16384-declared-64.heic", fixtures::WithDeclaredSize(MakeHeif(large), 64, 64)});
   return files;
-}
-
-// The processor time a decode of `declaredMegapixels` may take (the HEIF
-// decoder's budget and allowance).
-inline double HeifCpuBudget(double declaredMegapixels) {
-  return heif::DecodeBudget{}.cpuSeconds + heif::AllowanceFor(static_cast<uint64_t>(declaredMegapixels * 1e6)).cpuSeconds;
 }
 
 }  // namespace cartfolio::bench

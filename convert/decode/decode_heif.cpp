@@ -32,8 +32,13 @@ int OrientationOf(const HeifLayout& layout, const std::vector<uint8_t>& exif) {
 Verdict DecodeKind(HeifKind kind, const uint8_t* data, size_t size, Attempt& result) {
   const HeifLayout layout = ReadHeifLayout(data, size);
   if (layout.kind != kind) return Verdict::NotThisFormat;
-  Result<heif::HeifPicture> decoded = heif::DecodeInHelper(data, size, heif::DecodeBudget{}, false,
-                                                           uint64_t{layout.width} * layout.height);
+  // The picture the decoder program sends must fit here beside the file:
+  // refused before the program starts when the size the boxes declare
+  // does not, and the program may send no more than fits.
+  const uint64_t declaredPixels = uint64_t{layout.width} * layout.height;
+  if (declaredPixels > 0 && SizeRefused(layout.width, layout.height, result)) return Verdict::Failed;
+  Result<heif::HeifPicture> decoded = heif::DecodeInHelper(data, size, heif::BudgetFor(size, declaredPixels), false,
+                                                           declaredPixels, DecodeMemoryLeft(0));
   if (!decoded) {
     result.error = decoded.message();
     return Verdict::Failed;
@@ -65,7 +70,7 @@ Result<PictureHeader> ReadHeifHeader(const uint8_t* data, size_t size) {
   const HeifLayout layout = ReadHeifLayout(data, size);
   PictureHeader header;
   header.format = layout.kind == HeifKind::Avif ? PictureFormat::Avif : PictureFormat::Heic;
-  Result<heif::HeifPicture> read = heif::DecodeInHelper(data, size, heif::DecodeBudget{}, true, 0);
+  Result<heif::HeifPicture> read = heif::DecodeInHelper(data, size, heif::HeaderBudget(), true, 0);
   if (!read) {
     return MakeError(std::string(FormatLongName(header.format)) + ": " + read.message(), read.code());
   }

@@ -3,16 +3,20 @@
 // libheif and the codecs under it (libde265, dav1d, libaom) cannot be
 // interrupted, and their long record of faults on damaged files makes a
 // crash there a matter of time; so they run here, under limits the kernel
-// enforces: past its processor time the program is killed, past its memory
-// its allocations fail. It writes no files and leaves no core dump.
+// enforces or that it keeps itself: past its processor time the program is
+// killed, past its memory its allocations fail. It writes no files and
+// leaves no core dump.
 #include <libheif/heif.h>
 #include <malloc.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/heif/bgr_rows.h"
 #include "convert/heif/heif_protocol.h"
 #include "convert/picture.h"
 #include "convert/wmf/allocation_watch.h"
@@ -66,9 +71,12 @@ bool Finish(DecodeStatus status, uint32_t width = 0, uint32_t height = 0, const 
          WriteAll(&trailer, sizeof trailer);
 }
 
+// The size of the picture being decoded, once known, for a refusal.
+uint32_t decodingWidth = 0, decodingHeight = 0;
+
 // Also called when an allocation fails past the budget: write() needs no memory.
 [[noreturn]] void OutOfMemory() {
-  Finish(DecodeStatus::OutOfMemory);
+  Finish(DecodeStatus::OutOfMemory, decodingWidth, decodingHeight);
   ::_exit(3);
 }
 
@@ -86,35 +94,51 @@ void Limit(int resource, rlim_t soft, rlim_t hard) {
   ::setrlimit(resource, &limit);
 }
 
+// SIGXCPU once the program's threads together have worked `seconds`; its
+// default ends the program. The kernel's own limit, in whole seconds, ends
+// a program that blocks the signal (SIGKILL a second later).
 void LimitCpu(double seconds) {
-  // The soft limit sends SIGXCPU, whose default is to end the program; the
-  // hard one a second later is SIGKILL, for a program that ignores it.
-  const auto whole = static_cast<rlim_t>(seconds + 0.999);
+  sigevent event{};
+  event.sigev_notify = SIGEV_SIGNAL;
+  event.sigev_signo = SIGXCPU;
+  timer_t timer{};
+  if (::timer_create(CLOCK_PROCESS_CPUTIME_ID, &event, &timer) == 0) {
+    itimerspec when{};
+    when.it_value.tv_sec = static_cast<time_t>(seconds);
+    when.it_value.tv_nsec = static_cast<long>((seconds - std::floor(seconds)) * 1e9);
+    if (when.it_value.tv_sec == 0 && when.it_value.tv_nsec == 0) when.it_value.tv_nsec = 1;
+    ::timer_settime(timer, 0, &when, nullptr);
+  }
+  const auto whole = static_cast<rlim_t>(std::ceil(seconds)) + 1;
   Limit(RLIMIT_CPU, whole, whole + 1);
 }
 
-void LimitMemory(uint64_t bytes) { Limit(RLIMIT_AS, static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)); }
+// The budget counts what the allocations hold (allocation_watch.h). The
+// address space is limited too, far above it, for memory a library might
+// map without the allocator: the libraries' own mappings, the threads'
+// stacks and the allocator's reserves fit in the rest.
+void LimitMemory(unsigned memoryMib) {
+  cartfolio::wmf::LimitAllocations(uint64_t{memoryMib} << 20);
+  const rlim_t space = (rlim_t{memoryMib} + 1024) << 20;
+  Limit(RLIMIT_AS, space, space);
+}
 
-// What every file may take before its size is known: the budget and the
-// allowance of the largest picture taken. Lowered once the size is read.
-void ApplyFirstLimits(const DecodeBudget& budget) {
-  const auto largest = cartfolio::heif::AllowanceFor(cartfolio::kMaxPicturePixels);
-  LimitCpu(budget.cpuSeconds + largest.cpuSeconds);
-  LimitMemory((uint64_t{budget.memoryMib} << 20) + largest.memoryBytes);
+void ApplyLimits(const DecodeBudget& budget) {
+  LimitCpu(budget.cpuSeconds);
+  LimitMemory(budget.memoryMib);
   Limit(RLIMIT_CORE, 0, 0);
   Limit(RLIMIT_FSIZE, 0, 0);
   ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
   // Gone with the program that started it.
   ::prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
-  // The decoders' threads would each reserve an arena of address space
-  // that the memory limit counts; two arenas are plenty.
+  // The decoders' threads would each reserve an arena of address space;
+  // two arenas are plenty.
   ::mallopt(M_ARENA_MAX, 2);
-}
-
-void ApplyLimitsFor(const DecodeBudget& budget, uint64_t pixels) {
-  const auto allowance = cartfolio::heif::AllowanceFor(pixels);
-  LimitCpu(budget.cpuSeconds + allowance.cpuSeconds);
-  LimitMemory((uint64_t{budget.memoryMib} << 20) + allowance.memoryBytes);
+  // Blocks of a megabyte and more (planes, pictures) are mapped and given
+  // back whole when freed: otherwise the allocator keeps freed planes in
+  // its heap, and the program's resident size grows past what its
+  // allocations hold.
+  ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
 }
 
 unsigned Argument(int argc, char** argv, int index, unsigned fallback, unsigned most) {
@@ -125,7 +149,14 @@ unsigned Argument(int argc, char** argv, int index, unsigned fallback, unsigned 
   return value > most ? most : static_cast<unsigned>(value);
 }
 
+// The whole input: in one buffer of its size when it is a file (the loader
+// hands it over as one), else as it comes.
 bool ReadInput(std::vector<uint8_t>& input) {
+  struct stat st {};
+  if (::fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    if (static_cast<uint64_t>(st.st_size) > kMaxInputBytes) return false;
+    input.reserve(static_cast<size_t>(st.st_size));
+  }
   uint8_t buffer[1 << 16];
   for (;;) {
     const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
@@ -168,40 +199,51 @@ std::string Reason(const heif_error& error) {
   return error.message != nullptr && error.message[0] != '\0' ? error.message : "cannot decode the picture";
 }
 
-// The decoded image's rows as BGR from the bottom row up, written in
-// pieces of about a megabyte. An alpha lays the picture over white.
-bool WritePixels(const heif_image* image, int width, int height, bool alpha, bool premultiplied) {
+cartfolio::heif::SamplePlane PlaneOf(const heif_image* image, heif_channel channel) {
+  cartfolio::heif::SamplePlane plane;
+  if (heif_image_has_channel(image, channel) == 0) return plane;
   int stride = 0;
-  const uint8_t* plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
-  if (plane == nullptr || stride < width * (alpha ? 4 : 3)) return false;
+  plane.data = heif_image_get_plane_readonly(image, channel, &stride);
+  plane.stride = static_cast<size_t>(std::max(stride, 0));
+  plane.width = heif_image_get_width(image, channel);
+  plane.height = heif_image_get_height(image, channel);
+  plane.bits = heif_image_get_bits_per_pixel_range(image, channel);
+  return plane;
+}
+
+// libheif turns a coded YCbCr picture into RGB planes as it decodes it (a
+// grey one stays one plane): those are read here, row by row.
+bool ReadablePlanes(const heif_image* image) {
+  const heif_colorspace space = heif_image_get_colorspace(image);
+  return space == heif_colorspace_monochrome ||
+         (space == heif_colorspace_RGB && heif_image_get_chroma_format(image) == heif_chroma_444);
+}
+
+cartfolio::heif::DecodedPlanes PlanesOf(const heif_image* image, int width, int height) {
+  cartfolio::heif::DecodedPlanes planes;
+  planes.width = width;
+  planes.height = height;
+  if (heif_image_get_colorspace(image) == heif_colorspace_monochrome) {
+    planes.red = planes.green = planes.blue = PlaneOf(image, heif_channel_Y);
+  } else {
+    planes.red = PlaneOf(image, heif_channel_R);
+    planes.green = PlaneOf(image, heif_channel_G);
+    planes.blue = PlaneOf(image, heif_channel_B);
+  }
+  planes.alpha = PlaneOf(image, heif_channel_Alpha);
+  planes.premultiplied = heif_image_is_premultiplied_alpha(const_cast<heif_image*>(image)) != 0;
+  return planes;
+}
+
+// The picture's rows as BGR from the bottom row up, written in pieces of
+// about a megabyte as they are made from the planes.
+bool WritePixels(const cartfolio::heif::BgrRows& rows, int width, int height) {
   const size_t rowBytes = static_cast<size_t>(width) * 3;
   const size_t rowsAPiece = std::max<size_t>(1, (size_t{1} << 20) / rowBytes);
   std::vector<uint8_t> piece(rowBytes * rowsAPiece);
   size_t filled = 0;
   for (int y = height - 1; y >= 0; --y) {
-    const uint8_t* src = plane + static_cast<size_t>(y) * static_cast<size_t>(stride);
-    uint8_t* dst = piece.data() + filled * rowBytes;
-    for (int x = 0; x < width; ++x, dst += 3) {
-      unsigned r = src[0], g = src[1], b = src[2];
-      if (alpha) {
-        const unsigned a = src[3];
-        if (premultiplied) {
-          r = std::min(255u, r + 255 - a);
-          g = std::min(255u, g + 255 - a);
-          b = std::min(255u, b + 255 - a);
-        } else {
-          r = (r * a + 255 * (255 - a) + 127) / 255;
-          g = (g * a + 255 * (255 - a) + 127) / 255;
-          b = (b * a + 255 * (255 - a) + 127) / 255;
-        }
-        src += 4;
-      } else {
-        src += 3;
-      }
-      dst[0] = static_cast<uint8_t>(b);
-      dst[1] = static_cast<uint8_t>(g);
-      dst[2] = static_cast<uint8_t>(r);
-    }
+    rows.Row(y, piece.data() + filled * rowBytes);
     if (++filled == rowsAPiece || y == 0) {
       if (!WriteAll(piece.data(), filled * rowBytes)) return false;
       filled = 0;
@@ -210,7 +252,18 @@ bool WritePixels(const heif_image* image, int width, int height, bool alpha, boo
   return true;
 }
 
-int Decode(const std::vector<uint8_t>& input, const DecodeBudget& budget, bool headerOnly) {
+using ImagePointer = std::unique_ptr<const heif_image, ImageRelease>;
+
+heif_error DecodeAs(const heif_image_handle* handle, heif_colorspace space, heif_chroma chroma,
+                    const heif_decoding_options* options, ImagePointer& image) {
+  image.reset();
+  heif_image* raw = nullptr;
+  const heif_error error = heif_decode_image(handle, &raw, space, chroma, options);
+  image.reset(raw);
+  return error;
+}
+
+int Decode(const std::vector<uint8_t>& input, bool headerOnly) {
   const std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
   if (!context) return Finish(DecodeStatus::OutOfMemory) ? 0 : 1;
   heif_error error = heif_context_read_from_memory_without_copy(context.get(), input.data(), input.size(), nullptr);
@@ -228,23 +281,30 @@ int Decode(const std::vector<uint8_t>& input, const DecodeBudget& budget, bool h
   const std::vector<uint8_t> exif = ExifBlock(handle.get());
   if (headerOnly) return Finish(DecodeStatus::HeaderRead, w, h, exif) ? 0 : 1;
 
-  ApplyLimitsFor(budget, uint64_t{w} * h);
-  const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
+  decodingWidth = w;
+  decodingHeight = h;
   const std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
-  if (!options) return Finish(DecodeStatus::OutOfMemory) ? 0 : 1;
-  options->convert_hdr_to_8bit = 1;
-  heif_image* rawImage = nullptr;
-  error = heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
-                            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
-  const std::unique_ptr<const heif_image, ImageRelease> image(rawImage);
-  if (cartfolio::wmf::AnAllocationFailed()) return Finish(DecodeStatus::OutOfMemory) ? 0 : 1;
+  if (!options) return Finish(DecodeStatus::OutOfMemory, w, h) ? 0 : 1;
+  // Deeper samples come as they are and are narrowed row by row: libheif's
+  // narrowing would make a second copy of the planes.
+  options->convert_hdr_to_8bit = 0;
+  ImagePointer image;
+  error = DecodeAs(handle.get(), heif_colorspace_undefined, heif_chroma_undefined, options.get(), image);
+  // A libheif that hands the coded YCbCr planes over is asked for RGB ones.
+  if (error.code == heif_error_Ok && image && !ReadablePlanes(image.get())) {
+    error = DecodeAs(handle.get(), heif_colorspace_RGB, heif_chroma_444, options.get(), image);
+  }
+  if (cartfolio::wmf::AnAllocationFailed()) return Finish(DecodeStatus::OutOfMemory, w, h) ? 0 : 1;
   if (error.code != heif_error_Ok || !image) return Finish(DecodeStatus::Refused, 0, 0, {}, Reason(error)) ? 0 : 1;
-  if (heif_image_get_width(image.get(), heif_channel_interleaved) != width ||
-      heif_image_get_height(image.get(), heif_channel_interleaved) != height) {
+  if (heif_image_get_primary_width(image.get()) != width || heif_image_get_primary_height(image.get()) != height) {
     return Finish(DecodeStatus::SizeMismatch, w, h) ? 0 : 1;
   }
-  const bool premultiplied = alpha && heif_image_is_premultiplied_alpha(const_cast<heif_image*>(image.get())) != 0;
-  if (!WritePixels(image.get(), width, height, alpha, premultiplied)) return 1;
+  const cartfolio::heif::BgrRows rows(PlanesOf(image.get(), width, height));
+  if (!ReadablePlanes(image.get()) || !rows.valid()) {
+    const std::string reason = "the decoded picture's planes are of a kind this program does not read";
+    return Finish(DecodeStatus::Refused, 0, 0, {}, reason) ? 0 : 1;
+  }
+  if (!WritePixels(rows, width, height)) return 1;
   return Finish(DecodeStatus::Decoded, w, h, exif) ? 0 : 1;
 }
 
@@ -253,7 +313,7 @@ int Decode(const std::vector<uint8_t>& input, const DecodeBudget& budget, bool h
 int main(int argc, char** argv) {
   if (::isatty(STDIN_FILENO)) {
     std::fprintf(stderr,
-                 "usage: %s [CPU_SECONDS [MEMORY_MIB [header]]] < file.heic\n"
+                 "usage: %s [CPU_MILLISECONDS [MEMORY_MIB [header]]] < file.heic\n"
                  "Decodes a HEIC or AVIF picture for cartfolio and cartfolio-cli, which start it.\n",
                  argv[0]);
     return 2;
@@ -262,17 +322,21 @@ int main(int argc, char** argv) {
   if (std::freopen("/dev/null", "w", stderr) == nullptr) return 1;
   const DecodeBudget defaults;
   DecodeBudget budget;
-  budget.cpuSeconds = Argument(argc, argv, 1, defaults.cpuSeconds, 3600);
+  budget.cpuSeconds =
+      Argument(argc, argv, 1, static_cast<unsigned>(defaults.cpuSeconds * 1000), 3600 * 1000) / 1000.0;
   budget.memoryMib = Argument(argc, argv, 2, defaults.memoryMib, 1u << 20);
   const bool headerOnly = argc > 3 && std::strcmp(argv[3], cartfolio::heif::kHeaderOnly) == 0;
-  ApplyFirstLimits(budget);
+  ApplyLimits(budget);
   std::set_new_handler(OutOfMemory);
   for (int s : {SIGSEGV, SIGBUS, SIGABRT}) std::signal(s, CrashAfterFailedAllocation);
 
   std::vector<uint8_t> input;
-  if (!ReadInput(input)) return Finish(DecodeStatus::BadInput) ? 0 : 1;
+  if (!ReadInput(input)) {
+    if (cartfolio::wmf::AnAllocationFailed()) return Finish(DecodeStatus::OutOfMemory) ? 0 : 1;
+    return Finish(DecodeStatus::BadInput) ? 0 : 1;
+  }
   heif_init(nullptr);
-  const int code = Decode(input, budget, headerOnly);
+  const int code = Decode(input, headerOnly);
   heif_deinit();
   return code;
 }

@@ -1,6 +1,8 @@
 #include "convert/heif/heif_in_helper.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -31,6 +33,14 @@ std::string Printable(const uint8_t* text, size_t size) {
 std::string SizeText(uint32_t width, uint32_t height) {
   return std::to_string(width) + "x" + std::to_string(height);
 }
+
+std::string SecondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f s", seconds);
+  return text;
+}
+
+std::string MegabytesText(uint64_t bytes) { return std::to_string((bytes + 999'999) / 1'000'000) + " MB"; }
 
 }  // namespace
 
@@ -64,8 +74,12 @@ Result<HeifPicture> ReadDecoderAnswer(std::vector<uint8_t>&& answer, const Decod
                      std::to_string(kMaxPictureSide) + " pixels a side and " +
                      std::to_string(kMaxPicturePixels / 1'000'000) + " million pixels)");
     case DecodeStatus::OutOfMemory:
-      return Refusal("the picture needs more than " + std::to_string(budget.memoryMib) +
-                     " MiB of memory beyond its size to decode (refused)");
+      return Refusal("too large to decode in the memory a picture may take (the HEIF decoder needs more than its " +
+                     MegabytesText(uint64_t{budget.memoryMib} << 20) + " for " +
+                     (trailer.width > 0 && trailer.height > 0
+                          ? "the " + SizeText(trailer.width, trailer.height) + " picture"
+                          : std::string("this file")) +
+                     ")");
     case DecodeStatus::SizeMismatch:
       return Refusal("the coded picture is not the size the file declares (" +
                      SizeText(trailer.width, trailer.height) + ")");
@@ -84,17 +98,36 @@ Result<HeifPicture> ReadDecoderAnswer(std::vector<uint8_t>&& answer, const Decod
   return result;
 }
 
+DecodeBudget BudgetFor(uint64_t fileBytes, uint64_t declaredPixels) {
+  const double megapixels =
+      static_cast<double>(declaredPixels == 0 ? kMaxPicturePixels : std::min(declaredPixels, kMaxPicturePixels)) / 1e6;
+  DecodeBudget budget;
+  budget.cpuSeconds = kSmallFileSeconds - (kLoaderSeconds + kLoaderSecondsPerMegapixel * megapixels);
+  if (fileBytes >= kSmallFileBytes) {
+    budget.cpuSeconds = std::max(budget.cpuSeconds, kLargeFileSecondsPerMegapixel * megapixels);
+  }
+  return budget;
+}
+
+DecodeBudget HeaderBudget() {
+  DecodeBudget budget;
+  budget.cpuSeconds = 1;
+  return budget;
+}
+
 Result<HeifPicture> DecodeInHelper(const uint8_t* data, size_t size, const DecodeBudget& budget, bool headerOnly,
-                                   uint64_t expectedPixels) {
+                                   uint64_t expectedPixels, uint64_t mostAnswerBytes) {
   const std::string program = ProgramFilePath(kDecoderProgram);
   const size_t tail = size_t{kMaxExifBytes} + kMaxMessageBytes + sizeof(Trailer);
-  const size_t maxAnswer = (headerOnly ? 0 : size_t{kMaxPicturePixels} * 3) + tail;
+  const size_t maxAnswer =
+      (headerOnly ? 0 : static_cast<size_t>(std::min<uint64_t>(uint64_t{kMaxPicturePixels} * 3, mostAnswerBytes))) +
+      tail;
   const size_t expected = headerOnly || expectedPixels > kMaxPicturePixels ? 0 : expectedPixels * 3 + tail;
   // Processor time can lag the clock on a busy machine: the wall-clock
   // deadline only catches a decoder that waits instead of working.
-  const double mostCpu = budget.cpuSeconds + AllowanceFor(kMaxPicturePixels).cpuSeconds;
-  const double wallSeconds = 3.0 * mostCpu + 5.0;
-  std::vector<std::string> arguments = {std::to_string(budget.cpuSeconds), std::to_string(budget.memoryMib)};
+  const double wallSeconds = 3.0 * budget.cpuSeconds + 5.0;
+  const auto milliseconds = static_cast<long long>(std::max(1.0, budget.cpuSeconds * 1000.0));
+  std::vector<std::string> arguments = {std::to_string(milliseconds), std::to_string(budget.memoryMib)};
   if (headerOnly) arguments.emplace_back(kHeaderOnly);
   HelperRun run = RunHelper(program, arguments, data, size, maxAnswer, wallSeconds, expected);
   switch (run.ending) {
@@ -108,8 +141,8 @@ Result<HeifPicture> DecodeInHelper(const uint8_t* data, size_t size, const Decod
       return Malformed();
     case HelperRun::Ending::Signalled:
       if (run.signal == SIGXCPU || run.signal == SIGKILL) {
-        return Refusal("the picture needs more than " + std::to_string(budget.cpuSeconds) +
-                       " s of processor time beyond its size to decode (refused)");
+        return Refusal("takes more processor time to decode than a picture may take (the HEIF decoder was stopped "
+                       "after " + SecondsText(budget.cpuSeconds) + ")");
       }
       return Refusal("the HEIF decoder stopped on this file (signal " + std::to_string(run.signal) + ")");
     case HelperRun::Ending::Exited:

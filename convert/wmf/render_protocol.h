@@ -12,9 +12,12 @@ namespace cartfolio::wmf {
 
 inline constexpr const char* kRendererProgram = "cartfolio-wmf-decode";
 
-// What one metafile may cost the renderer: past either it is stopped.
+// What one metafile may cost the renderer: past either it is stopped. A
+// metafile is a small file, held with the whole program to 5 s of
+// processor time: the renderer's share leaves a second for the program's
+// own work on the picture it draws.
 struct RenderBudget {
-  unsigned cpuSeconds = 5;
+  unsigned cpuSeconds = 4;
   unsigned memoryMib = 1024;
 };
 

@@ -307,7 +307,7 @@ const RuleCase kHostileMetafiles[] = {
      .code = 1, .err = {"more than 1024 MiB of memory"}, .notWritten = "{dir}/album.gba",
      .prepare = WriteHostileMetafiles},
     {.name = "sizes_refuses_a_font_past_the_time_budget", .args = {"sizes", "{dir}/font.wmf", "{dir}/a.png"},
-     .code = 1, .err = {"more than 5 s of processor time"}, .prepare = WriteHostileMetafiles},
+     .code = 1, .err = {"more than 4 s of processor time"}, .prepare = WriteHostileMetafiles},
 };
 INSTANTIATE_TEST_SUITE_P(HostileMetafiles, CliRules, ::testing::ValuesIn(kHostileMetafiles), fixtures::CaseName());
 

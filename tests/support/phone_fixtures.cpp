@@ -172,17 +172,28 @@ PhoneBytes MakeHeif(const PhonePicture& p, bool avif) {
     } else {
       Check(heif_encoder_set_lossy_quality(encoder, p.quality), "quality");
     }
-    Check(heif_image_create(w, h, heif_colorspace_RGB, p.alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                            &image),
-          "image");
-    Check(heif_image_add_plane(image, heif_channel_interleaved, w, h, 8), "plane");
+    const bool deep = p.bitDepth > 8;
+    const heif_chroma layout = p.alpha ? (deep ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RGBA)
+                                       : (deep ? heif_chroma_interleaved_RRGGBB_LE : heif_chroma_interleaved_RGB);
+    Check(heif_image_create(w, h, heif_colorspace_RGB, layout, &image), "image");
+    Check(heif_image_add_plane(image, heif_channel_interleaved, w, h, p.bitDepth), "plane");
     int stride = 0;
     uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
     const int channels = p.alpha ? 4 : 3;
     for (int y = 0; y < h; ++y) {
+      uint8_t* row = plane + static_cast<size_t>(y) * stride;
+      const uint8_t* src = rgba.data() + static_cast<size_t>(y) * w * 4;
       for (int x = 0; x < w; ++x) {
-        std::memcpy(plane + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * channels,
-                    rgba.data() + (static_cast<size_t>(y) * w + x) * 4, static_cast<size_t>(channels));
+        for (int c = 0; c < channels; ++c) {
+          const unsigned v = src[x * 4 + c];
+          if (deep) {
+            const unsigned wide = v << (p.bitDepth - 8);
+            row[(x * channels + c) * 2] = static_cast<uint8_t>(wide);
+            row[(x * channels + c) * 2 + 1] = static_cast<uint8_t>(wide >> 8);
+          } else {
+            row[x * channels + c] = static_cast<uint8_t>(v);
+          }
+        }
       }
     }
     options = heif_encoding_options_alloc();

@@ -44,6 +44,9 @@ struct PhonePicture {
   // Grain over the colours (up to this many levels either way), the most
   // work for a decoder a pixel; 0: none.
   int noise = 0;
+  // HEIF: the samples' bits (8, or 10 as some phones and most AVIF files
+  // from the web store them: each colour of the 8-bit picture times 4).
+  int bitDepth = 8;
 };
 
 PhoneBytes MakeWebp(const PhonePicture& picture);

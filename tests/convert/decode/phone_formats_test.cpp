@@ -49,17 +49,20 @@ Reference WebpReference(const Bytes& file, bool alpha) {
   return r;
 }
 
-// As libheif decodes by default: turned by the file's rotation and mirror properties.
+// As libheif decodes by default: turned by the file's rotation and mirror
+// properties; deeper samples narrowed to 8 bits by libheif itself.
 Reference HeifReference(const Bytes& file, bool alpha) {
   Reference r;
   r.channels = alpha ? 4 : 3;
   heif_context* context = heif_context_alloc();
   heif_image_handle* handle = nullptr;
   heif_image* image = nullptr;
+  heif_decoding_options* options = heif_decoding_options_alloc();
+  options->convert_hdr_to_8bit = 1;
   if (heif_context_read_from_memory_without_copy(context, file.data(), file.size(), nullptr).code == heif_error_Ok &&
       heif_context_get_primary_image_handle(context, &handle).code == heif_error_Ok &&
       heif_decode_image(handle, &image, heif_colorspace_RGB,
-                        alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr)
+                        alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options)
               .code == heif_error_Ok) {
     r.width = heif_image_get_width(image, heif_channel_interleaved);
     r.height = heif_image_get_height(image, heif_channel_interleaved);
@@ -72,6 +75,7 @@ Reference HeifReference(const Bytes& file, bool alpha) {
   } else {
     ADD_FAILURE() << "libheif refuses the file";
   }
+  heif_decoding_options_free(options);
   heif_image_release(image);
   heif_image_handle_release(handle);
   heif_context_free(context);
@@ -99,6 +103,10 @@ std::vector<FormatCase> FormatCases() {
   lossless.lossless = true;
   PhonePicture losslessAlpha = alpha;
   losslessAlpha.lossless = true;
+  PhonePicture deep;  // read from libheif's 16-bit planes, narrowed as libheif narrows them
+  deep.bitDepth = 10;
+  PhonePicture deepAlpha = deep;
+  deepAlpha.alpha = true;
   return {
       {"webp_lossy", PictureFormat::Webp, plain},
       {"webp_lossless", PictureFormat::Webp, lossless},
@@ -108,6 +116,8 @@ std::vector<FormatCase> FormatCases() {
       {"heic", PictureFormat::Heic, plain},
       {"heic_odd_size", PictureFormat::Heic, odd},
       {"heic_alpha", PictureFormat::Heic, alpha},
+      {"heic_10_bit", PictureFormat::Heic, deep},
+      {"heic_10_bit_alpha", PictureFormat::Heic, deepAlpha},
       {"avif", PictureFormat::Avif, plain},
       {"avif_odd_size", PictureFormat::Avif, odd},
       {"avif_alpha", PictureFormat::Avif, alpha},
@@ -278,25 +288,51 @@ TEST(Heif, OversizedGridIsRefusedAtOnce) {
   }
 }
 
-// The decoder program's allowance follows the size a file declares: a file
-// whose coded picture (4096 x 4096) is far larger than it declares (64 x
-// 64; libheif does not compare them) runs out of memory and is refused,
-// where the same picture declared honestly decodes. (The loader's budget is
-// 1024 MiB beyond the allowance; 64 keeps the test small.)
-TEST(HeifBudget, PictureLargerThanDeclaredRunsOutOfMemory) {
+// The decoder program keeps to a memory budget whatever a file declares: a
+// file whose coded picture (4096 x 4096) is far larger than it declares
+// (64 x 64; libheif does not compare them) is refused for memory under a
+// small budget, where a picture that fits it decodes; under the loader's
+// budget the same file decodes and is refused for its size.
+TEST(HeifBudget, MemoryBudgetHoldsWhateverTheFileDeclares) {
   PhonePicture large;
   large.width = large.height = 4096;
   large.quality = 30;
-  const Bytes honest = MakeHeif(large);
-  const Bytes liar = WithDeclaredSize(honest, 64, 64);
-  const heif::DecodeBudget budget{5, 64};
-  const Result<heif::HeifPicture> refused = heif::DecodeInHelper(liar.data(), liar.size(), budget, false, 0);
+  const Bytes liar = WithDeclaredSize(MakeHeif(large), 64, 64);
+  const heif::DecodeBudget small{5, 32};
+  const Result<heif::HeifPicture> refused = heif::DecodeInHelper(liar.data(), liar.size(), small, false, 0);
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.code(), ErrorCode::Undecodable);
-  EXPECT_EQ(refused.message(), "the picture needs more than 64 MiB of memory beyond its size to decode (refused)");
-  const Result<heif::HeifPicture> decoded = heif::DecodeInHelper(honest.data(), honest.size(), budget, false, 0);
+  EXPECT_EQ(refused.message(),
+            "too large to decode in the memory a picture may take (the HEIF decoder needs more than its 34 MB for "
+            "the 64x64 picture)");
+  PhonePicture fits;
+  fits.width = fits.height = 512;
+  const Bytes small512 = MakeHeif(fits);
+  const Result<heif::HeifPicture> decoded = heif::DecodeInHelper(small512.data(), small512.size(), small, false, 0);
   ASSERT_TRUE(decoded.ok()) << decoded.message();
-  EXPECT_EQ(decoded->picture.Width(), 4096);
+  EXPECT_EQ(decoded->picture.Width(), 512);
+
+  const LoadResult loaded = Load(liar);
+  EXPECT_FALSE(loaded.ok());
+  EXPECT_EQ(loaded.message(), "HEIC/HEIF: the coded picture is not the size the file declares (64x64)");
+}
+
+// A picture whose decoding needs more than the decoder program's memory
+// budget is refused with its reason, at once: 100 megapixels of 10-bit
+// samples, which libheif holds as three 16-bit planes (600 MB).
+TEST(HeifBudget, PicturePastTheMemoryBudgetIsRefusedWithItsReason) {
+  PhonePicture tile;
+  tile.width = tile.height = 512;
+  tile.bitDepth = 10;
+  const Bytes grid = MakeHeifGrid(MakeHeif(tile), 20, 20, 10000, 10000);
+  const auto start = std::chrono::steady_clock::now();
+  const LoadResult r = Load(grid);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.format, PictureFormat::Heic);
+  EXPECT_EQ(r.message(),
+            "HEIC/HEIF: too large to decode in the memory a picture may take (the HEIF decoder needs more than its "
+            "470 MB for the 10000x10000 picture)");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 }  // namespace
