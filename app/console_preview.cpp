@@ -16,7 +16,7 @@
 #include <algorithm>
 
 #include "app/console_keys_dialog.h"
-#include "convert/whole_file.h"
+#include "base/whole_file.h"
 #include "rom/album_layout.h"
 #include "rom/rom_layout.h"
 

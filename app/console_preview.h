@@ -12,7 +12,7 @@
 
 #include "app/console_keys.h"
 #include "app/console_runner.h"
-#include "convert/result.h"
+#include "base/result.h"
 
 class QComboBox;
 class QLabel;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "console/gba_console.h"
-#include "convert/result.h"
+#include "base/result.h"
 
 namespace cartfolio::app {
 

@@ -4,7 +4,7 @@
 
 #include "app/picture_list_model.h"
 #include "app/worker_pool.h"
-#include "convert/ordered_work.h"
+#include "base/ordered_work.h"
 #include "front/status_texts.h"
 #include "lists/size_figures.h"
 

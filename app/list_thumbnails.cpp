@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "app/worker_pool.h"
-#include "convert/ordered_work.h"
+#include "base/ordered_work.h"
 
 namespace cartfolio::app {
 

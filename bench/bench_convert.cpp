@@ -15,14 +15,14 @@
 #include "bench/bare_jpeg_decode.h"
 #include "bench/photo_like.h"
 #include "bench/png_stream.h"
-#include "convert/atomic_file.h"
+#include "base/atomic_file.h"
 #include "convert/jpeg_encoder.h"
 #include "convert/jpeg_error.h"
 #include "convert/picture.h"
 #include "convert/picture_loader.h"
 #include "convert/png_writer.h"
 #include "tests/support/test_fixtures.h"
-#include "convert/whole_file.h"
+#include "base/whole_file.h"
 #include "lists/picture_probe.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "bench/photo_like.h"
-#include "convert/atomic_file.h"
+#include "base/atomic_file.h"
 #include "convert/jpeg_encoder.h"
 #include "convert/png_writer.h"
 

@@ -41,7 +41,7 @@
 #include "bench/child_process.h"
 #include "bench/event_loop_gaps.h"
 #include "bench/photo_like.h"
-#include "convert/atomic_file.h"
+#include "base/atomic_file.h"
 #include "convert/jpeg_encoder.h"
 #include "tests/support/test_fixtures.h"
 

@@ -8,13 +8,13 @@
 #include "cli/settings_flags.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
-#include "convert/atomic_file.h"
+#include "base/atomic_file.h"
 #include "convert/convert_picture.h"
 #include "convert/jpeg_encoder.h"
 #include "convert/picture_loader.h"
 #include "convert/png_writer.h"
-#include "convert/same_file.h"
-#include "convert/whole_file.h"
+#include "base/same_file.h"
+#include "base/whole_file.h"
 #include "lists/picture_probe.h"
 
 namespace cartfolio::cli {

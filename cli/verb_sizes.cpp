@@ -10,7 +10,7 @@
 #include "cli/summary_line.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
-#include "convert/ordered_work.h"
+#include "base/ordered_work.h"
 #include "lists/size_figures.h"
 #include "rom/album_layout.h"
 #include "rom/rom_layout.h"

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "convert/result.h"
+#include "base/result.h"
 
 namespace cartfolio {
 

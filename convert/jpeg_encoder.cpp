@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "convert/atomic_file.h"
+#include "base/atomic_file.h"
 #include "convert/convert_picture.h"
 #include "convert/jpeg_error.h"
 #include "convert/picture_loader.h"

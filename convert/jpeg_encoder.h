@@ -9,7 +9,7 @@
 
 #include "convert/picture.h"
 #include "convert/picture_settings.h"
-#include "convert/result.h"
+#include "base/result.h"
 
 namespace cartfolio {
 

@@ -10,7 +10,7 @@
 
 #include "convert/picture.h"
 #include "convert/picture_format.h"
-#include "convert/result.h"
+#include "base/result.h"
 
 namespace cartfolio {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "convert/picture.h"
-#include "convert/result.h"
+#include "base/result.h"
 
 namespace cartfolio {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "convert/picture.h"
-#include "convert/result.h"
+#include "base/result.h"
 
 namespace cartfolio {
 

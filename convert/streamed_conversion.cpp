@@ -15,7 +15,7 @@
 #include "convert/convert_picture.h"
 #include "convert/decode/decoders.h"
 #include "convert/picture_loader.h"
-#include "convert/whole_file.h"
+#include "base/whole_file.h"
 
 namespace cartfolio {
 

@@ -13,7 +13,7 @@
 #include "convert/picture.h"
 #include "convert/picture_loader.h"
 #include "convert/picture_settings.h"
-#include "convert/result.h"
+#include "base/result.h"
 #include "convert/small_picture.h"
 
 namespace cartfolio {

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "convert/picture_settings.h"
-#include "convert/result.h"
+#include "base/result.h"
 #include "lists/list_encoding.h"
 #include "lists/picture_list.h"
 

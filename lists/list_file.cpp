@@ -6,10 +6,10 @@
 #include <optional>
 #include <span>
 
-#include "convert/atomic_file.h"
-#include "convert/ordered_work.h"
-#include "convert/same_file.h"
-#include "convert/whole_file.h"
+#include "base/atomic_file.h"
+#include "base/ordered_work.h"
+#include "base/same_file.h"
+#include "base/whole_file.h"
 #include "lists/gb18030.h"
 #include "lists/list_fields.h"
 #include "lists/list_encoding.h"

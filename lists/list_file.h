@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "convert/picture_settings.h"
-#include "convert/result.h"
+#include "base/result.h"
 #include "lists/list_encoding.h"
 #include "lists/picture_list.h"
 #include "lists/picture_probe.h"

@@ -14,7 +14,7 @@
 #include "convert/convert_picture.h"
 #include "convert/picture_format.h"
 #include "convert/picture_settings.h"
-#include "convert/result.h"
+#include "base/result.h"
 #include "rom/album_layout.h"
 
 namespace cartfolio {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "convert/streamed_conversion.h"
-#include "convert/whole_file.h"
+#include "base/whole_file.h"
 #include "jpeg_decoder.h"
 #include "lists/size_figures.h"
 #include "rom/album_layout.h"

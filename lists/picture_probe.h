@@ -9,7 +9,7 @@
 #include <string>
 
 #include "convert/picture_loader.h"
-#include "convert/result.h"
+#include "base/result.h"
 #include "convert/small_picture.h"
 #include "lists/picture_list.h"
 

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "convert/picture.h"
-#include "convert/result.h"
+#include "base/result.h"
 #include "convert/small_picture.h"
 #include "lists/picture_list.h"
 

@@ -3,11 +3,11 @@
 #include <exception>
 #include <optional>
 
-#include "convert/atomic_file.h"
+#include "base/atomic_file.h"
 #include "convert/jpeg_encoder.h"
-#include "convert/ordered_work.h"
-#include "convert/same_file.h"
-#include "convert/whole_file.h"
+#include "base/ordered_work.h"
+#include "base/same_file.h"
+#include "base/whole_file.h"
 #include "rom/rom_layout.h"
 #include "rom/viewer_rom.h"
 #include "rom/write_rom_image.h"

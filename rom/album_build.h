@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "convert/picture_settings.h"
-#include "convert/result.h"
+#include "base/result.h"
 #include "rom/rom_options.h"
 
 namespace cartfolio {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/result.h"
+#include "base/result.h"
 #include "rom/album_layout.h"
 #include "rom/rom_options.h"
 

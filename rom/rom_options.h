@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/result.h"
+#include "base/result.h"
 #include "rom/album_layout.h"
 #include "rom/header_logo.h"
 #include "rom/password_alphabet.h"

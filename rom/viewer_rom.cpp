@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "convert/program_files.h"
-#include "convert/whole_file.h"
+#include "base/program_files.h"
+#include "base/whole_file.h"
 #include "rom/rom_layout.h"
 
 namespace cartfolio {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "convert/decode/decoders.h"
-#include "convert/helper_process.h"
+#include "base/helper_process.h"
 #include "convert/wmf/metafile_layout.h"
 #include "convert/wmf/metafile_renderer.h"
 

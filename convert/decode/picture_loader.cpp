@@ -8,7 +8,7 @@
 
 #include "convert/decode/decoders.h"
 #include "convert/picture_orientation.h"
-#include "convert/whole_file.h"
+#include "base/whole_file.h"
 
 namespace cartfolio {
 

@@ -8,7 +8,7 @@
 
 #include "convert/heif/heif_protocol.h"
 #include "convert/picture.h"
-#include "convert/result.h"
+#include "base/result.h"
 
 namespace cartfolio::heif {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "convert/convert_picture.h"
-#include "convert/atomic_file.h"
+#include "base/atomic_file.h"
 #include "convert/jpeg_encoder.h"
 #include "convert/jpeg_error.h"
 #include "convert/picture_loader.h"

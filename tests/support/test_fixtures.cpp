@@ -10,7 +10,7 @@
 
 #include "convert/jpeg_error.h"
 #include "convert/png_writer.h"
-#include "convert/whole_file.h"
+#include "base/whole_file.h"
 
 namespace cartfolio::fixtures {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "convert/whole_file.h"
+#include "base/whole_file.h"
 #include "rgb_png.h"
 #include "rom/rom_layout.h"
 #include "rom/rom_reader.h"

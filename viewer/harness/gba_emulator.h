@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/gba_console.h"
-#include "convert/result.h"
+#include "base/result.h"
 
 namespace viewer_harness {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "convert/picture.h"
-#include "convert/result.h"
+#include "base/result.h"
 #include "libjpeg_reference.h"
 
 namespace viewer_harness {

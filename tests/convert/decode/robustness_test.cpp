@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "alloc_tracker.h"
+#include "tests/support/alloc_tracker.h"
 #include "convert/decode/decoders.h"
 #include "convert/picture_loader.h"
 #include "fixtures.h"
