@@ -21,14 +21,6 @@ namespace cartfolio::app {
 
 namespace {
 
-// The core's password messages, marked here so that the dialog's
-// translation holds them; the dialog shows them through tr(). The context
-// is the class's name as the linguist tools write it.
-[[maybe_unused]] constexpr const char* kPasswordMessages[] = {
-    QT_TRANSLATE_NOOP("CRomOptionsWnd", "错误: 密码只能使用 字母[A-Z] 和 数字[0-9]"),
-    QT_TRANSLATE_NOOP("CRomOptionsWnd", "错误: 密码不能超过 12 个字符"),
-};
-
 // What each field lets in: what the cartridge's title field and the
 // viewer's password keypad can hold.
 constexpr const char* kTitleCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
@@ -235,9 +227,9 @@ bool CRomOptionsWnd::pull() {
   values_.password = passwordEdit_->text().toStdString();
   // Checked even when switched off: the password is kept for the next time
   // it is switched on, so it must already be one the viewer can take.
-  const Status password = CheckPassword(values_.password);
-  if (!password.ok()) {
-    showMessage_(tr(password.message().c_str()));
+  if (const auto problem = CheckPassword(values_.password)) {
+    showMessage_(problem->kind == PasswordProblem::Kind::TooLong ? tr("错误: 密码不能超过 12 个字符")
+                                                                 : tr("错误: 密码只能使用 字母[A-Z] 和 数字[0-9]"));
     passwordEdit_->setFocus();
     return false;
   }

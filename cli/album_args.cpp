@@ -39,8 +39,9 @@ constexpr Message kEmptyPassword{
     "--password needs 1 to 12 characters, A-Z and 0-9 (to build without a password, leave --password out)",
     "--password 需要 1 到 12 个字符, A-Z 和 0-9 (不要密码时, 请不要写 --password)"};
 // The window's own words for these two in Chinese.
-constexpr Message kPasswordCharacters{"--password may hold only letters A-Z and digits 0-9",
-                                      "错误: 密码只能使用 字母[A-Z] 和 数字[0-9]"};
+// {1}: the first character it may not hold; {2}: its place (in bytes, from 1).
+constexpr Message kPasswordCharacters{"--password may hold only letters A-Z and digits 0-9 (\"{1}\" at {2})",
+                                      "错误: 密码只能使用 字母[A-Z] 和 数字[0-9] (第 {2} 个字节是 \"{1}\")"};
 constexpr Message kPasswordLength{"--password may hold 12 characters at most", "错误: 密码不能超过 12 个字符"};
 
 }  // namespace
@@ -160,9 +161,9 @@ void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>
   }
   if (args.password) {
     const std::string password = UpperCaseAscii(*args.password);
-    if (const Status checked = CheckPassword(password); !checked) {
-      const bool tooLong = checked.message() == kPasswordLengthMessage;
-      throw UsageError(Say(tooLong ? kPasswordLength : kPasswordCharacters));
+    if (const auto problem = CheckPassword(password)) {
+      if (problem->kind == PasswordProblem::Kind::TooLong) throw UsageError(std::string(Say(kPasswordLength)));
+      throw UsageError(Say(kPasswordCharacters, {problem->character, std::to_string(problem->offset + 1)}));
     }
     album.options.password = password;
     album.options.passwordEnabled = true;

@@ -72,7 +72,7 @@ Result<BuiltAlbum> RunBuild(const AlbumBuildRequest& request) {
   const Result<std::vector<uint8_t>> viewer = LoadViewerRom(viewerPath);
   if (!viewer) return AboutFile(viewer.error(), viewerPath);
   if (request.options.passwordEnabled) {
-    if (Status password = CheckPassword(request.options.password); !password) return password.error();
+    if (const auto problem = CheckPassword(request.options.password)) return PasswordError(*problem);
   }
 
   // Where the image will go is tried before any picture is made: a folder

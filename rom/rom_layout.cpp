@@ -119,7 +119,7 @@ Result<std::vector<uint8_t>> ComposeRomImage(std::span<const uint8_t> viewer, co
   }
   if (Status fits = CheckRomPictures(pictures); !fits) return fits.error();
   if (options.passwordEnabled) {
-    if (Status password = CheckPassword(options.password); !password) return password.error();
+    if (const auto problem = CheckPassword(options.password)) return PasswordError(*problem);
   }
 
   std::vector<uint8_t> image(static_cast<size_t>(RomImageBytes(pictures)), 0);

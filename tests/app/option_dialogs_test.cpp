@@ -427,7 +427,7 @@ class OptionDialogsTest : public QObject {
     opened.passwordEnabled = switchedOn;
     ShownRomOptions f{opened};
     f.click("button1Ok");
-    QCOMPARE(f.messages, QStringList{QString::fromUtf8(kPasswordCharsMessage)});
+    QCOMPARE(f.messages, QStringList{QString::fromUtf8("错误: 密码只能使用 字母[A-Z] 和 数字[0-9]")});
     QVERIFY(f.stillOpen());
     CompareRomOptions(f.dialog.options(), opened);
   }
