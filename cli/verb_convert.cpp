@@ -38,8 +38,8 @@ constexpr Message kConvertFlagsUsage{
     "  --screen-frame     模式 3 到 5 也用 240x160 的画面\n"};
 
 constexpr Message kNeedsInAndOut{"needs IN and OUT", "需要 IN 和 OUT"};
-// {1}: the output path.
-constexpr Message kOutputKind{"OUT must end in .jpg or .png: {1}", "OUT 必须以 .jpg 或 .png 结尾: {1}"};
+// %1: the output path.
+constexpr Message kOutputKind{"OUT must end in .jpg or .png: %1", "OUT 必须以 .jpg 或 .png 结尾: %1"};
 
 int RunConvert(const std::vector<std::string>& args) {
   const CommandLine line = ParseCommandLine(args, SettingsFlagOptions(true));

@@ -37,17 +37,17 @@ constexpr Message kUsage{
     "也以 1 退出。\n\n"};
 
 constexpr Message kNoPictures{"no pictures to size", "没有要计算大小的图片"};
-// {1}: the list file.
-constexpr Message kListHoldsNone{"{1} holds no pictures: nothing to size", "{1} 中没有图片: 没有要计算大小的图片"};
-// {1}: the list file; {2}: how many of its rows were left out.
-constexpr Message kNoRowLoads{"none of the pictures of {1} can be used ({2} left out, each named above)",
-                              "{1} 中的图片都无法使用 (略过 {2} 幅, 上面已逐一列出)"};
-// {1}: a list row left out, with the reason.
-constexpr Message kSkipped{"skipped {1}", "已略过 {1}"};
-// {1}: the picture; {2}: the cartridge's bytes.
+// %1: the list file.
+constexpr Message kListHoldsNone{"%1 holds no pictures: nothing to size", "%1 中没有图片: 没有要计算大小的图片"};
+// %1: the list file; %2: how many of its rows were left out.
+constexpr Message kNoRowLoads{"none of the pictures of %1 can be used (%2 left out, each named above)",
+                              "%1 中的图片都无法使用 (略过 %2 幅, 上面已逐一列出)"};
+// %1: a list row left out, with the reason.
+constexpr Message kSkipped{"skipped %1", "已略过 %1"};
+// %1: the picture; %2: the cartridge's bytes.
 constexpr Message kPastTheCartridge{
-    "{1}: with this picture the ROM image grows past the {2} bytes of a cartridge; a build would stop here",
-    "{1}: 加上这幅图片, ROM 映像会超过卡带的 {2} 字节; 创建 rom 会在这里停止"};
+    "%1: with this picture the ROM image grows past the %2 bytes of a cartridge; a build would stop here",
+    "%1: 加上这幅图片, ROM 映像会超过卡带的 %2 字节; 创建 rom 会在这里停止"};
 // The last line of the results: the ROM's bytes, then this.
 constexpr const char* kTotalLabel = "ROM total";
 
