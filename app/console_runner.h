@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/gba_console.h"
 #include "base/result.h"
+#include "console/gba_console.h"
 
 namespace cartfolio::app {
 

@@ -4,17 +4,17 @@
 #include <span>
 #include <stdexcept>
 
+#include "base/atomic_file.h"
+#include "base/same_file.h"
+#include "base/whole_file.h"
 #include "cli/language.h"
 #include "cli/settings_flags.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
-#include "base/atomic_file.h"
 #include "convert/convert_picture.h"
 #include "convert/jpeg_encoder.h"
 #include "convert/picture_loader.h"
 #include "convert/png_writer.h"
-#include "base/same_file.h"
-#include "base/whole_file.h"
 #include "lists/picture_probe.h"
 
 namespace cartfolio::cli {
@@ -76,7 +76,7 @@ int RunConvert(const std::vector<std::string>& args) {
   ConvertPicture(picture, settings, flags.screenFrame);
   int quality = EncoderQuality(settings.quality);
   if (flags.thumbnail) {
-    picture.Resample(kThumbnailWidth, kThumbnailHeight, kSampleBilinear);
+    picture.Resample(kThumbnailWidth, kThumbnailHeight, SamplingMode::Bilinear);
     quality = kThumbnailQuality;
   }
 

@@ -75,7 +75,7 @@ Result<std::vector<uint8_t>> EncodePicture(Picture& converted, const PictureSett
 }
 
 Result<std::vector<uint8_t>> EncodeThumbnail(Picture converted) {
-  converted.Resample(kThumbnailWidth, kThumbnailHeight, kSampleBilinear);
+  converted.Resample(kThumbnailWidth, kThumbnailHeight, SamplingMode::Bilinear);
   return EncodeJpeg(converted, kThumbnailQuality);
 }
 

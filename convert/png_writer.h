@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "convert/picture.h"
 #include "base/result.h"
+#include "convert/picture.h"
 
 namespace cartfolio {
 

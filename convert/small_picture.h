@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/picture.h"
 #include "base/result.h"
+#include "convert/picture.h"
 
 namespace cartfolio {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "convert/picture_settings.h"
 #include "base/result.h"
+#include "convert/picture_settings.h"
 #include "lists/list_encoding.h"
 #include "lists/picture_list.h"
 

@@ -11,8 +11,8 @@
 #include "base/same_file.h"
 #include "base/whole_file.h"
 #include "lists/gb18030.h"
-#include "lists/list_fields.h"
 #include "lists/list_encoding.h"
+#include "lists/list_fields.h"
 #include "lists/picture_probe.h"
 #include "rom/rom_options.h"
 

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "convert/picture_settings.h"
 #include "base/result.h"
+#include "convert/picture_settings.h"
 #include "lists/list_encoding.h"
 #include "lists/picture_list.h"
 #include "lists/picture_probe.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "convert/convert_picture.h"
 #include "convert/picture_format.h"
 #include "convert/picture_settings.h"
-#include "base/result.h"
 #include "rom/album_layout.h"
 
 namespace cartfolio {

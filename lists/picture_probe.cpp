@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "convert/streamed_conversion.h"
 #include "base/whole_file.h"
+#include "convert/streamed_conversion.h"
 #include "jpeg_decoder.h"
 #include "lists/size_figures.h"
 #include "rom/album_layout.h"

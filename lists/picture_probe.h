@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
-#include "convert/picture_loader.h"
 #include "base/result.h"
+#include "convert/picture_loader.h"
 #include "convert/small_picture.h"
 #include "lists/picture_list.h"
 

@@ -97,6 +97,19 @@ Status CheckRomPictures(std::span<const RomPicture> pictures) {
   return {};
 }
 
+bool RomImageLength::Add(int64_t pictureRomSize) {
+  bytes_ += static_cast<uint64_t>(pictureRomSize);
+  return bytes_ <= CARTFOLIO_MAX_ROM_IMAGE_BYTES;
+}
+
+std::optional<size_t> FirstPicturePastTheCartridge(std::span<const int64_t> pictureRomSizes) {
+  RomImageLength length;
+  for (size_t i = 0; i < pictureRomSizes.size(); ++i) {
+    if (!length.Add(pictureRomSizes[i])) return i;
+  }
+  return std::nullopt;
+}
+
 uint8_t HeaderComplement(const uint8_t* rom) {
   unsigned sum = 0;
   for (size_t a = 0xA0; a <= 0xBC; ++a) sum += rom[a];

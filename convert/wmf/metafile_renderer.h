@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "convert/picture.h"
 #include "base/result.h"
+#include "convert/picture.h"
 #include "convert/wmf/render_protocol.h"
 
 namespace cartfolio::wmf {

@@ -23,9 +23,9 @@
 #include "app/file_filters.h"
 #include "app/main_app.h"
 #include "app/main_dlg.h"
-#include "tests/app/temporary_settings.h"
 #include "convert/picture_format.h"
 #include "front/words.h"
+#include "tests/app/temporary_settings.h"
 
 namespace cartfolio::app {
 
