@@ -96,7 +96,7 @@ void ConversionQueue::startMeasuring(const PictureEntry& row) {
     if (measured.romSize.ok()) {
       m.romSize = *measured.romSize;
     } else {
-      m.error = measured.romSize.message();
+      m.error = measured.romSize.error();
     }
     m.thumbnail = std::move(measured.thumbnail);
     return m;
@@ -108,7 +108,7 @@ void ConversionQueue::finished(Watcher* watcher) {
   inFlight_.erase(m.id);
   watcher->deleteLater();
   const Result<int64_t> size =
-      m.romSize ? Result<int64_t>(*m.romSize) : Result<int64_t>(MakeError(m.error, ErrorCode::Undecodable));
+      m.romSize ? Result<int64_t>(*m.romSize) : Result<int64_t>(m.error);
   // Dropped when the row went away or its settings changed meanwhile: a
   // changed row is still marked and is measured again.
   model_.applyMeasurement(m.id, m.settings, size);

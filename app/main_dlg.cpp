@@ -48,8 +48,8 @@ namespace cartfolio::app {
 
 namespace {
 
-// The window's size when nothing is remembered: the seed's dialog, 553x307
-// units of its 9-point font, with the menu bar above it.
+// The window's size when nothing is remembered: 553x307 dialog units, the
+// size the program's window has always opened at, with the menu bar above.
 constexpr int kDefaultWidthUnits = 553;
 constexpr int kDefaultHeightUnits = 307;
 
@@ -132,12 +132,12 @@ CMainDlg::CMainDlg(QWidget* parent)
   // The previews follow the room the window has.
   face->installEventFilter(this);
   createMenus();
-  // The seed's size, unless the texts need more; a place remembered from
+  // That first size, unless the texts need more; a place remembered from
   // an earlier run replaces it.
   resize(QSize(DluToPixels(kDefaultWidthUnits), DluToPixels(kDefaultHeightUnits) + menuBar()->sizeHint().height())
              .expandedTo(minimumSizeHint()));
   // Its parts in their places already before the window is first shown,
-  // as the seed's fixed ones were.
+  // so that what asks for their places then gets the real ones.
   layout()->activate();
   face->layout()->activate();
   sizeColumns();
@@ -159,7 +159,7 @@ CMainDlg::~CMainDlg() {
 }
 
 void CMainDlg::createControls(QWidget* face) {
-  // The seed's arrangement: the list with the column of buttons at its
+  // The arrangement users know: the list with the column of buttons at its
   // right on top, the previews and the summary below, the status line at
   // the bottom. The list takes the room the window grows by.
   auto* window = new QVBoxLayout(face);
@@ -187,8 +187,8 @@ void CMainDlg::createControls(QWidget* face) {
   // Enter never presses a button the focus is not on.
   for (QPushButton* button : face->findChildren<QPushButton*>()) button->setAutoDefault(false);
 
-  // Tab goes through the controls in the seed's order, whatever order the
-  // layouts took them in.
+  // Tab goes through the controls in the order users know (down the
+  // buttons, then the panel), whatever order the layouts took them in.
   QWidget* const order[] = {list_, addButton_, deleteButton_, clearButton_, jpegOptionsButton_,
                             romOptionsButton_, upButton_, downButton_, openListButton_, saveListButton_,
                             buildButton_, sourcePreview_, qualityField_, rotateCheck_, sharpenCheck_,

@@ -105,7 +105,7 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
   void SortByDateTaken();
   void EditDefaultSettings();
   void EditRomOptions();
-  // The manual adjust dialog for the current picture (button 1033).
+  // The manual adjust (crop) dialog for the current picture.
   void EditCrop();
   void LoadPictureList();
   // Opens the list file at `path` as the open command does after its dialog.

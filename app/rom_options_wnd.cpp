@@ -87,7 +87,7 @@ CRomOptionsWnd::CRomOptionsWnd(const RomOptions& options, QWidget* parent)
                                         tr("Gameboy Advance Rom (*.gba)") + QStringLiteral(";;") + tr("全部文件 (*)"));
   };
   buildControls();
-  // As small as its texts allow, at least the seed's width.
+  // As small as its texts allow, and never narrower than below.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   // A refusal is said inside the dialog, beside the field at fault.
   showMessage_ = [this](const QString& text) { messageLine_->setText(text); };
@@ -103,7 +103,7 @@ RomOptions CRomOptionsWnd::StoredOptions(const RomOptions& typed) {
 }
 
 void CRomOptionsWnd::buildControls() {
-  // The seed's arrangement, top to bottom: the title, the password, a line
+  // The arrangement users know, top to bottom: the title, the password, a line
   // for what is refused, the header logo, then OK and Cancel at the right.
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(8, 4, 8, 8);
@@ -152,7 +152,7 @@ void CRomOptionsWnd::buildControls() {
     buttons->addWidget(button);
   }
   column->addLayout(buttons);
-  // No narrower than the seed's dialog: the title takes its twelve
+  // No narrower than the dialog has always been: the title takes its twelve
   // characters with room to spare.
   setMinimumWidth(DluToPixels(188));
 }

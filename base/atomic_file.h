@@ -29,8 +29,6 @@ class AtomicFileWriter {
   // Removes the temporary file now.
   void Discard();
 
-  const std::string& TemporaryPath() const { return tempPath_; }
-
  private:
   // Discard(), then the error: the way out of every failing step.
   Error DiscardWith(Error error);

@@ -101,7 +101,6 @@ class PictureList {
   enum class Remeasure { Yes, No };
   void SetSettings(size_t index, const PictureSettings& settings, Remeasure remeasure = Remeasure::Yes);
   void SetTarget(size_t index, TargetSize target) { rows_.at(index).target = target; }
-  void MarkForMeasuring(size_t index) { rows_.at(index).sizeState = SizeState::NotMeasured; }
 
   // The first row waiting for its ROM size.
   std::optional<size_t> NextToMeasure() const;
