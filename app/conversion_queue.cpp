@@ -24,7 +24,7 @@ ConversionQueue::~ConversionQueue() {
   for (auto& [id, watcher] : inFlight_) watcher->waitForFinished();
 }
 
-int ConversionQueue::Width() { return static_cast<int>(WorkWidth()); }
+int ConversionQueue::width() { return static_cast<int>(WorkWidth()); }
 
 void ConversionQueue::start() { timer_.start(kTickMs); }
 
@@ -68,7 +68,7 @@ void ConversionQueue::tick() {
   for (const PictureEntry& row : list.entries()) {
     if (row.sizeState != SizeState::NotMeasured) continue;
     marked = true;
-    if (static_cast<int>(inFlight_.size()) >= Width()) break;
+    if (static_cast<int>(inFlight_.size()) >= width()) break;
     if (inFlight_.count(row.id) == 0) startMeasuring(row);
   }
   if (marked || !inFlight_.empty()) return;

@@ -61,7 +61,7 @@ class ConversionQueue : public QObject {
   int measuringCount() const { return static_cast<int>(inFlight_.size()); }
   int interval() const { return timer_.interval(); }
   // How many pictures are measured at once: one per core.
-  static int Width();
+  static int width();
 
  signals:
   // The summary, when the queue has just turned idle.
