@@ -30,7 +30,7 @@ class CConsolePreview : public QWidget {
 
   // Reads the ROM image and starts it; fails with the reason when the file
   // cannot be read or the emulator does not take it.
-  Status Open(const std::string& romPath);
+  Status open(const std::string& romPath);
 
   // The frame on screen, 240x160.
   QImage shownFrame() const;

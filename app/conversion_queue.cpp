@@ -79,7 +79,7 @@ void ConversionQueue::tick() {
 void ConversionQueue::startMeasuring(const PictureEntry& row) {
   // A row without its thumbnail (added with sizing off) gets it from the
   // same decode.
-  const QSize box = model_.thumbnails().has(row.id) ? QSize() : ListThumbnails::PixelBox();
+  const QSize box = model_.thumbnails().has(row.id) ? QSize() : ListThumbnails::pixelBox();
   auto* watcher = new Watcher(this);
   inFlight_.emplace(row.id, watcher);
   connect(watcher, &Watcher::finished, this, [this, watcher] { finished(watcher); });

@@ -66,7 +66,7 @@ int CMainApp::run() {
   QStringList args = arguments();
   args.removeFirst();
   if (args.size() == 1 && args.front().endsWith(QStringLiteral(".sld"), Qt::CaseInsensitive)) {
-    window.OpenPictureList(args.front());
+    window.openPictureList(args.front());
   } else if (!args.isEmpty()) {
     window.DropPictures(std::vector<QString>(args.begin(), args.end()));
   }

@@ -117,7 +117,7 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 CMainDlg::CMainDlg(QWidget* parent)
     : QMainWindow(parent),
-      prompts_(DialogPrompts()),
+      prompts_(dialogPrompts()),
       model_(WindowWords()),
       queue_(model_, WindowWords()),
       build_(WindowWords()),
@@ -378,7 +378,7 @@ void CMainDlg::createListView(QWidget* face) {
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setTextElideMode(Qt::ElideMiddle);
-  list_->setIconSize(ListThumbnails::ShownSize());
+  list_->setIconSize(ListThumbnails::shownSize());
   list_->header()->setStretchLastSection(false);
   list_->header()->setSectionsMovable(false);
   // A few rows at least, however small the window.
@@ -434,7 +434,7 @@ void CMainDlg::sizeColumns() {
 
 void CMainDlg::connectControls() {
   connect(addButton_, &QPushButton::clicked, this, [this] {
-    longCommand_ == LongCommand::Adding ? StopLongCommand() : AddPictures();
+    longCommand_ == LongCommand::Adding ? stopLongCommand() : AddPictures();
   });
   connect(deleteButton_, &QPushButton::clicked, this, &CMainDlg::DeletePicture);
   connect(clearButton_, &QPushButton::clicked, this, &CMainDlg::ClearList);
@@ -443,11 +443,11 @@ void CMainDlg::connectControls() {
   connect(upButton_, &QPushButton::clicked, this, &CMainDlg::MoveUp);
   connect(downButton_, &QPushButton::clicked, this, &CMainDlg::MoveDown);
   connect(openListButton_, &QPushButton::clicked, this, [this] {
-    longCommand_ == LongCommand::OpeningList ? StopLongCommand() : LoadPictureList();
+    longCommand_ == LongCommand::OpeningList ? stopLongCommand() : LoadPictureList();
   });
   connect(saveListButton_, &QPushButton::clicked, this, &CMainDlg::SavePictureList);
   connect(buildButton_, &QPushButton::clicked, this, [this] {
-    longCommand_ == LongCommand::Building ? StopLongCommand() : BuildRom();
+    longCommand_ == LongCommand::Building ? stopLongCommand() : BuildRom();
   });
   connect(previewInfoCheck_, &QCheckBox::clicked, this, [this] {
     pull();
@@ -650,7 +650,7 @@ void CMainDlg::endLongCommand() {
   emit longCommandEnded();
 }
 
-void CMainDlg::StopLongCommand() {
+void CMainDlg::stopLongCommand() {
   switch (longCommand_) {
     case LongCommand::Adding: adder_.cancel(); break;
     case LongCommand::OpeningList: listOpen_.cancel(); break;
@@ -711,14 +711,14 @@ bool CMainDlg::maySetListAside(const QString& question) {
   return false;
 }
 
-void CMainDlg::Undo() {
+void CMainDlg::undo() {
   if (!canRun(Command::Undo)) return;
   const QString what = undoStack_.undoText();
   undoStack_.undo();
   setStatus(tr("已撤销: %1").arg(what));
 }
 
-void CMainDlg::Redo() {
+void CMainDlg::redo() {
   if (!canRun(Command::Redo)) return;
   const QString what = undoStack_.redoText();
   undoStack_.redo();
@@ -756,7 +756,7 @@ void CMainDlg::dropEvent(QDropEvent* event) {
 void CMainDlg::keyPressEvent(QKeyEvent* event) {
   // Escape stops a long command; it never closes the window.
   if (event->key() == Qt::Key_Escape) {
-    StopLongCommand();
+    stopLongCommand();
     return;
   }
   QMainWindow::keyPressEvent(event);
@@ -770,7 +770,7 @@ void CMainDlg::closeEvent(QCloseEvent* event) {
   closing_ = true;
   // What runs stops first (a stopped build leaves nothing behind); then
   // unsaved changes are asked about.
-  StopLongCommand();
+  stopLongCommand();
   waitForLongCommand();
   const bool mayClose = maySetListAside(tr("关闭之前要保存对图片列表的修改吗?"));
   closing_ = false;

@@ -96,7 +96,7 @@ CRomOptionsWnd::CRomOptionsWnd(const RomOptions& options, QWidget* parent)
 
 const RomOptions& CRomOptionsWnd::options() const { return result() == Accepted ? values_ : opened_; }
 
-RomOptions CRomOptionsWnd::StoredOptions(const RomOptions& typed) {
+RomOptions CRomOptionsWnd::storedOptions(const RomOptions& typed) {
   RomOptions stored = typed;
   stored.title = CleanTitle(typed.title);
   return stored;

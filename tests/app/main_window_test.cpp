@@ -540,7 +540,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.answers.played, std::vector<std::string>{f.dir / "window.gba"});
 
     // "试玩" plays any ROM image the user picks, and nothing when none is.
-    f.window.PlayRom();
+    f.window.playRom();
     QCOMPARE(f.answers.played.size(), size_t{1});
     f.answers.romToPlay = Q(f.dir / "other.gba");
     f.window.findChild<QAction*>(QStringLiteral("actionPlay"))->trigger();

@@ -506,7 +506,7 @@ class OptionDialogsTest : public QObject {
     ShownRomOptions f{SomeRomOptions()};
     f.type("edit1031Title", typed);
     f.click("button1Ok");
-    const RomOptions kept = CRomOptionsWnd::StoredOptions(f.dialog.options());
+    const RomOptions kept = CRomOptionsWnd::storedOptions(f.dialog.options());
     QCOMPARE(QString::fromStdString(kept.title), stored);
     QCOMPARE(kept.password, SomeRomOptions().password);
   }
