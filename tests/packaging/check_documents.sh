@@ -2,8 +2,9 @@
 # The man pages and the bash completion stay true to the programs: every
 # verb cartfolio-cli lists and every option its help prints (the program's
 # and each verb's) is in cartfolio-cli's man page, and each verb's options
-# are offered by the completion; every option `cartfolio --help` prints is
-# in cartfolio's man page. Both programs say the version the man pages and
+# are offered by the completion; every picture format the help names is in
+# the man page, and the completion offers files of its extension; every
+# option `cartfolio --help` prints is in cartfolio's man page. Both programs say the version the man pages and
 # the package carry, the window's without a display.
 #   check_documents.sh CARTFOLIO_CLI CARTFOLIO PACKAGING_DIR VERSION
 set -u
@@ -27,6 +28,15 @@ verbs=$(echo "$program_help" | sed -n '/^Verbs:/,/^$/p' | awk 'NF > 1 {print $1}
 [ -n "$verbs" ] || fail "no verbs in cartfolio-cli --help"
 for option in $(echo "$program_help" | options_of); do
   echo "$cli_page" | has_word "$option" || fail "cartfolio-cli's man page lacks $option (cartfolio-cli --help)"
+done
+# The picture formats the help names: each in the man page, and each
+# format's own extension among the files the completion offers.
+formats=$(echo "$program_help" | sed -n '/^Pictures:/,/;/p' | sed -e 's/^Pictures://' -e 's/[,;].*recognised.*//' |
+  grep -oE '[A-Z][A-Za-z]+')
+[ -n "$formats" ] || fail "no picture formats in cartfolio-cli --help"
+for format in $formats; do
+  echo "$cli_page" | has_word "$format" || fail "cartfolio-cli's man page lacks the format $format (cartfolio-cli --help)"
+  echo "$completion" | has_word "${format,,}" || fail "the completion does not offer .${format,,} files"
 done
 for verb in $verbs; do
   echo "$cli_page" | has_word "$verb" || fail "cartfolio-cli's man page lacks the verb $verb"
