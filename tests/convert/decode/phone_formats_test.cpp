@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "convert/heif/heif_in_helper.h"
+#include "convert/heif/heif_protocol.h"
 #include "convert/picture_loader.h"
 #include "alloc_tracker.h"
 #include "fixtures.h"
@@ -441,6 +442,55 @@ TEST_P(WebpMemory, CountsLibwebpsOwnMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WebpMemory, ::testing::ValuesIn(WebpMemoryCases()), CaseName());
+
+// --- the decoder program's answers ----------------------------------------
+
+// An answer of the decoder program refusing the file with `message`.
+std::vector<uint8_t> RefusalAnswer(const std::string& message) {
+  std::vector<uint8_t> answer(message.begin(), message.end());
+  heif::Trailer trailer{};
+  std::memcpy(trailer.magic, heif::kTrailerMagic, sizeof trailer.magic);
+  trailer.status = static_cast<uint32_t>(heif::DecodeStatus::Refused);
+  trailer.messageBytes = static_cast<uint32_t>(message.size());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&trailer);
+  answer.insert(answer.end(), bytes, bytes + sizeof trailer);
+  return answer;
+}
+
+// libheif's reasons as plain text: the line end some of them end in left
+// off, other characters that do not print shown as "?".
+TEST(HeifAnswer, RefusalGivesLibheifsReasonAsText) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Invalid input: No 'meta' box", "Invalid input: No 'meta' box"},
+      {"Unexpected end of file: Extent in iloc box references data outside of file bounds (points to file "
+       "position 359)\n",
+       "Unexpected end of file: Extent in iloc box references data outside of file bounds (points to file "
+       "position 359)"},
+      {"tab\there \r\n ", "tab?here"},
+      {"\n", "cannot decode the picture"},
+      {"", "cannot decode the picture"},
+  };
+  for (const auto& [said, shown] : cases) {
+    const Result<heif::HeifPicture> r = heif::ReadDecoderAnswer(RefusalAnswer(said), heif::DecodeBudget{});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.message(), shown);
+  }
+}
+
+// A cut or damaged file is refused in libheif's words, with nothing after them.
+TEST(HeifAnswer, CutFilesAreRefusedInPlainWords) {
+  for (bool avif : {false, true}) {
+    const Bytes file = MakeHeif(PhonePicture{}, avif);
+    for (size_t keep : {file.size() / 2, file.size() - 1}) {
+      SCOPED_TRACE(::testing::Message() << (avif ? "avif " : "heic ") << keep << " of " << file.size());
+      const LoadResult r = Load(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(keep)));
+      ASSERT_FALSE(r.ok());
+      EXPECT_EQ(r.message().rfind(avif ? "AVIF: " : "HEIC/HEIF: ", 0), 0u) << r.message();
+      EXPECT_EQ(r.message().find('?'), std::string::npos) << r.message();
+      EXPECT_NE(r.message().back(), ' ');
+    }
+  }
+}
 
 // --- HEIF put together box by box ---------------------------------------
 
