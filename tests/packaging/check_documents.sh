@@ -2,10 +2,11 @@
 # The man pages and the bash completion stay true to the programs: every
 # verb cartfolio-cli lists and every option its help prints (the program's
 # and each verb's) is in cartfolio-cli's man page, and each verb's options
-# are offered by the completion; every picture format the help names is in
-# the man page, and the completion offers files of its extension; every
-# option `cartfolio --help` prints is in cartfolio's man page. Both programs say the version the man pages and
-# the package carry, the window's without a display.
+# are offered by the completion; every option `cartfolio --help` prints is
+# in cartfolio's man page; both programs' help and both man pages name
+# every picture format, and the completion offers files of its extension.
+# Both programs say the version the man pages and the package carry, the
+# window's without a display.
 #   check_documents.sh CARTFOLIO_CLI CARTFOLIO PACKAGING_DIR VERSION
 set -u
 cli=$1 window=$2 packaging=$3 version=$4
@@ -52,6 +53,19 @@ window_page=$(page_text "$packaging/man/cartfolio.1")
 window_help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$window" --help) || fail "cartfolio --help failed"
 for option in $(echo "$window_help" | options_of); do
   echo "$window_page" | has_word "$option" || fail "cartfolio's man page lacks $option (cartfolio --help)"
+done
+
+# Every picture format the loader reads is named in both programs' help
+# (in both languages) and both man pages.
+for format in BMP JPEG ICO GIF PNG TIFF TGA PCX WBMP WMF WebP HEIC AVIF; do
+  for locale in C.UTF-8 zh_CN.UTF-8; do
+    help=$(LANGUAGE= LC_ALL=$locale "$cli" --help)
+    echo "$help" | has_word "$format" || fail "cartfolio-cli --help ($locale) does not name $format"
+    help=$(LANGUAGE= LC_ALL=$locale env -u DISPLAY -u WAYLAND_DISPLAY "$window" --help)
+    echo "$help" | has_word "$format" || fail "cartfolio --help ($locale) does not name $format"
+  done
+  echo "$cli_page" | has_word "$format" || fail "cartfolio-cli's man page does not name $format"
+  echo "$window_page" | has_word "$format" || fail "cartfolio's man page does not name $format"
 done
 
 said=$("$cli" --version)
