@@ -75,7 +75,9 @@ void BackgroundListOpen::start(const std::string& path, const ListProbeWants& wa
   cancel_ = false;
   watcher_.setFuture(QtConcurrent::run(&WorkerPool(), [this, path, wants] {
     Outcome outcome;
-    Result<ListFileContents> contents = ReadPictureListFile(path);
+    // A pipe without a writer would hold this thread in open() past Stop
+    // and past the window's closing: only a regular file is read.
+    Result<ListFileContents> contents = ReadPictureListFile(path, FileKind::RegularOnly);
     if (!contents) {
       FillError(outcome, contents.error());
       return outcome;

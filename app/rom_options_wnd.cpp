@@ -196,12 +196,15 @@ bool CRomOptionsWnd::chooseLogoSource(const QString& path) {
   }
   logoSource_ = path;
   showLogoSource();
+  // A refusal said before is about a choice no longer there.
+  messageLine_->clear();
   return true;
 }
 
 void CRomOptionsWnd::clearLogoSource() {
   logoSource_.clear();
   showLogoSource();
+  messageLine_->clear();
 }
 
 void CRomOptionsWnd::showLogoSource() {

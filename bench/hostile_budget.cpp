@@ -6,8 +6,10 @@
 // input under 10 MB. Besides bombs of every format it runs HEIC and AVIF
 // grids of 100 megapixels and a file whose coded picture is far larger
 // than it declares, streams that are no picture at all (/dev/zero,
-// /dev/urandom, a pipe fed as `yes` feeds it) and progressive JPEGs whose
-// coefficients alone take 600 MB and more.
+// /dev/urandom, a pipe fed as `yes` feeds it), progressive JPEGs whose
+// coefficients alone take 600 MB and more, and lossless WebPs of one
+// colour, a few dozen bytes for up to 100 megapixels, whose decoding takes
+// 7 to 8 bytes a pixel.
 //
 // Usage: hostile_budget [CARTFOLIO_CLI]   (default: cartfolio-cli beside this program)
 #include <gif_lib.h>
@@ -18,6 +20,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <tiffio.h>
+#include <webp/encode.h>
+#include <webp/mux.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -196,6 +200,50 @@ Bytes RleTga() {
   return b;
 }
 
+// A lossless WebP of one colour (blue, `alpha` its opacity) declaring w x
+// h: libwebp codes such a picture in a few bytes whatever its size, so a
+// small one's header is given the large size.
+Bytes SolidWebp(int w, int h, uint8_t alpha) {
+  const std::vector<uint8_t> bgra = [&] {
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 16 * 16; ++i) pixels.insert(pixels.end(), {200, 80, 40, alpha});
+    return pixels;
+  }();
+  uint8_t* out = nullptr;
+  const size_t size = WebPEncodeLosslessBGRA(bgra.data(), 16, 16, 16 * 4, &out);
+  Bytes file(out, out + size);
+  WebPFree(out);
+  if (file.size() < 25 || std::memcmp(file.data() + 12, "VP8L", 4) != 0) return {};
+  // The VP8L header after its signature byte: 14 bits of width - 1, 14 of
+  // height - 1, then the alpha bit and the version.
+  const uint32_t bits = (static_cast<uint32_t>(w) - 1) | ((static_cast<uint32_t>(h) - 1) << 14) |
+                        (uint32_t{file[24] & 0xF0u} << 24);
+  for (int k = 0; k < 4; ++k) file[21 + static_cast<size_t>(k)] = static_cast<uint8_t>(bits >> (8 * k));
+  return file;
+}
+
+// An animation of two frames, each the whole canvas.
+Bytes AnimatedWebp(const Bytes& frameFile) {
+  WebPMux* mux = WebPMuxNew();
+  WebPMuxFrameInfo frame{};
+  frame.bitstream = {frameFile.data(), frameFile.size()};
+  frame.duration = 100;
+  frame.id = WEBP_CHUNK_ANMF;
+  frame.dispose_method = WEBP_MUX_DISPOSE_NONE;
+  frame.blend_method = WEBP_MUX_BLEND;
+  const WebPMuxAnimParams animation{0xFFFFFFFFu, 0};
+  WebPData out;
+  WebPDataInit(&out);
+  Bytes file;
+  if (WebPMuxPushFrame(mux, &frame, 1) == WEBP_MUX_OK && WebPMuxPushFrame(mux, &frame, 1) == WEBP_MUX_OK &&
+      WebPMuxSetAnimationParams(mux, &animation) == WEBP_MUX_OK && WebPMuxAssemble(mux, &out) == WEBP_MUX_OK) {
+    file.assign(out.bytes, out.bytes + out.size);
+  }
+  WebPDataClear(&out);
+  WebPMuxDelete(mux);
+  return file;
+}
+
 struct Cost {
   double cpuSeconds = 0;
   double peakMegabytes = 0;  // 10^6 bytes
@@ -297,6 +345,12 @@ int main(int argc, char** argv) {
   files.push_back({"black-100mp-one-strip.tif", dir / "black-100mp-one-strip.tif"});
   add("rle-100mp.tga", RleTga());
   for (const auto& heif : cartfolio::bench::MakeHostileHeifs()) add(heif.name, heif.bytes);
+  // The largest a WebP's sides give within 100 megapixels, and 60 megapixels.
+  add("solid-100mp-lossless.webp", SolidWebp(16383, 6100, 255));
+  add("solid-100mp-lossless-alpha.webp", SolidWebp(16383, 6100, 128));
+  add("solid-100mp-animated.webp", AnimatedWebp(SolidWebp(16383, 6100, 128)));
+  add("solid-60mp-lossless.webp", SolidWebp(12000, 5000, 255));
+  add("solid-60mp-lossless-alpha.webp", SolidWebp(12000, 5000, 128));
 
   // What this program holds when it starts a run counts in the run's peak
   // (Linux keeps the largest resident size across the fork and the exec):

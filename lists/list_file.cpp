@@ -184,8 +184,8 @@ Result<ListFileContents> ParsePictureListText(std::string_view bytes, bool cutAt
   return ParseListTextAs(recognized.text, recognized.encoding, cutAtReadLimit);
 }
 
-Result<ListFileContents> ReadPictureListFile(const std::string& path) {
-  const Result<std::vector<uint8_t>> front = ReadFileFront(path, kListFileReadLimit, FileKind::RegularOrStream);
+Result<ListFileContents> ReadPictureListFile(const std::string& path, FileKind kind) {
+  const Result<std::vector<uint8_t>> front = ReadFileFront(path, kListFileReadLimit, kind);
   if (!front) return AboutFile(front.error(), path);
   // The text ends at the first NUL byte, if one is among the bytes read.
   const auto end = std::find(front->begin(), front->end(), uint8_t{0});

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "base/whole_file.h"
 #include "convert/picture_settings.h"
 #include "lists/list_encoding.h"
 #include "lists/picture_list.h"
@@ -66,8 +67,10 @@ struct ListFileContents {
 // number within the range its editor gives, a picture line holds no "|" or
 // is empty, or fewer picture lines follow than the header announces while
 // the text ends before the read limit (InvalidInput): a header line missing
-// or one too many shows up that way.
-Result<ListFileContents> ReadPictureListFile(const std::string& path);
+// or one too many shows up that way. A pipe or a device is read once, up to
+// the same limit; with FileKind::RegularOnly it is refused unopened instead
+// (the window could not stop a read that waits for a pipe's writer).
+Result<ListFileContents> ReadPictureListFile(const std::string& path, FileKind kind = FileKind::RegularOrStream);
 Result<ListFileContents> ParsePictureListText(std::string_view bytes, bool cutAtReadLimit = false);
 
 // A list file with its pictures probed, ready to replace the current list

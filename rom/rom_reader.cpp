@@ -134,14 +134,11 @@ Result<RomContents> ReadRomImage(std::span<const uint8_t> image) {
 Result<RomFile> ReadRomFile(const std::string& path) {
   Result<std::vector<uint8_t>> file = ReadWholeFile(path, CARTFOLIO_MAX_ROM_IMAGE_BYTES);
   if (!file) {
-    switch (file.code()) {
-      case ErrorCode::NotFound:
-        return MakeError("cannot open " + path, ErrorCode::NotFound);
-      case ErrorCode::TooLarge:
-        return MakeError(path + " is larger than a cartridge holds: not a picture ROM", ErrorCode::TooLarge);
-      default:
-        return file.error();
+    if (file.code() == ErrorCode::TooLarge) {
+      return MakeError(path + " is larger than a cartridge holds: not a picture ROM", ErrorCode::TooLarge);
     }
+    // Missing, a folder, a pipe or a device: the reader's message says which.
+    return file.error();
   }
   Result<RomContents> contents = ReadRomImage(*file);
   if (!contents) return MakeError(path + ": " + contents.message(), contents.code());

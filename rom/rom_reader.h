@@ -37,8 +37,9 @@ struct RomFile {
 };
 
 // Reads and parses a ROM image file, refusing one larger than a cartridge
-// before reading it; the message names the file, the code is the file
-// reader's (NotFound, Unreadable, TooLarge) or Undecodable.
+// before reading it, and a pipe or a device unopened; the message names the
+// file and the reason, the code is the file reader's (NotFound, Unreadable,
+// TooLarge) or Undecodable.
 Result<RomFile> ReadRomFile(const std::string& path);
 
 // Width and height from a JPEG stream's frame header; false when there is none.

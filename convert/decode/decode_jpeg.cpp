@@ -241,8 +241,9 @@ bool OutOfMemory(const JpegErrorManager& err) {
 }
 
 // Why libjpeg stopped for want of memory, with what its picture needs
-// beside `held` bytes of pictures.
+// beside `held` bytes of pictures and the file's bytes the loader holds.
 std::string LibjpegMemoryRefusal(const jpeg_decompress_struct& cinfo, uint64_t held) {
+  const uint64_t file = HeldFileBytes();
   uint64_t coefficients = 0;
   for (int i = 0; i < cinfo.num_components; ++i) {
     const jpeg_component_info& c = cinfo.comp_info[i];
@@ -253,10 +254,10 @@ std::string LibjpegMemoryRefusal(const jpeg_decompress_struct& cinfo, uint64_t h
                                                                                                       : "");
   return "too large to decode in the memory a picture may take: this " + kind + "JPEG of " +
          std::to_string(cinfo.image_width) + "x" + std::to_string(cinfo.image_height) + " keeps about " +
-         std::to_string((coefficients + 999'999) / 1'000'000) + " MB of coefficients while it is decoded" +
-         (held > 0 ? ", beside " + std::to_string((held + 999'999) / 1'000'000) + " MB for the picture" : "") +
-         " (at most " +
-         std::to_string(kDecodeMemoryBudget / 1'000'000) + " MB for the file, the picture and the decoder together)";
+         MegabytesText(coefficients) + " of coefficients while it is decoded" +
+         (held > 0 ? ", beside " + MegabytesText(held) + " for the picture" : "") +
+         (file > 0 ? (held > 0 ? " and the file's " : ", beside the file's ") + MegabytesText(file) : "") +
+         " (at most " + MegabytesText(kDecodeMemoryBudget) + " for the file, the picture and the decoder together)";
 }
 
 // Holds only trivially destructible locals: a longjmp out of libjpeg lands

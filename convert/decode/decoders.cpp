@@ -13,9 +13,11 @@ namespace {
 // The file's bytes the loader holds during the decode on this thread.
 thread_local uint64_t fileBytesHeld = 0;
 
-std::string Megabytes(uint64_t bytes) { return std::to_string((bytes + 999'999) / 1'000'000) + " MB"; }
-
 }  // namespace
+
+std::string MegabytesText(uint64_t bytes) { return std::to_string((bytes + 999'999) / 1'000'000) + " MB"; }
+
+uint64_t HeldFileBytes() { return fileBytesHeld; }
 
 FileBytesHeld::FileBytesHeld(uint64_t bytes) : previous_(fileBytesHeld) { fileBytesHeld = bytes; }
 
@@ -23,9 +25,9 @@ FileBytesHeld::~FileBytesHeld() { fileBytesHeld = previous_; }
 
 bool FitsDecodeMemory(uint64_t bytes, const std::string& what, std::string& error) {
   if (fileBytesHeld + bytes <= kDecodeMemoryBudget) return true;
-  error = "too large to decode whole in the memory a picture may take (" + what + " takes " + Megabytes(bytes) +
-          (fileBytesHeld > 0 ? " beside the file's " + Megabytes(fileBytesHeld) : std::string()) + "; at most " +
-          Megabytes(kDecodeMemoryBudget) + " together)";
+  error = "too large to decode whole in the memory a picture may take (" + what + " takes " + MegabytesText(bytes) +
+          (fileBytesHeld > 0 ? " beside the file's " + MegabytesText(fileBytesHeld) : std::string()) + "; at most " +
+          MegabytesText(kDecodeMemoryBudget) + " together)";
   return false;
 }
 

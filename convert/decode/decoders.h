@@ -208,6 +208,10 @@ bool FitsDecodeMemory(uint64_t bytes, const std::string& what, std::string& erro
 // What the decode's memory leaves for a library's own working memory once
 // the file's bytes and `bytes` more are held.
 uint64_t DecodeMemoryLeft(uint64_t bytes);
+// The file's bytes the loader holds during the decode on this thread.
+uint64_t HeldFileBytes();
+// Bytes as the messages about the decode's memory give them: "487 MB".
+std::string MegabytesText(uint64_t bytes);
 
 // Dots per inch from a resolution given per metre, per centimetre or per
 // inch; 0 when the value is missing or unreasonable.

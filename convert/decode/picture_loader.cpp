@@ -66,11 +66,13 @@ constexpr const char* kUnrecognised = "unrecognised picture format";
 constexpr const char* kEmpty = "the file is empty";
 
 // Whether the quarter turn upright, which makes a second picture, fits in
-// the decode's memory beside the first.
+// the decode's memory beside the first (as its buffer holds it: a WebP
+// decoded with alpha keeps the room of its 4-byte pixels).
 bool TurnFits(decode::Attempt& result) {
   if (!OrientationSwapsSides(result.orientation)) return true;
-  const uint64_t pictureBytes = result.picture.Data().size();
-  return decode::FitsDecodeMemory(2 * pictureBytes, "the picture and its copy turned upright", result.error);
+  const std::vector<uint8_t>& pixels = result.picture.Data();
+  return decode::FitsDecodeMemory(uint64_t{pixels.capacity()} + pixels.size(),
+                                  "the picture and its copy turned upright", result.error);
 }
 
 // `result` comes in fresh.

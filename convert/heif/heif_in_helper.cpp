@@ -21,8 +21,10 @@ const Error& Malformed() {
   return error;
 }
 
-// libheif's words, kept to printable ASCII.
+// libheif's words, kept to printable ASCII; the line end and spaces that
+// some of its messages end in are left off.
 std::string Printable(const uint8_t* text, size_t size) {
+  while (size > 0 && text[size - 1] <= 0x20) --size;
   std::string s(reinterpret_cast<const char*>(text), size);
   for (char& c : s) {
     if (c < 0x20 || c > 0x7E) c = '?';

@@ -3,6 +3,7 @@
 // checks it), show it and clear it, and keep its path in the settings; a
 // build from the window then carries the logo, the same to the byte as the
 // command-line program's.
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -132,6 +133,28 @@ class HeaderLogoWindowTest : public QObject {
     QCOMPARE(d.Shown(), Q(owned_));
     d.Click("button1Ok");
     QCOMPARE(HeaderLogoSource(), Q(owned_));
+  }
+
+  // The reason an image is refused, said on the dialog's own line, goes
+  // once the logo is taken from another image or cleared.
+  void aRefusalGoesWithTheNextChoice_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("an owned image taken") << QStringLiteral("buttonLogoFrom");
+    QTest::newRow("the logo cleared") << QStringLiteral("buttonLogoClear");
+  }
+  void aRefusalGoesWithTheNextChoice() {
+    QFETCH(QString, button);
+    const std::string missing = dir_ / "not-there.gba";
+    SetHeaderLogoSource(Q(owned_));
+    CRomOptionsWnd dialog{RomOptions{}};
+    QString answer = Q(missing);
+    dialog.setRomImageChooser([&answer](QWidget*, const QString&) { return answer; });
+    const auto* line = dialog.findChild<QLabel*>(QStringLiteral("labelMessage"));
+    dialog.findChild<QPushButton*>(QStringLiteral("buttonLogoFrom"))->click();
+    QVERIFY2(line->text().contains(Q(missing)), qPrintable(line->text()));
+    answer = Q(owned_);
+    dialog.findChild<QPushButton*>(button)->click();
+    QCOMPARE(line->text(), QString());
   }
 
   void aBuildCarriesTheLogoAsTheCommandLineDoes();

@@ -16,6 +16,10 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "app/main_dlg.h"
@@ -453,6 +457,26 @@ class MainWindowTest : public QObject {
     QVERIFY(f.answers.messages[1].contains(Q(f.dir / "absent.sld")));
     // The status line says it too, until the next thing happens.
     QCOMPARE(f.window.statusText(), QStringLiteral("无法打开图片列表, 列表保持不变。"));
+  }
+
+  // A list that is a pipe nobody writes to is refused at once, naming it:
+  // read, it would hold the opening past Stop and past the window's end.
+  void aListThatIsAPipeIsRefusedWithoutWaitingForAWriter() {
+    Fixture f;
+    f.Add(f.Pictures(2));
+    const std::string fifo = f.dir / "pipe.sld";
+    QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+    f.answers.listToOpen = Q(fifo);
+    f.window.LoadPictureList();
+    const bool answered = QTest::qWaitFor([&] { return !f.window.busy(); }, 5000);
+    // Should it wait all the same, a writer that comes and goes lets the
+    // read end, so that the fixture can close the window.
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+    QVERIFY(answered);
+    QCOMPARE(f.window.model().list().size(), size_t{2});
+    QCOMPARE(f.answers.messages.size(), size_t{1});
+    QVERIFY2(f.answers.messages[0].contains(Q(fifo + ": not a regular file")), qPrintable(f.answers.messages[0]));
   }
 
   void aListWhoseNumbersOrLinesDoNotAddUpLeavesTheListAsItWasAndNamesTheLine() {

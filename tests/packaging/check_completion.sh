@@ -17,7 +17,7 @@ fi
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-touch album.gba photo.jpg drawing.PNG list.sld notes.txt viewer.bin
+touch album.gba photo.jpg drawing.PNG phone.HEIC web.webp shot.avif list.sld notes.txt viewer.bin
 mkdir out
 
 failures=0
@@ -53,7 +53,8 @@ complete_line "cartfolio-cli build --resize-mode " 0 1 2 3 4 5
 complete_line "cartfolio-cli sizes --rotate " 0 1
 complete_line "cartfolio-cli build --quality "
 # Pictures by extension (any case), folders to go into; not the others.
-complete_line "cartfolio-cli build " photo.jpg drawing.PNG out
+pictures=(photo.jpg drawing.PNG phone.HEIC web.webp shot.avif)
+complete_line "cartfolio-cli build " "${pictures[@]}" out
 complete_line "cartfolio-cli build -o " album.gba out
 complete_line "cartfolio-cli build --list " list.sld out
 complete_line "cartfolio-cli build --viewer " viewer.bin out
@@ -61,11 +62,11 @@ complete_line "cartfolio-cli build --logo-from " album.gba out
 complete_line "cartfolio-cli save-list -o " list.sld out
 complete_line "cartfolio-cli inspect " album.gba out
 complete_line "cartfolio-cli extract album.gba " out
-complete_line "cartfolio-cli convert " photo.jpg drawing.PNG out
+complete_line "cartfolio-cli convert " "${pictures[@]}" out
 complete_line "cartfolio-cli convert photo.jpg " photo.jpg drawing.PNG out
 complete_line "cartfolio-cli convert photo.jpg --quality 50 " photo.jpg drawing.PNG out
 # After "--" every word is a file, even one that looks like an option.
-complete_line "cartfolio-cli probe -- " photo.jpg drawing.PNG out
+complete_line "cartfolio-cli probe -- " "${pictures[@]}" out
 
 [ $failures -eq 0 ] || exit 1
 echo "ok: the completion offers verbs, options, values and files"

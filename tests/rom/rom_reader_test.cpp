@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -152,13 +153,17 @@ TEST(RomReader, FileFailuresNameTheFile) {
     ASSERT_EQ(::ftruncate(fd, 0x02000001), 0);  // one byte more than a cartridge
     ::close(fd);
   }
+  // Nobody writes to it: it must be refused, not waited on.
+  ASSERT_EQ(::mkfifo((dir / "pipe.gba").c_str(), 0600), 0);
   const struct {
     std::string path;
     ErrorCode code;
     std::string message;
   } cases[] = {
-      {dir / "absent.gba", ErrorCode::NotFound, "cannot open " + dir / "absent.gba"},
-      {dir.path(), ErrorCode::NotFound, "cannot open " + dir.path()},
+      {dir / "absent.gba", ErrorCode::NotFound, "cannot open " + dir / "absent.gba" + ": No such file or directory"},
+      {dir.path(), ErrorCode::NotFound, "cannot read " + dir.path() + ": Is a directory"},
+      {dir / "pipe.gba", ErrorCode::NotFound, "cannot read " + dir / "pipe.gba" + ": not a regular file"},
+      {"/dev/zero", ErrorCode::NotFound, "cannot read /dev/zero: not a regular file"},
       {dir / "huge.gba", ErrorCode::TooLarge, dir / "huge.gba is larger than a cartridge holds: not a picture ROM"},
       {dir / "short.gba", ErrorCode::Undecodable,
        dir / "short.gba: the file is 100 bytes long, shorter than the 57344 bytes of viewer and tables: "

@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 #include <libheif/heif.h>
 #include <webp/decode.h>
+#include <webp/demux.h>
+#include <webp/mux.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "convert/heif/heif_in_helper.h"
+#include "convert/heif/heif_protocol.h"
 #include "convert/picture_loader.h"
+#include "alloc_tracker.h"
 #include "fixtures.h"
 #include "tests/support/case_names.h"
 #include "tests/support/phone_fixtures.h"
@@ -242,6 +247,247 @@ TEST(Webp, FirstFrameOfAnAnimation) {
     for (int x = 0; x < p.width; x += 5) {
       const Rgba c = PhoneColor(x, y, p.width, p.height);
       ASSERT_EQ(TopColor(r.picture, x, y), (Bgr{c.b, c.g, c.r})) << x << "," << y;
+    }
+  }
+}
+
+// The first frame as libwebp's own animation decoder composes it on the
+// canvas, laid over white: a frame that covers the canvas, and one at a
+// place of its own with transparent pixels, lossy and lossless.
+TEST(Webp, FirstFrameAsLibwebpComposesIt) {
+  for (bool lossless : {false, true}) {
+    for (bool atAPlace : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << (lossless ? "lossless" : "lossy") << (atAPlace ? ", at a place" : ""));
+      PhonePicture first;
+      first.alpha = true;
+      first.lossless = lossless;
+      first.width = atAPlace ? 30 : 64;
+      first.height = atAPlace ? 20 : 48;
+      PhonePicture second;
+      second.width = 64;
+      second.height = 48;
+      const Bytes firstFile = MakeWebp(first), secondFile = MakeWebp(second);
+      WebPMux* mux = WebPMuxNew();
+      WebPMuxFrameInfo frame{};
+      frame.bitstream = {firstFile.data(), firstFile.size()};
+      frame.x_offset = atAPlace ? 10 : 0;
+      frame.y_offset = atAPlace ? 16 : 0;
+      frame.duration = 100;
+      frame.id = WEBP_CHUNK_ANMF;
+      frame.dispose_method = WEBP_MUX_DISPOSE_NONE;
+      frame.blend_method = WEBP_MUX_BLEND;
+      ASSERT_EQ(WebPMuxPushFrame(mux, &frame, 1), WEBP_MUX_OK);
+      frame.bitstream = {secondFile.data(), secondFile.size()};
+      frame.x_offset = frame.y_offset = 0;
+      ASSERT_EQ(WebPMuxPushFrame(mux, &frame, 1), WEBP_MUX_OK);
+      const WebPMuxAnimParams animation{0xFF000000u, 0};  // an opaque black background, which decoders ignore
+      ASSERT_EQ(WebPMuxSetAnimationParams(mux, &animation), WEBP_MUX_OK);
+      WebPData assembled;
+      WebPDataInit(&assembled);
+      ASSERT_EQ(WebPMuxAssemble(mux, &assembled), WEBP_MUX_OK);
+      const Bytes file(assembled.bytes, assembled.bytes + assembled.size);
+      WebPDataClear(&assembled);
+      WebPMuxDelete(mux);
+
+      WebPAnimDecoderOptions options;
+      ASSERT_TRUE(WebPAnimDecoderOptionsInit(&options));
+      options.color_mode = MODE_RGBA;
+      const WebPData bytes{file.data(), file.size()};
+      WebPAnimDecoder* decoder = WebPAnimDecoderNew(&bytes, &options);
+      ASSERT_NE(decoder, nullptr);
+      uint8_t* canvas = nullptr;
+      int timestamp = 0;
+      ASSERT_TRUE(WebPAnimDecoderGetNext(decoder, &canvas, &timestamp));
+      Reference reference;
+      reference.width = 64;
+      reference.height = 48;
+      reference.channels = 4;
+      reference.pixels.assign(canvas, canvas + 64 * 48 * 4);
+      WebPAnimDecoderDelete(decoder);
+
+      const LoadResult r = Load(file);
+      ASSERT_TRUE(r.ok()) << r.message();
+      ASSERT_EQ(r.picture.Width(), 64);
+      ASSERT_EQ(r.picture.Height(), 48);
+      for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(TopColor(r.picture, x, y), reference.At(x, y)) << x << "," << y;
+      }
+      if (atAPlace) {
+        EXPECT_EQ(TopColor(r.picture, 2, 2), kWhite) << "the canvas around the frame";
+      }
+    }
+  }
+}
+
+// A lossy WebP cut after its first partition, its sizes made to agree:
+// libwebp stops for want of the rest, and the file is refused as cut.
+TEST(Webp, CutAfterTheFirstPartitionIsTruncated) {
+  const Bytes file = MakeWebp(PhonePicture{});
+  ASSERT_EQ(std::string(file.begin() + 12, file.begin() + 16), "VP8 ");
+  const uint32_t frameTag = file[20] | (uint32_t{file[21]} << 8) | (uint32_t{file[22]} << 16);
+  const size_t kept = 10 + (frameTag >> 5);  // the frame header and the first partition
+  ASSERT_LT(20 + kept, file.size());
+  Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(20 + kept));
+  if (kept % 2 != 0) cut.push_back(0);
+  SetLe32(cut, 4, static_cast<uint32_t>(cut.size() - 8));
+  SetLe32(cut, 16, static_cast<uint32_t>(kept));
+  const LoadResult r = Load(cut);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.message(), "WebP: truncated WebP data");
+}
+
+// --- WebP within the decode's memory ------------------------------------
+
+// `file` (a WebP from MakeWebp) declaring w x h: its VP8X canvas, its VP8
+// frame header or its VP8L header. The coded data no longer fits.
+Bytes WithWebpSize(Bytes file, uint32_t w, uint32_t h) {
+  const auto chunkSize = [&](size_t at) {
+    return uint32_t{file[at]} | (uint32_t{file[at + 1]} << 8) | (uint32_t{file[at + 2]} << 16) |
+           (uint32_t{file[at + 3]} << 24);
+  };
+  // The first chunk of `tag` at the top level, its data's offset (0: none).
+  const auto find = [&](const char* tag) {
+    for (size_t at = 12; at + 8 <= file.size(); at += 8 + ((chunkSize(at + 4) + 1) & ~1u)) {
+      if (std::memcmp(file.data() + at, tag, 4) == 0) return at + 8;
+    }
+    return size_t{0};
+  };
+  if (const size_t vp8x = find("VP8X")) {
+    for (int k = 0; k < 3; ++k) {
+      file[vp8x + 4 + k] = static_cast<uint8_t>((w - 1) >> (8 * k));
+      file[vp8x + 7 + k] = static_cast<uint8_t>((h - 1) >> (8 * k));
+    }
+  }
+  // An animation's first frame covers the canvas.
+  const size_t anmf = find("ANMF");
+  if (anmf != 0) {
+    for (int k = 0; k < 3; ++k) {
+      file[anmf + 6 + k] = static_cast<uint8_t>((w - 1) >> (8 * k));
+      file[anmf + 9 + k] = static_cast<uint8_t>((h - 1) >> (8 * k));
+    }
+  }
+  const size_t frameStart = anmf != 0 ? anmf + 16 : 12;
+  for (size_t at = frameStart; at + 8 <= file.size(); at += 8 + ((chunkSize(at + 4) + 1) & ~1u)) {
+    const uint8_t* tag = file.data() + at;
+    const size_t data = at + 8;
+    if (std::memcmp(tag, "VP8 ", 4) == 0) {
+      file[data + 6] = static_cast<uint8_t>(w);
+      file[data + 7] = static_cast<uint8_t>(w >> 8);
+      file[data + 8] = static_cast<uint8_t>(h);
+      file[data + 9] = static_cast<uint8_t>(h >> 8);
+      break;
+    }
+    if (std::memcmp(tag, "VP8L", 4) == 0) {
+      SetLe32(file, data + 1, (w - 1) | ((h - 1) << 14) | (uint32_t{file[data + 4] & 0xF0u} << 24));
+      break;
+    }
+  }
+  return file;
+}
+
+struct WebpMemoryCase {
+  std::string name;
+  PhonePicture picture;
+  uint32_t width, height;
+  bool fits;  // the picture and libwebp's own memory fit in the decode's memory
+};
+
+std::vector<WebpMemoryCase> WebpMemoryCases() {
+  PhonePicture lossy;
+  PhonePicture lossless;
+  lossless.lossless = true;
+  PhonePicture lossyAlpha;
+  lossyAlpha.alpha = true;
+  PhonePicture losslessAlpha = lossless;
+  losslessAlpha.alpha = true;
+  PhonePicture animated = lossless;
+  animated.frames = 2;
+  // The decode's memory holds 464 MiB: 100 megapixels of 3-byte pixels
+  // alone, 60 of a lossless stream's 7 bytes (3 of the picture, 4 of
+  // libwebp's), 50 of a lossy stream with alpha and its 9 bytes.
+  return {
+      {"lossy_100_megapixels", lossy, 16383, 6100, true},
+      {"lossless_60_megapixels", lossless, 12000, 5000, true},
+      {"lossless_72_megapixels", lossless, 12000, 6000, false},
+      {"lossy_alpha_50_megapixels", lossyAlpha, 10000, 5000, true},
+      {"lossy_alpha_60_megapixels", lossyAlpha, 12000, 5000, false},
+      {"lossless_alpha_72_megapixels", losslessAlpha, 12000, 6000, false},
+      {"animation_100_megapixels", animated, 16383, 6100, false},
+  };
+}
+
+class WebpMemory : public ::testing::TestWithParam<WebpMemoryCase> {};
+
+// A picture past the decode's memory is refused with that reason before
+// anything large is allocated; one within it gets as far as its data,
+// which no longer fits the size it declares.
+TEST_P(WebpMemory, CountsLibwebpsOwnMemory) {
+  const WebpMemoryCase& c = GetParam();
+  const Bytes file = WithWebpSize(MakeWebp(c.picture), c.width, c.height);
+  WebPBitstreamFeatures features;
+  ASSERT_EQ(WebPGetFeatures(file.data(), file.size(), &features), VP8_STATUS_OK);
+  ASSERT_EQ(static_cast<uint32_t>(features.width), c.width);
+  ASSERT_EQ(static_cast<uint32_t>(features.height), c.height);
+  StartAllocationTracking();
+  const LoadResult r = Load(file);
+  const size_t largest = StopAllocationTracking();
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.format, PictureFormat::Webp);
+  const bool refusedForMemory = r.message().find("too large to decode whole") != std::string::npos;
+  EXPECT_EQ(refusedForMemory, !c.fits) << r.message();
+  if (!c.fits) {
+    EXPECT_NE(r.message().find(std::to_string(c.width) + "x" + std::to_string(c.height)), std::string::npos);
+    EXPECT_LT(largest, size_t{4} << 20);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WebpMemory, ::testing::ValuesIn(WebpMemoryCases()), CaseName());
+
+// --- the decoder program's answers ----------------------------------------
+
+// An answer of the decoder program refusing the file with `message`.
+std::vector<uint8_t> RefusalAnswer(const std::string& message) {
+  std::vector<uint8_t> answer(message.begin(), message.end());
+  heif::Trailer trailer{};
+  std::memcpy(trailer.magic, heif::kTrailerMagic, sizeof trailer.magic);
+  trailer.status = static_cast<uint32_t>(heif::DecodeStatus::Refused);
+  trailer.messageBytes = static_cast<uint32_t>(message.size());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&trailer);
+  answer.insert(answer.end(), bytes, bytes + sizeof trailer);
+  return answer;
+}
+
+// libheif's reasons as plain text: the line end some of them end in left
+// off, other characters that do not print shown as "?".
+TEST(HeifAnswer, RefusalGivesLibheifsReasonAsText) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Invalid input: No 'meta' box", "Invalid input: No 'meta' box"},
+      {"Unexpected end of file: Extent in iloc box references data outside of file bounds (points to file "
+       "position 359)\n",
+       "Unexpected end of file: Extent in iloc box references data outside of file bounds (points to file "
+       "position 359)"},
+      {"tab\there \r\n ", "tab?here"},
+      {"\n", "cannot decode the picture"},
+      {"", "cannot decode the picture"},
+  };
+  for (const auto& [said, shown] : cases) {
+    const Result<heif::HeifPicture> r = heif::ReadDecoderAnswer(RefusalAnswer(said), heif::DecodeBudget{});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.message(), shown);
+  }
+}
+
+// A cut or damaged file is refused in libheif's words, with nothing after them.
+TEST(HeifAnswer, CutFilesAreRefusedInPlainWords) {
+  for (bool avif : {false, true}) {
+    const Bytes file = MakeHeif(PhonePicture{}, avif);
+    for (size_t keep : {file.size() / 2, file.size() - 1}) {
+      SCOPED_TRACE(::testing::Message() << (avif ? "avif " : "heic ") << keep << " of " << file.size());
+      const LoadResult r = Load(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(keep)));
+      ASSERT_FALSE(r.ok());
+      EXPECT_EQ(r.message().rfind(avif ? "AVIF: " : "HEIC/HEIF: ", 0), 0u) << r.message();
+      EXPECT_EQ(r.message().find('?'), std::string::npos) << r.message();
+      EXPECT_NE(r.message().back(), ' ');
     }
   }
 }

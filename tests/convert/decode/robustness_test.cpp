@@ -296,21 +296,38 @@ TEST(Robustness, DecodesPastTheMemoryBudgetAreRefusedBeforeAllocating) {
 }
 
 // The file's bytes, which the loader holds during the decode, count too:
-// beside a file of 400 MiB a 100-megapixel picture is refused unallocated.
+// beside a file of 400 MiB a 100-megapixel picture is refused unallocated,
+// and so is a progressive JPEG whose picture would fit there but not its
+// coefficients; the message says what the file takes.
 TEST(Robustness, TheFileHeldCountsAgainstTheMemoryBudget) {
   TgaLayout rle;
   rle.imageType = 10;
   Bytes tga = MakeTga(rle);
   SetLe16(tga, 12, 10000);
   SetLe16(tga, 14, 10000);
-  const decode::FileBytesHeld held(uint64_t{400} << 20);
-  decode::Attempt attempt;
-  StartAllocationTracking();
-  const decode::Verdict verdict = decode::DecodeTga(tga.data(), tga.size(), attempt);
-  const size_t largest = StopAllocationTracking();
-  EXPECT_EQ(verdict, decode::Verdict::Failed);
-  EXPECT_NE(attempt.error.find("beside the file's 420 MB"), std::string::npos) << attempt.error;
-  EXPECT_LT(largest, size_t{4} << 20);
+  JpegLayout full;
+  full.lumaH = full.lumaV = 1;
+  full.progressive = true;
+  const struct {
+    const char* name;
+    Bytes bytes;
+    decode::Verdict (*decode)(const uint8_t*, size_t, decode::Attempt&);
+    const char* reason;
+  } cases[] = {
+      {"run-length TGA 10000x10000", tga, decode::DecodeTga, "beside the file's 420 MB"},
+      {"progressive 4:4:4 JPEG 3000x3000", JpegClaiming(full, 3000, 3000), decode::DecodeJpeg,
+       "about 54 MB of coefficients while it is decoded, beside 27 MB for the picture and the file's 420 MB"},
+  };
+  for (const auto& c : cases) {
+    const decode::FileBytesHeld held(uint64_t{400} << 20);
+    decode::Attempt attempt;
+    StartAllocationTracking();
+    const decode::Verdict verdict = c.decode(c.bytes.data(), c.bytes.size(), attempt);
+    const size_t largest = StopAllocationTracking();
+    EXPECT_EQ(verdict, decode::Verdict::Failed) << c.name;
+    EXPECT_NE(attempt.error.find(c.reason), std::string::npos) << c.name << ": " << attempt.error;
+    EXPECT_LT(largest, size_t{4} << 20) << c.name;
+  }
 }
 
 // WebP's lossless header holds sides up to 16384: a 16384 x 16384 (or
