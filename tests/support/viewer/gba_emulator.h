@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/gba_console.h"
 #include "base/result.h"
+#include "console/gba_console.h"
 
 namespace viewer_harness {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "convert/picture.h"
 #include "base/result.h"
-#include "libjpeg_reference.h"
+#include "convert/picture.h"
+#include "tests/support/viewer/libjpeg_reference.h"
 
 namespace viewer_harness {
 
