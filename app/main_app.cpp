@@ -7,11 +7,11 @@
 
 #include <vector>
 
+#include "cartfolio_version.h"
 #include "app/icons/app_icons.h"
 #include "app/main_dlg.h"
-#include "app/worker_pool.h"
 #include "app/window_settings.h"
-#include "cartfolio_version.h"
+#include "app/worker_pool.h"
 
 namespace cartfolio::app {
 

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "app/memory_reuse.h"
-#include "bench/bare_jpeg_decode.h"
 #include "app/preview_cache.h"
+#include "bench/bare_jpeg_decode.h"
 #include "tests/support/test_fixtures.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "app/console_keys_dialog.h"
 #include "app/console_preview.h"
 #include "console/gba_console.h"
+#include "tests/app/temporary_settings.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/test_fixtures.h"
-#include "tests/app/temporary_settings.h"
 
 namespace cartfolio::app {
 

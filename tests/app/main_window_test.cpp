@@ -26,10 +26,10 @@
 #include "front/status_texts.h"
 #include "front/words.h"
 #include "lists/size_figures.h"
+#include "tests/app/temporary_settings.h"
+#include "tests/app/window_fixture.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/test_fixtures.h"
-#include "tests/app/window_fixture.h"
-#include "tests/app/temporary_settings.h"
 
 namespace cartfolio::app {
 

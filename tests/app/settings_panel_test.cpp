@@ -25,9 +25,9 @@
 #include "convert/picture_loader.h"
 #include "front/status_texts.h"
 #include "front/words.h"
+#include "tests/app/temporary_settings.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/test_fixtures.h"
-#include "tests/app/temporary_settings.h"
 
 namespace cartfolio::app {
 

@@ -91,8 +91,8 @@ class WorkerThreadsTest : public QObject {
     PictureAdder::Wants wants;
     if (sizingWhileAdding) {
       wants.measureWith = DefaultSettings{};
-      wants.thumbnailWidth = ListThumbnails::PixelBox().width();
-      wants.thumbnailHeight = ListThumbnails::PixelBox().height();
+      wants.thumbnailWidth = ListThumbnails::pixelBox().width();
+      wants.thumbnailHeight = ListThumbnails::pixelBox().height();
     }
     queue.setBusy(true);
     adder.start(files, [&] { return !model.list().full(); }, wants);
