@@ -175,7 +175,12 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
   void createListView(QWidget* face);
   QLayout* createButtons();
   QLayout* createPanel();
-  void sizeColumns();
+  // Returns how much narrower the list is than its columns with a typical
+  // path whole.
+  int sizeColumns();
+  // Gives the file name column what the list gains or loses in width (see
+  // main_dlg.cpp).
+  void followListWidth();
   // Grows or shrinks the previews to the largest whole multiple of the
   // screen the window has room for (see main_dlg.cpp).
   void fitPreviews();
@@ -287,6 +292,9 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
   std::optional<RowId> shownId_;
   PictureSettings shownSettings_;
   int listEditDepth_ = 0;
+  // The list's width the columns were last laid out for; -1 for columns as
+  // the user left them, until the window is first shown.
+  int columnsWidth_ = -1;
   // The dates of a sort by date taken, as they are read.
   bool readingDates_ = false;
   std::unordered_map<RowId, std::optional<std::string>> datesTaken_;
