@@ -449,7 +449,7 @@ void CMainDlg::connectControls() {
   connect(buildButton_, &QPushButton::clicked, this, [this] {
     longCommand_ == LongCommand::Building ? StopLongCommand() : BuildRom();
   });
-  connect(previewInfoCheck_, &QCheckBox::clicked, this, [this] {
+  connect(previewInfoCheck_, &QCheckBox::toggled, this, [this] {
     pull();
     queue_.setPreviewInfoEnabled(previewInfoEnabled_);
   });

@@ -4,6 +4,7 @@
 // queue's summary, the option dialogs' results, list files through the
 // window, and builds: the same bytes as the command-line program, and a
 // stopped build leaving the folder as it was.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -369,14 +370,30 @@ class MainWindowTest : public QObject {
     QVERIFY(f.answers.messages.empty());
   }
 
+  // Clicked, or toggled as a screen reader toggles it (without a click).
+  void previewInfoSwitchHoldsTheQueue_data() {
+    QTest::addColumn<bool>("screenReader");
+    QTest::newRow("clicked") << false;
+    QTest::newRow("toggled by a screen reader") << true;
+  }
   void previewInfoSwitchHoldsTheQueue() {
+    QFETCH(bool, screenReader);
     Fixture f;
-    f.window.findChild<QCheckBox*>("check1029PreviewInfo")->click();
+    auto* box = f.window.findChild<QCheckBox*>("check1029PreviewInfo");
+    const auto turnOver = [box, screenReader] {
+      if (!screenReader) {
+        box->click();
+        return;
+      }
+      QAccessible::queryAccessibleInterface(box)->actionInterface()->doAction(
+          QAccessibleActionInterface::toggleAction());
+    };
+    turnOver();
     f.Add(f.Pictures(2));
     QTest::qWait(500);
     QCOMPARE(f.window.model().list().at(0).sizeState, SizeState::NotMeasured);
     QCOMPARE(f.window.statusText(), Q(Ready(2)));
-    f.window.findChild<QCheckBox*>("check1029PreviewInfo")->click();
+    turnOver();
     f.WaitForSummary();
     QCOMPARE(f.window.model().list().at(1).sizeState, SizeState::Measured);
   }

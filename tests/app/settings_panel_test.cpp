@@ -3,6 +3,7 @@
 // picture, holds the queue back, wakes it and draws again; the previews'
 // pictures and figures; and the kept work of the previews giving exactly
 // the pictures that previewing afresh gives.
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,6 +87,14 @@ struct Panel {
     return l->pixmap().isNull() ? QImage() : l->pixmap().toImage().convertToFormat(QImage::Format_RGB888);
   }
 };
+
+// What a screen reader does to a box: its toggle action, which turns the
+// box over without a click.
+void ToggleAsAScreenReader(QAbstractButton* box) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+  QVERIFY(accessible != nullptr && accessible->actionInterface() != nullptr);
+  accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+}
 
 struct HandlerCase {
   const char* name;
@@ -451,11 +460,20 @@ class SettingsPanelTest : public QObject {
          [](const PictureSettings& s) { return s.rotate == 1; }, true, true, true},
         {"sharpen clicked", [](Panel& p) { p.Find<QCheckBox>("check1036Sharpen")->click(); },
          [](const PictureSettings& s) { return s.sharpen == 1; }, true, true, true},
+        {"rotate toggled by a screen reader",
+         [](Panel& p) { ToggleAsAScreenReader(p.Find<QCheckBox>("check1024Rotate")); },
+         [](const PictureSettings& s) { return s.rotate == 1; }, true, true, true},
+        {"sharpen toggled by a screen reader",
+         [](Panel& p) { ToggleAsAScreenReader(p.Find<QCheckBox>("check1036Sharpen")); },
+         [](const PictureSettings& s) { return s.sharpen == 1; }, true, true, true},
         {"resize mode chosen", [](Panel& p) { p.Find<QComboBox>("combo1014Resize")->setCurrentIndex(5); },
          [](const PictureSettings& s) { return s.resizeMode == ResizeMode::LargeFill; }, true, true, true},
         {"sampling mode chosen", [](Panel& p) { p.Find<QComboBox>("combo1015Sampling")->setCurrentIndex(2); },
          [](const PictureSettings& s) { return s.samplingMode == SamplingMode::BSpline; }, true, true, true},
         {"manual adjust switched on", [](Panel& p) { p.Find<QCheckBox>("check1034ManualAdjust")->click(); },
+         [](const PictureSettings& s) { return s.cropRect == kCropSwitchedOn; }, false, false, false},
+        {"manual adjust switched on by a screen reader",
+         [](Panel& p) { ToggleAsAScreenReader(p.Find<QCheckBox>("check1034ManualAdjust")); },
          [](const PictureSettings& s) { return s.cropRect == kCropSwitchedOn; }, false, false, false},
         {"manual adjust switched off",
          [](Panel& p) {
