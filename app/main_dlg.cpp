@@ -578,6 +578,11 @@ void CMainDlg::push() {
       field->clear();
       return;
     }
+    // A field being typed in that holds the value already keeps its text:
+    // on its way to 30 the quality field reads "3", below its range, and a
+    // preview or a status text landing meanwhile must not put the held
+    // number back under the user's typing.
+    if (field->hasFocus() && field->value() == static_cast<int>(value)) return;
     field->setValue(static_cast<int>(value));
   };
   for (size_t i = 0; i < figures_.size(); ++i) {

@@ -218,6 +218,42 @@ class SettingsPanelTest : public QObject {
     QVERIFY(p.messages.empty());
   }
 
+  // A number on its way, below the field's minimum ("3" of 30 in the
+  // quality field) or emptied, stays as typed while the window shows its
+  // state again: the previous number's preview landing, the status line.
+  void aNumberBeingTypedStaysWhileTheWindowShowsItsState_data() {
+    QTest::addColumn<QString>("typedFirst");
+    QTest::addColumn<QString>("onItsWay");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("quality 30 after 9") << "9" << "3" << "0" << 30;
+    QTest::newRow("quality emptied, then 40") << "9" << "" << "40" << 40;
+  }
+  void aNumberBeingTypedStaysWhileTheWindowShowsItsState() {
+    QFETCH(QString, typedFirst);
+    QFETCH(QString, onItsWay);
+    QFETCH(QString, then);
+    QFETCH(int, stored);
+    Panel p({{320, 200}});
+    p.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    auto* quality = p.Find<QSpinBox>("edit1018Quality");
+    quality->setFocus();
+    p.Type("edit1018Quality", typedFirst);
+    p.Type("edit1018Quality", onItsWay);
+    p.WaitForPreview();
+    p.window.push();
+    QCOMPARE(quality->text(), onItsWay);
+    QTest::keyClicks(quality, then);
+    QCOMPARE(p.Row(0).settings.quality, static_cast<uint32_t>(stored));
+    QCOMPARE(quality->text(), QString::number(stored));
+    // Shown again once left, the field reads what is stored.
+    p.Find<QTreeView>("list1006Pictures")->setFocus();
+    p.window.push();
+    QCOMPARE(quality->text(), QString::number(stored));
+    p.WaitForPreview();
+  }
+
   // Enter in a field applies it and presses no button: no file dialog opens.
   void enterInAFieldPressesNoButton() {
     Panel p({{320, 200}});
