@@ -1,6 +1,7 @@
 // The two option dialogs driven as a user drives them: typing, arrows and
 // keys, the buttons. Refusals go to a recorder instead of a modal box.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -444,6 +445,12 @@ class OptionDialogsTest : public QObject {
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(dialog.findChild<QLabel*>("labelMessage")->text(), QStringLiteral("请输入密码, 或者关闭密码"));
+    // A screen reader reads it too: the line's name, then what it says.
+    QAccessibleInterface* message = QAccessible::queryAccessibleInterface(dialog.findChild<QLabel*>("labelMessage"));
+    QCOMPARE(message->text(QAccessible::Name), QStringLiteral("提示"));
+    QVERIFY(message->textInterface() != nullptr);
+    QCOMPARE(message->textInterface()->text(0, message->textInterface()->characterCount()),
+             QStringLiteral("请输入密码, 或者关闭密码"));
     QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == &dialog);
     // Typing clears the line; a password is then taken.
     QTest::keyClicks(password, "k9");
