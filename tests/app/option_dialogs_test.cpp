@@ -12,6 +12,7 @@
 
 #include "app/options_dlg.h"
 #include "app/rom_options_wnd.h"
+#include "tests/app/accessible_names.h"
 #include "tests/app/temporary_settings.h"
 
 namespace cartfolio::app {
@@ -104,6 +105,18 @@ class OptionDialogsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Each control says what it is to a screen reader: its own name, or a
+  // label naming it. (The drop-down lists are named by what they show.)
+  void everyControlHasAName() {
+    ShownOptions defaults{DefaultSettings{}};
+    QCOMPARE(accessible_names::NamelessControls(defaults.dialog), QStringList());
+    ShownRomOptions rom{SomeRomOptions()};
+    QCOMPARE(accessible_names::NamelessControls(rom.dialog), QStringList());
+    // The arrows are named by the number they step.
+    auto* gammaUp = defaults.find(QStringLiteral("upDown1020"))->findChild<QAbstractButton*>(QStringLiteral("up"));
+    QCOMPARE(gammaUp->accessibleName(), QStringLiteral("灰度 加一"));
+  }
+
   // --- Default settings ---
 
   void arrowsStepWithinTheRanges_data() {

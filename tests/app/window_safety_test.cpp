@@ -29,6 +29,7 @@
 #include "app/window_settings.h"
 #include "front/status_texts.h"
 #include "front/words.h"
+#include "tests/app/accessible_names.h"
 #include "tests/app/temporary_settings.h"
 #include "tests/app/window_fixture.h"
 #include "tests/support/test_fixtures.h"
@@ -497,6 +498,16 @@ class WindowSafetyTest : public QObject {
   }
 
   // --- The menu bar ---
+
+  // Each control says what it is to a screen reader, with pictures in the
+  // panel and with none.
+  void everyControlOfTheWindowHasAName() {
+    Shown f(2);
+    QTRY_VERIFY_WITH_TIMEOUT(f.PanelShowsCurrentRow(), 30000);
+    QCOMPARE(accessible_names::NamelessControls(f.window), QStringList());
+    f.window.ClearList();
+    QCOMPARE(accessible_names::NamelessControls(f.window), QStringList());
+  }
 
   void theMenuBarHasTheCommandsWithTheirKeys_data() {
     QTest::addColumn<QString>("menu");
