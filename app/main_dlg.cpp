@@ -475,7 +475,11 @@ void CMainDlg::connectControls() {
     redoAction_->setText(text.isEmpty() ? tr("重做(&R)") : tr("重做 %1(&R)").arg(text));
   });
 
-  connect(&queue_, &ConversionQueue::summaryReady, this, [this](const QString& text) { setStatus(text); });
+  connect(&queue_, &ConversionQueue::summaryReady, this, [this](const QString& summary) {
+    const QString report = report_;
+    setStatus(report.isEmpty() ? summary : report + QStringLiteral("  ") + summary);
+    report_ = report;
+  });
   connect(&adder_, &PictureAdder::reading, this,
           [this](const std::string& path) { showStatusNow(Text(AddingPictureText(WindowWords(), path))); });
   connect(&adder_, &PictureAdder::probed, this, &CMainDlg::addProbed);
@@ -672,9 +676,15 @@ void CMainDlg::waitForLongCommand() {
 }
 
 void CMainDlg::setStatus(const QString& text) {
+  report_.clear();
   statusText_ = text;
   push();
   emit statusShown(text);
+}
+
+void CMainDlg::setReport(const QString& text) {
+  setStatus(text);
+  report_ = text;
 }
 
 void CMainDlg::showStatusNow(const QString& text) {
@@ -720,14 +730,14 @@ void CMainDlg::Undo() {
   if (!canRun(Command::Undo)) return;
   const QString what = undoStack_.undoText();
   undoStack_.undo();
-  setStatus(tr("已撤销: %1").arg(what));
+  setReport(tr("已撤销: %1").arg(what));
 }
 
 void CMainDlg::Redo() {
   if (!canRun(Command::Redo)) return;
   const QString what = undoStack_.redoText();
   undoStack_.redo();
-  setStatus(tr("已重做: %1").arg(what));
+  setReport(tr("已重做: %1").arg(what));
 }
 
 void CMainDlg::rememberedStateBack() {

@@ -239,7 +239,7 @@ void CMainDlg::EditCrop() {
   if (dialog.exec() != QDialog::Accepted) return;
   const std::optional<size_t> now = model_.list().IndexOf(id);
   if (!now) {
-    setStatus(tr("手动调整没有保存: %1 已不在列表中.").arg(DisplayPath(entry.path)));
+    setReport(tr("手动调整没有保存: %1 已不在列表中.").arg(DisplayPath(entry.path)));
     return;
   }
   const PictureSettings before = model_.list().at(*now).settings;

@@ -184,7 +184,6 @@ class MainWindowTest : public QObject {
       if (!r.bytes.empty()) fixtures::WriteBytes(f.dir / r.name, r.bytes);
       pictures.insert(pictures.begin() + 1, Q(f.dir / r.name));
     }
-    QSignalSpy shown(&f.window, &CMainDlg::statusShown);
     if (dropped) {
       f.window.DropPictures(pictures);
       f.WaitForLongCommand();
@@ -192,7 +191,8 @@ class MainWindowTest : public QObject {
       f.Add(pictures);
     }
     QCOMPARE(f.Paths(), (std::vector<std::string>{f.dir / "p0.png", f.dir / "p1.jpg"}));
-    QVERIFY(f.SaidThenSummary(shown, QStringLiteral("已添加 2 幅图片 (共 7 个文件); 略过 5 个")));
+    QVERIFY2(f.ReportThenSummary(QStringLiteral("已添加 2 幅图片 (共 7 个文件); 略过 5 个")),
+             qPrintable(f.window.statusText()));
     QCOMPARE(f.answers.messages.size(), size_t{1});
     for (const auto& r : refused) {
       QVERIFY2(f.answers.messages[0].contains(QStringLiteral("%1: %2").arg(r.name, QString::fromUtf8(r.reason))),
@@ -204,11 +204,11 @@ class MainWindowTest : public QObject {
   void filesPastTheRowLimitAreNamedToo() {
     Fixture f;
     f.Open(f.ListOf(static_cast<int>(kMaxListRows) - 1));
-    QSignalSpy shown(&f.window, &CMainDlg::statusShown);
     f.window.DropPictures(f.Pictures(3));
     f.WaitForLongCommand();
     QCOMPARE(f.window.model().list().size(), kMaxListRows);
-    QVERIFY(f.SaidThenSummary(shown, QStringLiteral("已添加 1 幅图片 (共 3 个文件); 略过 2 个")));
+    QVERIFY2(f.ReportThenSummary(QStringLiteral("已添加 1 幅图片 (共 3 个文件); 略过 2 个")),
+             qPrintable(f.window.statusText()));
     QVERIFY(f.answers.messages.back().contains(QStringLiteral("p1.jpg: 列表已满")));
     QVERIFY(f.answers.messages.back().contains(QStringLiteral("p2.jpg: 列表已满")));
   }
@@ -221,10 +221,10 @@ class MainWindowTest : public QObject {
         << "2\n0\n0\n0\n85\n0\n2\nTWO\n1\n0\n"
         << picture << "|0|0|0|85|0|2|0|-1|0|0|0|240x160|0\n"
         << (f.dir / "gone.png") << "|0|0|0|85|0|2|0|-1|0|0|0|240x160|0\n";
-    QSignalSpy shown(&f.window, &CMainDlg::statusShown);
     f.Open(f.dir / "two.sld");
     QCOMPARE(f.window.model().list().size(), size_t{1});
-    QVERIFY(f.SaidThenSummary(shown, QStringLiteral("已添加 1 幅图片 (共 2 个文件); 略过 1 个")));
+    QVERIFY2(f.ReportThenSummary(QStringLiteral("已添加 1 幅图片 (共 2 个文件); 略过 1 个")),
+             qPrintable(f.window.statusText()));
     QCOMPARE(f.answers.messages.size(), size_t{1});
     QVERIFY(f.answers.messages[0].contains(QStringLiteral("gone.png: 无法读取")));
   }
