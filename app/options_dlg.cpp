@@ -41,8 +41,9 @@ class UpDownArrows : public QWidget {
     buddy.installEventFilter(this);
   }
 
-  // Screen readers name each arrow by the number it steps.
-  void nameArrows(const QString& up, const QString& down) {
+  // Screen readers name the pair and each arrow by the number they step.
+  void nameArrows(const QString& number, const QString& up, const QString& down) {
+    setAccessibleName(number);
     up_->setAccessibleName(up);
     down_->setAccessibleName(down);
   }
@@ -260,7 +261,7 @@ QLayout* COptionsDlg::addNumberEdit(const SettingField& field, const QString& na
   auto* arrows = new UpDownArrows(
       *edit, [this, &field, name, edit](int direction) { step({&field, name, edit}, direction); }, this);
   arrows->setObjectName(arrowsName);
-  arrows->nameArrows(tr("%1 加一").arg(name), tr("%1 减一").arg(name));
+  arrows->nameArrows(name, tr("%1 加一").arg(name), tr("%1 减一").arg(name));
   arrows->setFixedWidth(DluToPixels(kUpDownWidth));
   // The arrows take the edit's right end, as tall as the edit.
   auto* pair = new QHBoxLayout;
