@@ -229,6 +229,17 @@ class MainWindowTest : public QObject {
     QVERIFY(f.answers.messages[0].contains(QStringLiteral("gone.png: 无法读取")));
   }
 
+  // A list longer than the window holds opens its first rows and says
+  // that the rest were not read, in a message and in the status line.
+  void aListPastTheRowLimitSaysTheRestWereNotRead() {
+    Fixture f;
+    f.Open(f.ListOf(static_cast<int>(kMaxListRows) + 2));
+    QCOMPARE(f.window.model().list().size(), kMaxListRows);
+    const QString said = QStringLiteral("列表最多 %1 幅图片, 其余的没有读取.").arg(kMaxListRows);
+    QCOMPARE(f.answers.messages, std::vector<QString>{said});
+    QVERIFY2(f.ReportThenSummary(said), qPrintable(f.window.statusText()));
+  }
+
   void aCancelledAddDialogChangesNothingButTheStatusLine() {
     Fixture f;
     f.Add(f.Pictures(1));
