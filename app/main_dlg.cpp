@@ -492,7 +492,7 @@ void CMainDlg::connectControls() {
   connect(buildButton_, &QPushButton::clicked, this, [this] {
     longCommand_ == LongCommand::Building ? StopLongCommand() : BuildRom();
   });
-  connect(previewInfoCheck_, &QCheckBox::clicked, this, [this] {
+  connect(previewInfoCheck_, &QCheckBox::toggled, this, [this] {
     pull();
     queue_.setPreviewInfoEnabled(previewInfoEnabled_);
   });
@@ -518,7 +518,11 @@ void CMainDlg::connectControls() {
     redoAction_->setText(text.isEmpty() ? tr("重做(&R)") : tr("重做 %1(&R)").arg(text));
   });
 
-  connect(&queue_, &ConversionQueue::summaryReady, this, [this](const QString& text) { setStatus(text); });
+  connect(&queue_, &ConversionQueue::summaryReady, this, [this](const QString& summary) {
+    const QString report = report_;
+    setStatus(report.isEmpty() ? summary : report + QStringLiteral("  ") + summary);
+    report_ = report;
+  });
   connect(&adder_, &PictureAdder::reading, this,
           [this](const std::string& path) { showStatusNow(Text(AddingPictureText(WindowWords(), path))); });
   connect(&adder_, &PictureAdder::probed, this, &CMainDlg::addProbed);
@@ -621,6 +625,11 @@ void CMainDlg::push() {
       field->clear();
       return;
     }
+    // A field being typed in that holds the value already keeps its text:
+    // on its way to 30 the quality field reads "3", below its range, and a
+    // preview or a status text landing meanwhile must not put the held
+    // number back under the user's typing.
+    if (field->hasFocus() && field->value() == static_cast<int>(value)) return;
     field->setValue(static_cast<int>(value));
   };
   for (size_t i = 0; i < figures_.size(); ++i) {
@@ -710,9 +719,15 @@ void CMainDlg::waitForLongCommand() {
 }
 
 void CMainDlg::setStatus(const QString& text) {
+  report_.clear();
   statusText_ = text;
   push();
   emit statusShown(text);
+}
+
+void CMainDlg::setReport(const QString& text) {
+  setStatus(text);
+  report_ = text;
 }
 
 void CMainDlg::showStatusNow(const QString& text) {
@@ -758,14 +773,14 @@ void CMainDlg::Undo() {
   if (!canRun(Command::Undo)) return;
   const QString what = undoStack_.undoText();
   undoStack_.undo();
-  setStatus(tr("已撤销: %1").arg(what));
+  setReport(tr("已撤销: %1").arg(what));
 }
 
 void CMainDlg::Redo() {
   if (!canRun(Command::Redo)) return;
   const QString what = undoStack_.redoText();
   undoStack_.redo();
-  setStatus(tr("已重做: %1").arg(what));
+  setReport(tr("已重做: %1").arg(what));
 }
 
 void CMainDlg::rememberedStateBack() {

@@ -200,6 +200,10 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
   // work that follows.
   void showStatusNow(const QString& text);
   void setStatus(const QString& text);
+  // A command's report of what it did ("41 of 43 pictures added; 2
+  // skipped"): the queue's summary, when it follows, comes after it rather
+  // than in its place; the next status text replaces both.
+  void setReport(const QString& text);
   QString readyText() const;
   void updateTitle();
 
@@ -282,6 +286,7 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
   bool closing_ = false;
   LongCommand longCommand_ = LongCommand::None;
   QString statusText_;
+  QString report_;  // the command's report the status line begins with, if any
   bool previewInfoEnabled_ = true;
   // The current adding batch: what it was given and what it left out.
   int addBatch_ = 0;
