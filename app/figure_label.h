@@ -1,7 +1,8 @@
 // A figure the window shows: a number in a label, with no box to type in
 // and no Tab stop. Screen readers are told what the figure is (its
 // accessible name, "Source width") and read the number as its text, as
-// they would read a field's.
+// they would read a field's. A dialog's message line is one too: named
+// "Message", it is read out with what it says.
 #pragma once
 
 #include <QLabel>

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -113,6 +114,21 @@ GroupFrame* PreviewGroup(const QString& title, const char* name, const QString& 
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
+// Room either side of a column's text.
+int ColumnPadding(const QTreeView& list) {
+  return 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1) +
+         list.fontMetrics().horizontalAdvance(QStringLiteral("  "));
+}
+
+// The file name column's width for `path` and its thumbnail.
+int PathWidth(const QTreeView& list, const QString& path) {
+  return PictureListView::kThumbnail.width() + ColumnPadding(list) + list.fontMetrics().horizontalAdvance(path);
+}
+
+// The least the file name column gets: a camera's file name; a longer path
+// is shortened in the middle.
+int LeastPathWidth(const QTreeView& list) { return PathWidth(list, QStringLiteral("IMG_0001.jpg")); }
+
 }  // namespace
 
 CMainDlg::CMainDlg(QWidget* parent)
@@ -140,7 +156,17 @@ CMainDlg::CMainDlg(QWidget* parent)
   // so that what asks for their places then gets the real ones.
   layout()->activate();
   face->layout()->activate();
-  sizeColumns();
+  // Wider when the columns need it (a large desktop font), as far as the
+  // screen allows.
+  const int lacking = sizeColumns();
+  const QScreen* shownOn = screen();
+  const int room = shownOn != nullptr ? shownOn->availableGeometry().width() - width() : 0;
+  if (lacking > 0 && room > 0) {
+    resize(width() + std::min(lacking, room), height());
+    layout()->activate();
+    face->layout()->activate();
+    sizeColumns();
+  }
   connectControls();
   connectPanel();
   rememberedStateBack();
@@ -411,13 +437,12 @@ void CMainDlg::fitPreviews() {
   targetPreview_->setScale(fitting);
 }
 
-void CMainDlg::sizeColumns() {
+int CMainDlg::sizeColumns() {
   // Each column as wide as the widest text it shows (a 4000x3000 photo, a
   // nine-digit file size), the path's with room for a thumbnail and the
   // rest of the list's width.
   const QFontMetrics metrics = list_->fontMetrics();
-  const int padding = 2 * (list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1) +
-                      metrics.horizontalAdvance(QStringLiteral("  "));
+  const int padding = ColumnPadding(*list_);
   int others = 0;
   for (int c = 0; c < kColumnCount; ++c) {
     if (c == static_cast<int>(Column::Path)) continue;
@@ -426,10 +451,28 @@ void CMainDlg::sizeColumns() {
     list_->header()->resizeSection(c, width);
     others += width;
   }
-  const int leastPath = PictureListView::kThumbnail.width() + padding +
-                        metrics.horizontalAdvance(QStringLiteral("/home/user/Pictures/IMG_0001.jpg"));
+  columnsWidth_ = list_->contentsRect().width();
   list_->header()->resizeSection(static_cast<int>(Column::Path),
-                                 std::max(leastPath, list_->contentsRect().width() - others));
+                                 std::max(LeastPathWidth(*list_), columnsWidth_ - others));
+  return PathWidth(*list_, QStringLiteral("/home/user/Pictures/IMG_0001.jpg")) - (columnsWidth_ - others);
+}
+
+void CMainDlg::followListWidth() {
+  // The file name column takes what the list gains or loses in width (a
+  // larger or smaller window, a scroll bar coming with more rows) while the
+  // columns reach the list's right edge, give or take a scroll bar's
+  // width; columns the user left narrower than the list stay as they are.
+  // Columns as the user left them are measured against the list as it is
+  // first shown.
+  QHeaderView* header = list_->header();
+  const int width = list_->viewport()->width();
+  const int before = columnsWidth_ >= 0 ? columnsWidth_ : width;
+  columnsWidth_ = width;
+  const int slack = list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
+  if (header->length() < before - slack) return;
+  const int path = static_cast<int>(Column::Path);
+  const int others = header->length() - header->sectionSize(path);
+  header->resizeSection(path, std::max(LeastPathWidth(*list_), width - others));
 }
 
 void CMainDlg::connectControls() {
@@ -449,7 +492,7 @@ void CMainDlg::connectControls() {
   connect(buildButton_, &QPushButton::clicked, this, [this] {
     longCommand_ == LongCommand::Building ? stopLongCommand() : BuildRom();
   });
-  connect(previewInfoCheck_, &QCheckBox::clicked, this, [this] {
+  connect(previewInfoCheck_, &QCheckBox::toggled, this, [this] {
     pull();
     queue_.setPreviewInfoEnabled(previewInfoEnabled_);
   });
@@ -475,7 +518,11 @@ void CMainDlg::connectControls() {
     redoAction_->setText(text.isEmpty() ? tr("重做(&R)") : tr("重做 %1(&R)").arg(text));
   });
 
-  connect(&queue_, &ConversionQueue::summaryReady, this, [this](const QString& text) { setStatus(text); });
+  connect(&queue_, &ConversionQueue::summaryReady, this, [this](const QString& summary) {
+    const QString report = report_;
+    setStatus(report.isEmpty() ? summary : report + QStringLiteral("  ") + summary);
+    report_ = report;
+  });
   connect(&adder_, &PictureAdder::reading, this,
           [this](const std::string& path) { showStatusNow(Text(AddingPictureText(WindowWords(), path))); });
   connect(&adder_, &PictureAdder::probed, this, &CMainDlg::addProbed);
@@ -578,6 +625,11 @@ void CMainDlg::push() {
       field->clear();
       return;
     }
+    // A field being typed in that holds the value already keeps its text:
+    // on its way to 30 the quality field reads "3", below its range, and a
+    // preview or a status text landing meanwhile must not put the held
+    // number back under the user's typing.
+    if (field->hasFocus() && field->value() == static_cast<int>(value)) return;
     field->setValue(static_cast<int>(value));
   };
   for (size_t i = 0; i < figures_.size(); ++i) {
@@ -667,9 +719,15 @@ void CMainDlg::waitForLongCommand() {
 }
 
 void CMainDlg::setStatus(const QString& text) {
+  report_.clear();
   statusText_ = text;
   push();
   emit statusShown(text);
+}
+
+void CMainDlg::setReport(const QString& text) {
+  setStatus(text);
+  report_ = text;
 }
 
 void CMainDlg::showStatusNow(const QString& text) {
@@ -715,14 +773,14 @@ void CMainDlg::undo() {
   if (!canRun(Command::Undo)) return;
   const QString what = undoStack_.undoText();
   undoStack_.undo();
-  setStatus(tr("已撤销: %1").arg(what));
+  setReport(tr("已撤销: %1").arg(what));
 }
 
 void CMainDlg::redo() {
   if (!canRun(Command::Redo)) return;
   const QString what = undoStack_.redoText();
   undoStack_.redo();
-  setStatus(tr("已重做: %1").arg(what));
+  setReport(tr("已重做: %1").arg(what));
 }
 
 void CMainDlg::rememberedStateBack() {
@@ -730,7 +788,7 @@ void CMainDlg::rememberedStateBack() {
   settings.remove(QString::fromLatin1(kFixedWindowColumnsKey));
   restoreGeometry(settings.value(QString::fromLatin1(kWindowGeometryKey)).toByteArray());
   const QByteArray columns = settings.value(QString::fromLatin1(kListColumnsKey)).toByteArray();
-  if (!columns.isEmpty()) list_->header()->restoreState(columns);
+  if (!columns.isEmpty() && list_->header()->restoreState(columns)) columnsWidth_ = -1;
 }
 
 void CMainDlg::rememberState() const {
@@ -795,6 +853,7 @@ bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
     DeletePicture();
     return true;
   }
+  if (watched == list_->viewport() && event->type() == QEvent::Resize) followListWidth();
   if (watched == list_->viewport() && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !model_.list().empty()) {
     // A click on the shown row shows it again (its file may have changed)

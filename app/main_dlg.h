@@ -175,7 +175,12 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
   void createListView(QWidget* face);
   QLayout* createButtons();
   QLayout* createPanel();
-  void sizeColumns();
+  // Returns how much narrower the list is than its columns with a typical
+  // path whole.
+  int sizeColumns();
+  // Gives the file name column what the list gains or loses in width (see
+  // main_dlg.cpp).
+  void followListWidth();
   // Grows or shrinks the previews to the largest whole multiple of the
   // screen the window has room for (see main_dlg.cpp).
   void fitPreviews();
@@ -195,6 +200,10 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
   // work that follows.
   void showStatusNow(const QString& text);
   void setStatus(const QString& text);
+  // A command's report of what it did ("41 of 43 pictures added; 2
+  // skipped"): the queue's summary, when it follows, comes after it rather
+  // than in its place; the next status text replaces both.
+  void setReport(const QString& text);
   QString readyText() const;
   void updateTitle();
 
@@ -277,6 +286,7 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
   bool closing_ = false;
   LongCommand longCommand_ = LongCommand::None;
   QString statusText_;
+  QString report_;  // the command's report the status line begins with, if any
   bool previewInfoEnabled_ = true;
   // The current adding batch: what it was given and what it left out.
   int addBatch_ = 0;
@@ -287,6 +297,9 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
   std::optional<RowId> shownId_;
   PictureSettings shownSettings_;
   int listEditDepth_ = 0;
+  // The list's width the columns were last laid out for; -1 for columns as
+  // the user left them, until the window is first shown.
+  int columnsWidth_ = -1;
   // The dates of a sort by date taken, as they are read.
   bool readingDates_ = false;
   std::unordered_map<RowId, std::optional<std::string>> datesTaken_;

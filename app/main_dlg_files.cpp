@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPushButton>
+#include <QStringList>
 
 #include "app/header_logo_source.h"
 #include "app/main_dlg.h"
@@ -65,7 +66,7 @@ void CMainDlg::showFailure(const QString& what, ErrorCode code, const std::strin
     }
     if (!file.empty()) reason = tr("%1: %2").arg(reason, displayPath(file));
   }
-  setStatus(what);
+  setReport(what);
   prompts_.message(this, what + QLatin1Char('\n') + reason, {});
 }
 
@@ -112,7 +113,7 @@ void CMainDlg::buildFinished(const BackgroundBuild::Outcome& outcome) {
   const std::string viewer = viewerPath_.empty() ? DefaultViewerPath() : viewerPath_;
   if (outcome.ok) {
     const QString path = displayPath(outcome.album.outputPath);
-    setStatus(tr("ROM 已写入 %1").arg(path));
+    setReport(tr("ROM 已写入 %1").arg(path));
     prompts_.message(this,
                      QString::fromStdString(WindowWords().romReady) + QLatin1Char('\n') +
                          tr("%1\n%2 字节, %3 幅图片")
@@ -227,16 +228,21 @@ void CMainDlg::listOpened(const BackgroundListOpen::Outcome& outcome) {
   endLongCommand();
   if (outcome.ok) {
     const size_t opened = model_.list().size();
-    QString done = skipped.empty() ? readyText() : AddedText(opened, opened + skipped.size(), skipped.size());
+    // What did not go in, if anything did not; else the ready text.
+    QStringList report;
+    if (!skipped.empty()) report << AddedText(opened, opened + skipped.size(), skipped.size());
     if (outcome.loaded.stoppedAtLimit) {
-      done += QStringLiteral("  ") + tr("列表最多 %1 幅图片, 其余的没有读取.").arg(kMaxListRows);
+      report << tr("列表最多 %1 幅图片, 其余的没有读取.").arg(kMaxListRows);
     } else if (outcome.loaded.rowsPastReadLimit > 0) {
-      done += QStringLiteral("  ") + tr("列表只读前 %1 字节; 它列出的图片中有 %2 幅在这之后, 没有读取.")
-                                         .arg(kListFileReadLimit)
-                                         .arg(outcome.loaded.rowsPastReadLimit);
+      report << tr("列表只读前 %1 字节; 它列出的图片中有 %2 幅在这之后, 没有读取.")
+                    .arg(kListFileReadLimit)
+                    .arg(outcome.loaded.rowsPastReadLimit);
     }
-    setStatus(done);
-    if (!skipped.empty() || done != readyText()) {
+    const QString done = report.join(QStringLiteral("  "));
+    if (done.isEmpty()) {
+      setStatus(readyText());
+    } else {
+      setReport(done);
       if (skipped.empty()) {
         prompts_.message(this, done, {});
       } else {

@@ -96,11 +96,13 @@ void CMainDlg::addingFinished(bool cancelled) {
     done = tr("已停止.  ") + AddedText(batchAdded_, batchSize_, batchSkipped_.size());
   } else if (!batchSkipped_.empty()) {
     done = AddedText(batchAdded_, batchSize_, batchSkipped_.size());
-  } else {
-    done = readyText();
   }
-  setStatus(done);
-  reportSkipped(done, batchSkipped_);
+  if (done.isEmpty()) {
+    setStatus(readyText());
+  } else {
+    setReport(done);
+    reportSkipped(done, batchSkipped_);
+  }
   batchSkipped_.clear();
 }
 

@@ -47,13 +47,16 @@ void CMainDlg::connectPanel() {
     // step of its own.
     connect(n.field, &QSpinBox::editingFinished, this, [this] { ++editSession_; });
   }
-  connect(rotateCheck_, &QCheckBox::clicked, this,
+  // Toggled, not clicked: a screen reader's toggle action turns a box
+  // over without a click, and must change the row as a click does. The
+  // window's own setting of the boxes is silent.
+  connect(rotateCheck_, &QCheckBox::toggled, this,
           [this] { switchToggled(SettingKind::Rotate, &PictureSettings::rotate); });
-  connect(sharpenCheck_, &QCheckBox::clicked, this,
+  connect(sharpenCheck_, &QCheckBox::toggled, this,
           [this] { switchToggled(SettingKind::Sharpen, &PictureSettings::sharpen); });
   connect(resizeCombo_, &QComboBox::currentIndexChanged, this, [this] { modeChosen(SettingKind::ResizeMode); });
   connect(samplingCombo_, &QComboBox::currentIndexChanged, this, [this] { modeChosen(SettingKind::SamplingMode); });
-  connect(manualAdjustCheck_, &QCheckBox::clicked, this, &CMainDlg::manualAdjustToggled);
+  connect(manualAdjustCheck_, &QCheckBox::toggled, this, &CMainDlg::manualAdjustToggled);
   connect(manualAdjustButton_, &QPushButton::clicked, this, &CMainDlg::editCrop);
   connect(&previews_, &PreviewMaker::ready, this, &CMainDlg::previewReady);
 }
@@ -236,7 +239,7 @@ void CMainDlg::editCrop() {
   if (dialog.exec() != QDialog::Accepted) return;
   const std::optional<size_t> now = model_.list().IndexOf(id);
   if (!now) {
-    setStatus(tr("手动调整没有保存: %1 已不在列表中.").arg(displayPath(entry.path)));
+    setReport(tr("手动调整没有保存: %1 已不在列表中.").arg(displayPath(entry.path)));
     return;
   }
   const PictureSettings before = model_.list().at(*now).settings;

@@ -80,7 +80,7 @@ void CMainDlg::applyOrder(const std::vector<RowId>& order, const QString& what, 
   const std::optional<RowId> current =
       mark ? std::optional<RowId>(model_.list().at(*mark).id) : std::nullopt;
   undoStack_.push(new ReorderEdit(*this, what, before, order, current));
-  setStatus(done);
+  setReport(done);
 }
 
 }  // namespace cartfolio::app

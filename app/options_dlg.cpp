@@ -41,6 +41,13 @@ class UpDownArrows : public QWidget {
     buddy.installEventFilter(this);
   }
 
+  // Screen readers name the pair and each arrow by the number they step.
+  void nameArrows(const QString& number, const QString& up, const QString& down) {
+    setAccessibleName(number);
+    up_->setAccessibleName(up);
+    down_->setAccessibleName(down);
+  }
+
  protected:
   void resizeEvent(QResizeEvent*) override {
     const int upHeight = height() / 2;
@@ -249,10 +256,12 @@ QLayout* COptionsDlg::addNumberEdit(const SettingField& field, const QString& na
                                     const char* arrowsName, QLineEdit*& edit) {
   edit = new QLineEdit(this);
   edit->setObjectName(editName);
+  edit->setAccessibleName(name);
   edit->setFixedWidth(DluToPixels(kNumberWidth - kUpDownWidth));
   auto* arrows = new UpDownArrows(
       *edit, [this, &field, name, edit](int direction) { step({&field, name, edit}, direction); }, this);
   arrows->setObjectName(arrowsName);
+  arrows->nameArrows(name, tr("%1 加一").arg(name), tr("%1 减一").arg(name));
   arrows->setFixedWidth(DluToPixels(kUpDownWidth));
   // The arrows take the edit's right end, as tall as the edit.
   auto* pair = new QHBoxLayout;

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "app/dialog_units.h"
+#include "app/figure_label.h"
 #include "app/group_frame.h"
 #include "app/header_logo_source.h"
 
@@ -90,7 +91,7 @@ CRomOptionsWnd::CRomOptionsWnd(const RomOptions& options, QWidget* parent)
   // As small as its texts allow, and never narrower than below.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   // A refusal is said inside the dialog, beside the field at fault.
-  showMessage_ = [this](const QString& text) { messageLine_->setText(text); };
+  showMessage_ = [this](const QString& text) { messageLine_->setFigure(text); };
   push();
 }
 
@@ -123,12 +124,13 @@ void CRomOptionsWnd::buildControls() {
   password->addWidget(passwordSwitch_);
   password->addWidget(passwordEdit_);
   column->addWidget(passwordGroup);
-  connect(passwordSwitch_, &QCheckBox::toggled, this, [this] { messageLine_->clear(); });
-  connect(passwordEdit_, &QLineEdit::textEdited, this, [this] { messageLine_->clear(); });
+  connect(passwordSwitch_, &QCheckBox::toggled, this, [this] { messageLine_->setFigure({}); });
+  connect(passwordEdit_, &QLineEdit::textEdited, this, [this] { messageLine_->setFigure({}); });
 
-  messageLine_ = new QLabel(this);
+  // Named "Message" for screen readers, which read what it says as its
+  // text (a plain label named so would hide what it says from them).
+  messageLine_ = new FigureLabel(tr("提示"), this);
   messageLine_->setObjectName("labelMessage");
-  messageLine_->setAccessibleName(tr("提示"));
   messageLine_->setStyleSheet(QStringLiteral("QLabel { color: #b00000; }"));
   messageLine_->setWordWrap(true);
   messageLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

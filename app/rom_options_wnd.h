@@ -9,11 +9,12 @@
 #include "rom/rom_options.h"
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace cartfolio::app {
+
+class FigureLabel;
 
 class CRomOptionsWnd : public QDialog {
   Q_OBJECT
@@ -68,7 +69,7 @@ class CRomOptionsWnd : public QDialog {
   QLineEdit* titleEdit_ = nullptr;
   QCheckBox* passwordSwitch_ = nullptr;
   QLineEdit* passwordEdit_ = nullptr;
-  QLabel* messageLine_ = nullptr;
+  FigureLabel* messageLine_ = nullptr;
 
   QString logoSource_;
   RomImageChooser chooseRomImage_;

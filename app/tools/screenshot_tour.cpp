@@ -68,8 +68,10 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
 
 void Settle() { WaitFor([] { return false; }, 300); }
 
-bool Save(QWidget& widget, const QString& dir, const char* name) {
-  Settle();
+// Saves `widget` as it is once the events have settled, or, for a moment
+// that passes (a build half way), as it is now.
+bool Save(QWidget& widget, const QString& dir, const char* name, bool settle = true) {
+  if (settle) Settle();
   const QString path = dir + QLatin1Char('/') + QLatin1String(name);
   const bool ok = widget.grab().save(path);
   std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
@@ -239,7 +241,10 @@ int main(int argc, char** argv) {
     ok &= Save(romOptions, dir, name("rom-options-empty-password").c_str());
     // With a header logo chosen (the password given, the refusal gone): an image whose header checks, with a logo
     // area of our own pattern, made for the picture.
-    romOptions.findChild<QLineEdit*>(QStringLiteral("edit1017Password"))->setText(QStringLiteral("CARTFOLIO"));
+    // Typed, as a user would: an edit takes the refusal away.
+    auto* password = romOptions.findChild<QLineEdit*>(QStringLiteral("edit1017Password"));
+    password->selectAll();
+    password->insert(QStringLiteral("CARTFOLIO"));
     QTemporaryDir images;
     const QString owned = images.filePath(QStringLiteral("my-own-game.gba"));
     QByteArray image(0x200, '\0');
@@ -317,7 +322,7 @@ int main(int argc, char** argv) {
     Fill(window, many, dir);
     window.BuildRom();
     WaitFor([&] { return window.statusText().contains(QStringLiteral("%")); }, 20000);
-    ok &= Save(window, dir, name("main-window-building").c_str());
+    ok &= Save(window, dir, name("main-window-building").c_str(), false);
     window.stopLongCommand();
     WaitFor([&] { return !window.busy(); }, 60000);
     ok &= Save(window, dir, name("main-window-stopped").c_str());

@@ -754,6 +754,14 @@ Do you want to replace it?</translation>
         <source>请在“%1”中输入 %2 到 %3 之间的整数。</source>
         <translation>Please enter a whole number from %2 to %3 in &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>%1 加一</source>
+        <translation>%1 up</translation>
+    </message>
+    <message>
+        <source>%1 减一</source>
+        <translation>%1 down</translation>
+    </message>
 </context>
 <context>
     <name>cartfolio::app::CRomOptionsWnd</name>

@@ -4,10 +4,16 @@
 must be shown:
 
 - with three pictures of different sizes and one broken file on the command
-  line, the broken file's name is shown;
+  line, the broken file's name is shown, and the status line still counts
+  what was skipped once the message is closed;
 - Home, then Down, move the current row, and the panel's source width and
   height follow it each time;
 - Delete shows the next row in the panel; Ctrl+Z brings the deleted row back;
+- a box toggled as a screen reader toggles it (Turn) changes the picture:
+  the Edit menu offers to undo it;
+- the option dialogs' controls have names; the ROM options dialog refuses
+  an empty password with a message a screen reader can read; Escape closes
+  each dialog;
 - every control of the window has a name (or a label that names it);
 - the menu bar has File and Edit;
 - the summary's figures are labels, not fields one can tab to;
@@ -32,7 +38,7 @@ import pyatspi
 TIMEOUT = 20.0  # seconds any one thing may take to show
 
 # X keysyms and the Control modifier bit, for the keys pressed.
-HOME, DOWN, DELETE = 0xFF50, 0xFF54, 0xFFFF
+HOME, DOWN, DELETE, ESCAPE = 0xFF50, 0xFF54, 0xFFFF, 0xFF1B
 KEY_Z, KEY_Q = 0x7A, 0x71
 CONTROL_MASK = 1 << 2
 
@@ -99,6 +105,16 @@ def press(button):
     raise CheckFailed("%s cannot be pressed" % button.name)
 
 
+def toggle(box):
+    """What a screen reader does to a box to tick: its toggle action."""
+    action = box.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i).lower() == "toggle":
+            action.doAction(i)
+            return
+    raise CheckFailed("%s cannot be toggled" % box.name)
+
+
 def key(keysym, control=False):
     registry = pyatspi.Registry
     if control:
@@ -146,13 +162,20 @@ class Window:
         pyatspi.Registry.generateMouseEvent(box.x + box.width // 3, box.y + box.height - 12, "b1c")
         wait_for("the list to have the focus", lambda: tree.getState().contains(pyatspi.STATE_FOCUSED))
 
-    def unnamed_controls(self):
+    def status(self):
+        return text_of(find(self.frame(), "text", "Status"))
+
+    def undo_item(self):
+        edit = next(menu for menu in find(self.frame(), "menu bar") if menu.name == "Edit")
+        return edit[0][0].name
+
+    def unnamed_controls(self, window=None):
         """Controls that do not say what they are: no name of their own and
         no label naming them."""
         controls = ("push button", "check box", "spin button", "text", "combo box", "image", "tree", "menu item",
                     "filler", "frame", "label")
         unnamed = []
-        for accessible in descendants(self.frame()):
+        for accessible in descendants(window or self.frame()):
             role = accessible.getRoleName()
             if role not in controls or accessible.name:
                 continue
@@ -166,6 +189,10 @@ class Window:
 
     def rows(self):
         return find(self.frame(), "tree", "Pictures").queryTable().nRows
+
+
+def find_dialog(window, title):
+    return next((dialog for dialog in window.dialogs() if dialog.name == title), None)
 
 
 def check(program, examples):
@@ -225,6 +252,9 @@ def run_checks(program_run):
     press(wait_for("its OK button", lambda: find(notice, "push button", "OK")))
     wait_for("the message to close", lambda: not window.dialogs())
     wait_for("three rows in the list", lambda: window.rows() == 3)
+    status = wait_for("the status line to count what was skipped",
+                      lambda: window.status().startswith("3 of 4 pictures added; 1 skipped") and window.status())
+    print("ok - the status line says: %s" % status)
     unnamed = window.unnamed_controls()
     if unnamed:
         raise CheckFailed("controls without a name: %s" % ", ".join(unnamed))
@@ -251,6 +281,37 @@ def run_checks(program_run):
     wait_for("three rows after Ctrl+Z", lambda: window.rows() == 3)
     wait_for("the row back in the panel", lambda: window.source_size() == ("480", "320"))
     print("ok - Ctrl+Z: the deleted row is back, 480x320")
+
+    toggle(find(window.frame(), "check box", "Turn"))
+    wait_for("the Edit menu to offer to undo the turn", lambda: window.undo_item() == "Undo turn")
+    print("ok - Turn toggled as a screen reader toggles it changes the picture: %s" % window.undo_item())
+
+    press(find(window.frame(), "push button", "Defaults..."))
+    defaults = wait_for("the default settings", lambda: find_dialog(window, "Default JPEG settings"))
+    unnamed = window.unnamed_controls(defaults)
+    if unnamed:
+        raise CheckFailed("controls of the default settings without a name: %s" % ", ".join(unnamed))
+    key(ESCAPE)
+    wait_for("Escape to close the default settings", lambda: not window.dialogs())
+    print("ok - every control of the default settings has a name; Escape closes them")
+
+    press(find(window.frame(), "push button", "ROM setup..."))
+    rom = wait_for("the ROM options", lambda: find_dialog(window, "ROM options"))
+    unnamed = window.unnamed_controls(rom)
+    if unnamed:
+        raise CheckFailed("controls of the ROM options without a name: %s" % ", ".join(unnamed))
+    switch = find(rom, "check box", "On (enter the password below)")
+    if not switch.getState().contains(pyatspi.STATE_CHECKED):
+        toggle(switch)
+    find(rom, "text", "Password").queryEditableText().setTextContents("")
+    press(find(rom, "push button", "OK"))
+    said = wait_for("the empty password refused in the dialog",
+                    lambda: text_of(find(find_dialog(window, "ROM options"), "label", "Message")))
+    if said != "Enter a password, or switch it off.":
+        raise CheckFailed("the ROM options say %r" % said)
+    key(ESCAPE)
+    wait_for("Escape to close the ROM options", lambda: not window.dialogs())
+    print("ok - the ROM options refuse an empty password, saying: %s; Escape closes them" % said)
 
     menu_bar = find(window.frame(), "menu bar")
     menus = [item.name for item in menu_bar]

@@ -4,6 +4,7 @@
 // queue's summary, the option dialogs' results, list files through the
 // window, and builds: the same bytes as the command-line program, and a
 // stopped build leaving the folder as it was.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -187,7 +188,6 @@ class MainWindowTest : public QObject {
       if (!r.bytes.empty()) fixtures::WriteBytes(f.dir / r.name, r.bytes);
       pictures.insert(pictures.begin() + 1, Q(f.dir / r.name));
     }
-    QSignalSpy shown(&f.window, &CMainDlg::statusShown);
     if (dropped) {
       f.window.DropPictures(pictures);
       f.WaitForLongCommand();
@@ -195,7 +195,8 @@ class MainWindowTest : public QObject {
       f.Add(pictures);
     }
     QCOMPARE(f.Paths(), (std::vector<std::string>{f.dir / "p0.png", f.dir / "p1.jpg"}));
-    QVERIFY(f.SaidThenSummary(shown, QStringLiteral("已添加 2 幅图片 (共 7 个文件); 略过 5 个")));
+    QVERIFY2(f.ReportThenSummary(QStringLiteral("已添加 2 幅图片 (共 7 个文件); 略过 5 个")),
+             qPrintable(f.window.statusText()));
     QCOMPARE(f.answers.messages.size(), size_t{1});
     for (const auto& r : refused) {
       QVERIFY2(f.answers.messages[0].contains(QStringLiteral("%1: %2").arg(r.name, QString::fromUtf8(r.reason))),
@@ -207,11 +208,11 @@ class MainWindowTest : public QObject {
   void filesPastTheRowLimitAreNamedToo() {
     Fixture f;
     f.Open(f.ListOf(static_cast<int>(kMaxListRows) - 1));
-    QSignalSpy shown(&f.window, &CMainDlg::statusShown);
     f.window.DropPictures(f.Pictures(3));
     f.WaitForLongCommand();
     QCOMPARE(f.window.model().list().size(), kMaxListRows);
-    QVERIFY(f.SaidThenSummary(shown, QStringLiteral("已添加 1 幅图片 (共 3 个文件); 略过 2 个")));
+    QVERIFY2(f.ReportThenSummary(QStringLiteral("已添加 1 幅图片 (共 3 个文件); 略过 2 个")),
+             qPrintable(f.window.statusText()));
     QVERIFY(f.answers.messages.back().contains(QStringLiteral("p1.jpg: 列表已满")));
     QVERIFY(f.answers.messages.back().contains(QStringLiteral("p2.jpg: 列表已满")));
   }
@@ -224,12 +225,23 @@ class MainWindowTest : public QObject {
         << "2\n0\n0\n0\n85\n0\n2\nTWO\n1\n0\n"
         << picture << "|0|0|0|85|0|2|0|-1|0|0|0|240x160|0\n"
         << (f.dir / "gone.png") << "|0|0|0|85|0|2|0|-1|0|0|0|240x160|0\n";
-    QSignalSpy shown(&f.window, &CMainDlg::statusShown);
     f.Open(f.dir / "two.sld");
     QCOMPARE(f.window.model().list().size(), size_t{1});
-    QVERIFY(f.SaidThenSummary(shown, QStringLiteral("已添加 1 幅图片 (共 2 个文件); 略过 1 个")));
+    QVERIFY2(f.ReportThenSummary(QStringLiteral("已添加 1 幅图片 (共 2 个文件); 略过 1 个")),
+             qPrintable(f.window.statusText()));
     QCOMPARE(f.answers.messages.size(), size_t{1});
     QVERIFY(f.answers.messages[0].contains(QStringLiteral("gone.png: 无法读取")));
+  }
+
+  // A list longer than the window holds opens its first rows and says
+  // that the rest were not read, in a message and in the status line.
+  void aListPastTheRowLimitSaysTheRestWereNotRead() {
+    Fixture f;
+    f.Open(f.ListOf(static_cast<int>(kMaxListRows) + 2));
+    QCOMPARE(f.window.model().list().size(), kMaxListRows);
+    const QString said = QStringLiteral("列表最多 %1 幅图片, 其余的没有读取.").arg(kMaxListRows);
+    QCOMPARE(f.answers.messages, std::vector<QString>{said});
+    QVERIFY2(f.ReportThenSummary(said), qPrintable(f.window.statusText()));
   }
 
   void aCancelledAddDialogChangesNothingButTheStatusLine() {
@@ -373,14 +385,30 @@ class MainWindowTest : public QObject {
     QVERIFY(f.answers.messages.empty());
   }
 
+  // Clicked, or toggled as a screen reader toggles it (without a click).
+  void previewInfoSwitchHoldsTheQueue_data() {
+    QTest::addColumn<bool>("screenReader");
+    QTest::newRow("clicked") << false;
+    QTest::newRow("toggled by a screen reader") << true;
+  }
   void previewInfoSwitchHoldsTheQueue() {
+    QFETCH(bool, screenReader);
     Fixture f;
-    f.window.findChild<QCheckBox*>("check1029PreviewInfo")->click();
+    auto* box = f.window.findChild<QCheckBox*>("check1029PreviewInfo");
+    const auto turnOver = [box, screenReader] {
+      if (!screenReader) {
+        box->click();
+        return;
+      }
+      QAccessible::queryAccessibleInterface(box)->actionInterface()->doAction(
+          QAccessibleActionInterface::toggleAction());
+    };
+    turnOver();
     f.Add(f.Pictures(2));
     QTest::qWait(500);
     QCOMPARE(f.window.model().list().at(0).sizeState, SizeState::NotMeasured);
     QCOMPARE(f.window.statusText(), Q(Ready(2)));
-    f.window.findChild<QCheckBox*>("check1029PreviewInfo")->click();
+    turnOver();
     f.WaitForSummary();
     QCOMPARE(f.window.model().list().at(1).sizeState, SizeState::Measured);
   }

@@ -1,6 +1,7 @@
 // The two option dialogs driven as a user drives them: typing, arrows and
 // keys, the buttons. Refusals go to a recorder instead of a modal box.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 
 #include "app/options_dlg.h"
 #include "app/rom_options_wnd.h"
+#include "tests/app/accessible_names.h"
 #include "tests/app/temporary_settings.h"
 
 namespace cartfolio::app {
@@ -103,6 +105,18 @@ class OptionDialogsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Each control says what it is to a screen reader: its own name, or a
+  // label naming it. (The drop-down lists are named by what they show.)
+  void everyControlHasAName() {
+    ShownOptions defaults{DefaultSettings{}};
+    QCOMPARE(accessible_names::NamelessControls(defaults.dialog), QStringList());
+    ShownRomOptions rom{SomeRomOptions()};
+    QCOMPARE(accessible_names::NamelessControls(rom.dialog), QStringList());
+    // The arrows are named by the number they step.
+    auto* gammaUp = defaults.find(QStringLiteral("upDown1020"))->findChild<QAbstractButton*>(QStringLiteral("up"));
+    QCOMPARE(gammaUp->accessibleName(), QStringLiteral("灰度 加一"));
+  }
+
   // --- Default settings ---
 
   void arrowsStepWithinTheRanges_data() {
@@ -444,6 +458,12 @@ class OptionDialogsTest : public QObject {
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(dialog.findChild<QLabel*>("labelMessage")->text(), QStringLiteral("请输入密码, 或者关闭密码"));
+    // A screen reader reads it too: the line's name, then what it says.
+    QAccessibleInterface* message = QAccessible::queryAccessibleInterface(dialog.findChild<QLabel*>("labelMessage"));
+    QCOMPARE(message->text(QAccessible::Name), QStringLiteral("提示"));
+    QVERIFY(message->textInterface() != nullptr);
+    QCOMPARE(message->textInterface()->text(0, message->textInterface()->characterCount()),
+             QStringLiteral("请输入密码, 或者关闭密码"));
     QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == &dialog);
     // Typing clears the line; a password is then taken.
     QTest::keyClicks(password, "k9");

@@ -3,6 +3,7 @@
 // picture, holds the queue back, wakes it and draws again; the previews'
 // pictures and figures; and the kept work of the previews giving exactly
 // the pictures that previewing afresh gives.
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,6 +87,14 @@ struct Panel {
     return l->pixmap().isNull() ? QImage() : l->pixmap().toImage().convertToFormat(QImage::Format_RGB888);
   }
 };
+
+// What a screen reader does to a box: its toggle action, which turns the
+// box over without a click.
+void ToggleAsAScreenReader(QAbstractButton* box) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+  QVERIFY(accessible != nullptr && accessible->actionInterface() != nullptr);
+  accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+}
 
 struct HandlerCase {
   const char* name;
@@ -207,6 +216,42 @@ class SettingsPanelTest : public QObject {
     QCOMPARE(p.Find<QSpinBox>("edit1031Brightness")->text(), QStringLiteral("8"));
     QCOMPARE(p.Row(0).settings.brightness, 8u);
     QVERIFY(p.messages.empty());
+  }
+
+  // A number on its way, below the field's minimum ("3" of 30 in the
+  // quality field) or emptied, stays as typed while the window shows its
+  // state again: the previous number's preview landing, the status line.
+  void aNumberBeingTypedStaysWhileTheWindowShowsItsState_data() {
+    QTest::addColumn<QString>("typedFirst");
+    QTest::addColumn<QString>("onItsWay");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("quality 30 after 9") << "9" << "3" << "0" << 30;
+    QTest::newRow("quality emptied, then 40") << "9" << "" << "40" << 40;
+  }
+  void aNumberBeingTypedStaysWhileTheWindowShowsItsState() {
+    QFETCH(QString, typedFirst);
+    QFETCH(QString, onItsWay);
+    QFETCH(QString, then);
+    QFETCH(int, stored);
+    Panel p({{320, 200}});
+    p.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    auto* quality = p.Find<QSpinBox>("edit1018Quality");
+    quality->setFocus();
+    p.Type("edit1018Quality", typedFirst);
+    p.Type("edit1018Quality", onItsWay);
+    p.WaitForPreview();
+    p.window.push();
+    QCOMPARE(quality->text(), onItsWay);
+    QTest::keyClicks(quality, then);
+    QCOMPARE(p.Row(0).settings.quality, static_cast<uint32_t>(stored));
+    QCOMPARE(quality->text(), QString::number(stored));
+    // Shown again once left, the field reads what is stored.
+    p.Find<QTreeView>("list1006Pictures")->setFocus();
+    p.window.push();
+    QCOMPARE(quality->text(), QString::number(stored));
+    p.WaitForPreview();
   }
 
   // Enter in a field applies it and presses no button: no file dialog opens.
@@ -451,11 +496,20 @@ class SettingsPanelTest : public QObject {
          [](const PictureSettings& s) { return s.rotate == 1; }, true, true, true},
         {"sharpen clicked", [](Panel& p) { p.Find<QCheckBox>("check1036Sharpen")->click(); },
          [](const PictureSettings& s) { return s.sharpen == 1; }, true, true, true},
+        {"rotate toggled by a screen reader",
+         [](Panel& p) { ToggleAsAScreenReader(p.Find<QCheckBox>("check1024Rotate")); },
+         [](const PictureSettings& s) { return s.rotate == 1; }, true, true, true},
+        {"sharpen toggled by a screen reader",
+         [](Panel& p) { ToggleAsAScreenReader(p.Find<QCheckBox>("check1036Sharpen")); },
+         [](const PictureSettings& s) { return s.sharpen == 1; }, true, true, true},
         {"resize mode chosen", [](Panel& p) { p.Find<QComboBox>("combo1014Resize")->setCurrentIndex(5); },
          [](const PictureSettings& s) { return s.resizeMode == ResizeMode::LargeFill; }, true, true, true},
         {"sampling mode chosen", [](Panel& p) { p.Find<QComboBox>("combo1015Sampling")->setCurrentIndex(2); },
          [](const PictureSettings& s) { return s.samplingMode == SamplingMode::BSpline; }, true, true, true},
         {"manual adjust switched on", [](Panel& p) { p.Find<QCheckBox>("check1034ManualAdjust")->click(); },
+         [](const PictureSettings& s) { return s.cropRect == kCropSwitchedOn; }, false, false, false},
+        {"manual adjust switched on by a screen reader",
+         [](Panel& p) { ToggleAsAScreenReader(p.Find<QCheckBox>("check1034ManualAdjust")); },
          [](const PictureSettings& s) { return s.cropRect == kCropSwitchedOn; }, false, false, false},
         {"manual adjust switched off",
          [](Panel& p) {

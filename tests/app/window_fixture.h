@@ -126,6 +126,18 @@ struct WindowFixture {
     }
     return false;
   }
+  // Whether the status line, once the queue's summary has come, says
+  // `report` (a command's words) and the summary after it.
+  bool ReportThenSummary(const QString& report) const {
+    return QTest::qWaitFor(
+        [&] {
+          const QString summary =
+              QString::fromStdString(SummaryText(SourceWords(), Summarize(window.model().list().entries())));
+          return window.queue().idle() && !window.busy() &&
+                 window.statusText() == report + QStringLiteral("  ") + summary;
+        },
+        30000);
+  }
   QString AddButtonText() const { return window.findChild<QPushButton*>("button1001Add")->text(); }
   QTreeView* List() const { return window.findChild<QTreeView*>("list1006Pictures"); }
   void Click(size_t row) {

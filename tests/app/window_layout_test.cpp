@@ -5,15 +5,19 @@
 // control, in every window at its first size and at its smallest; the main
 // window is small enough for a 1920x1080 screen at twice the size, grows
 // its list and its previews, and takes back a place an earlier version kept.
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/about_dialog.h"
@@ -236,6 +240,77 @@ class WindowLayoutTest : public QObject {
     // Back to the first size, the previews are the screen's size again.
     f.window.resize(f.window.minimumSizeHint());
     QTRY_COMPARE(target->scale(), 1);
+  }
+
+  // The columns hold their widest texts (a 4000x3000 photo, a nine-digit
+  // size) and together fill the list at any size, with the scroll bar of a
+  // list longer than the window: the file name column takes what the list
+  // gains or loses, and the last column is never cut. A file name column
+  // the user made narrower stays as set.
+  void theColumnsHoldTheirTextsAndFillTheList() {
+    WindowFixture f;
+    f.Add(f.Pictures(40));
+    Shown(f.window);
+    QTreeView* list = ListOf(f.window);
+    QHeaderView* header = list->header();
+    const int path = static_cast<int>(Column::Path);
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const auto fillsTheList = [&](const char* size) {
+      const QString at = QStringLiteral("at %1 (%2x%3), %4")
+                             .arg(QString::fromLatin1(size))
+                             .arg(f.window.width())
+                             .arg(f.window.height())
+                             .arg(Where());
+      QTRY_VERIFY2(list->verticalScrollBar()->isVisible(), qPrintable(at));
+      QTRY_VERIFY2(header->length() == list->viewport()->width(),
+                   qPrintable(QStringLiteral("columns %1 wide in a list %2 wide, %3")
+                                  .arg(header->length())
+                                  .arg(list->viewport()->width())
+                                  .arg(at)));
+      QVERIFY2(!list->horizontalScrollBar()->isVisible(), qPrintable(at));
+      for (int c = 0; c < kColumnCount; ++c) {
+        for (const QString& text : f.window.model().textsToHold(c)) {
+          QVERIFY2(header->sectionSize(c) >= list->fontMetrics().horizontalAdvance(text) + margins,
+                   qPrintable(QStringLiteral("\"%1\" does not fit its column %2, %3").arg(text).arg(c).arg(at)));
+        }
+      }
+    };
+    fillsTheList("the first size");
+    const int firstPath = header->sectionSize(path);
+    f.window.resize(1400, 900);
+    QTRY_COMPARE(f.window.size(), QSize(1400, 900));
+    fillsTheList("1400x900");
+    QVERIFY(header->sectionSize(path) > firstPath);
+    f.window.resize(f.window.minimumSizeHint());
+    QApplication::processEvents();
+    fillsTheList("the smallest size");
+
+    header->resizeSection(path, header->sectionSize(path) - 60);
+    const int narrower = header->sectionSize(path);
+    f.window.resize(1400, 900);
+    QTRY_COMPARE(f.window.size(), QSize(1400, 900));
+    QCOMPARE(header->sectionSize(path), narrower);
+  }
+
+  // Under a larger desktop font (GNOME's is 11 points) every column still
+  // shows whole, the file names shortened if need be.
+  void aLargerDesktopFontStillShowsEveryColumn() {
+    const QFont desktop = QApplication::font();
+    QFont large = desktop;
+    large.setPointSizeF(std::max(11.0, QFontInfo(desktop).pointSizeF() * 1.2));
+    QApplication::setFont(large);
+    {
+      WindowFixture f;
+      f.Add(f.Pictures(2));
+      Shown(f.window);
+      QTreeView* list = ListOf(f.window);
+      QTRY_VERIFY2(list->header()->length() <= list->viewport()->width(),
+                   qPrintable(QStringLiteral("columns %1 wide in a list %2 wide, %3")
+                                  .arg(list->header()->length())
+                                  .arg(list->viewport()->width())
+                                  .arg(Where())));
+    }
+    QApplication::setFont(desktop);
   }
 
   // A place kept by the earlier, fixed window is taken back by the

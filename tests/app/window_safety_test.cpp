@@ -29,6 +29,7 @@
 #include "app/window_settings.h"
 #include "front/status_texts.h"
 #include "front/words.h"
+#include "tests/app/accessible_names.h"
 #include "tests/app/temporary_settings.h"
 #include "tests/app/window_fixture.h"
 #include "tests/support/test_fixtures.h"
@@ -498,6 +499,16 @@ class WindowSafetyTest : public QObject {
 
   // --- The menu bar ---
 
+  // Each control says what it is to a screen reader, with pictures in the
+  // panel and with none.
+  void everyControlOfTheWindowHasAName() {
+    Shown f(2);
+    QTRY_VERIFY_WITH_TIMEOUT(f.PanelShowsCurrentRow(), 30000);
+    QCOMPARE(accessible_names::NamelessControls(f.window), QStringList());
+    f.window.ClearList();
+    QCOMPARE(accessible_names::NamelessControls(f.window), QStringList());
+  }
+
   void theMenuBarHasTheCommandsWithTheirKeys_data() {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("action");
@@ -640,6 +651,29 @@ class WindowSafetyTest : public QObject {
     f.WaitForLongCommand();
     QVERIFY2(!f.window.statusText().contains(QStringLiteral("已停止")), qPrintable(f.window.statusText()));
     QVERIFY(f.window.statusText().contains(QStringLiteral("absent.bin")));
+  }
+
+  // A command's report stays at the head of the status line when the
+  // queue's summary follows it, until the next thing happens.
+  void aReportStaysBeforeTheSummaryUntilTheNextThing() {
+    Shown f(0);
+    std::vector<QString> pictures = f.Pictures(2);
+    fixtures::WriteBytes(f.dir / "broken.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0});
+    pictures.push_back(Q(f.dir / "broken.jpg"));
+    f.Add(pictures);
+    QVERIFY2(f.ReportThenSummary(QStringLiteral("已添加 2 幅图片 (共 3 个文件); 略过 1 个")),
+             qPrintable(f.window.statusText()));
+    f.window.setSelectionMark(0);
+    f.window.DeletePicture();
+    f.WaitForSummary();
+    QVERIFY2(!f.window.statusText().contains(QStringLiteral("略过")), qPrintable(f.window.statusText()));
+    f.window.undo();
+    QVERIFY2(f.ReportThenSummary(QStringLiteral("已撤销: 删除图片")), qPrintable(f.window.statusText()));
+    // A click shows another picture: its preview's words, then the figures alone.
+    f.Click(1);
+    QTRY_VERIFY_WITH_TIMEOUT(f.PanelShowsCurrentRow(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.window.statusText(),
+                              Q(SummaryText(SourceWords(), Summarize(f.window.model().list().entries()))), 30000);
   }
 
  private:
