@@ -36,7 +36,7 @@ const std::array<ConsoleButton, 10>& ConsoleButtons() {
 
 ConsoleKeyMap::ConsoleKeyMap() : keys_(kDefaultKeys) {}
 
-ConsoleKeyMap ConsoleKeyMap::Stored() {
+ConsoleKeyMap ConsoleKeyMap::stored() {
   ConsoleKeyMap map;
   const QSettings settings;
   for (size_t i = 0; i < map.keys_.size(); ++i) {
@@ -47,14 +47,14 @@ ConsoleKeyMap ConsoleKeyMap::Stored() {
   return map;
 }
 
-void ConsoleKeyMap::Store() const {
+void ConsoleKeyMap::store() const {
   QSettings settings;
   for (size_t i = 0; i < keys_.size(); ++i) {
     settings.setValue(QString::fromLatin1(ConsoleButtons()[i].settingsKey), keys_[i]);
   }
 }
 
-uint16_t ConsoleKeyMap::ButtonsOf(int qtKey) const {
+uint16_t ConsoleKeyMap::buttonsOf(int qtKey) const {
   // Enter on the keypad is the same key to a person as Return.
   if (qtKey == Qt::Key_Enter) qtKey = Qt::Key_Return;
   uint16_t bits = 0;
@@ -64,7 +64,7 @@ uint16_t ConsoleKeyMap::ButtonsOf(int qtKey) const {
   return bits;
 }
 
-QString ConsoleKeyMap::Description() const {
+QString ConsoleKeyMap::description() const {
   // The pad on one line, the buttons on the next.
   QStringList pad, buttons;
   for (size_t i = 0; i < keys_.size(); ++i) {

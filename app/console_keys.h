@@ -26,18 +26,18 @@ class ConsoleKeyMap {
   ConsoleKeyMap();
 
   // The mapping kept in the settings, the default for any button without one.
-  static ConsoleKeyMap Stored();
-  void Store() const;
+  static ConsoleKeyMap stored();
+  void store() const;
 
   // The key (a Qt::Key) of the button at `index` in ConsoleButtons().
   int key(size_t index) const { return keys_[index]; }
   void setKey(size_t index, int qtKey) { keys_[index] = qtKey; }
 
   // The console's key bits this keyboard key presses; 0 for none.
-  uint16_t ButtonsOf(int qtKey) const;
+  uint16_t buttonsOf(int qtKey) const;
 
   // "↑: Up ..." then "A: X  B: Z ..." on a second line, for the window.
-  QString Description() const;
+  QString description() const;
 
   bool operator==(const ConsoleKeyMap&) const = default;
 

@@ -16,7 +16,7 @@
 #include <algorithm>
 
 #include "app/console_keys_dialog.h"
-#include "convert/whole_file.h"
+#include "base/whole_file.h"
 #include "rom/album_layout.h"
 #include "rom/rom_layout.h"
 
@@ -77,7 +77,7 @@ class ConsoleScreenView : public QWidget {
   int wanted_ = kDefaultScale;
 };
 
-CConsolePreview::CConsolePreview(QWidget* parent) : QWidget(parent, Qt::Window), keys_(ConsoleKeyMap::Stored()) {
+CConsolePreview::CConsolePreview(QWidget* parent) : QWidget(parent, Qt::Window), keys_(ConsoleKeyMap::stored()) {
   setObjectName(QStringLiteral("consolePreview"));
   setAttribute(Qt::WA_DeleteOnClose, false);
   view_ = new ConsoleScreenView(this);
@@ -115,7 +115,7 @@ CConsolePreview::CConsolePreview(QWidget* parent) : QWidget(parent, Qt::Window),
     QSettings().setValue(QString::fromLatin1(kScaleSetting), scaleBox_->itemData(index).toInt());
   });
   connect(keysButton, &QPushButton::clicked, this, &CConsolePreview::editKeys);
-  connect(&runner_, &ConsoleRunner::frameReady, this, [this] { view_->setFrame(runner_.TakeFrame()); });
+  connect(&runner_, &ConsoleRunner::frameReady, this, [this] { view_->setFrame(runner_.takeFrame()); });
 
   bool ok = false;
   const int stored = QSettings().value(QString::fromLatin1(kScaleSetting)).toInt(&ok);
@@ -125,9 +125,9 @@ CConsolePreview::CConsolePreview(QWidget* parent) : QWidget(parent, Qt::Window),
   view_->setFocus();
 }
 
-CConsolePreview::~CConsolePreview() { runner_.Stop(); }
+CConsolePreview::~CConsolePreview() { runner_.stop(); }
 
-Status CConsolePreview::Open(const std::string& romPath) {
+Status CConsolePreview::open(const std::string& romPath) {
   Result<std::vector<uint8_t>> rom = ReadWholeFile(romPath, CARTFOLIO_MAX_ROM_IMAGE_BYTES);
   if (!rom) return rom.error();
   // The emulator starts any bytes at all, to a blank screen.
@@ -135,7 +135,7 @@ Status CConsolePreview::Open(const std::string& romPath) {
     return MakeError(romPath + " is not a Game Boy Advance ROM image: its cartridge header does not check",
                      ErrorCode::Undecodable);
   }
-  const Status started = runner_.Start(std::move(*rom));
+  const Status started = runner_.start(std::move(*rom));
   if (!started) return started;
   setWindowTitle(tr("试玩 - %1").arg(QFileInfo(QString::fromStdString(romPath)).fileName()));
   return {};
@@ -182,7 +182,7 @@ void CConsolePreview::resizeEvent(QResizeEvent* event) {
 
 void CConsolePreview::setKeyMap(const ConsoleKeyMap& keys) {
   keys_ = keys;
-  keysLabel_->setText(keys_.Description());
+  keysLabel_->setText(keys_.description());
   releaseAll();
 }
 
@@ -191,30 +191,30 @@ void CConsolePreview::editKeys() {
   CConsoleKeysDialog dialog(keys_, this);
   if (dialog.exec() == QDialog::Accepted && !(dialog.keys() == keys_)) {
     setKeyMap(dialog.keys());
-    keys_.Store();
+    keys_.store();
   }
   view_->setFocus();
 }
 
 void CConsolePreview::keyPressEvent(QKeyEvent* event) {
-  const uint16_t buttons = keys_.ButtonsOf(event->key());
+  const uint16_t buttons = keys_.buttonsOf(event->key());
   if (buttons == 0) {
     QWidget::keyPressEvent(event);
     return;
   }
   // A held key repeats; the console sees one long press.
   held_ = static_cast<uint16_t>(held_ | buttons);
-  runner_.SetKeys(held_);
+  runner_.setKeys(held_);
 }
 
 void CConsolePreview::keyReleaseEvent(QKeyEvent* event) {
-  const uint16_t buttons = keys_.ButtonsOf(event->key());
+  const uint16_t buttons = keys_.buttonsOf(event->key());
   if (buttons == 0 || event->isAutoRepeat()) {
     QWidget::keyReleaseEvent(event);
     return;
   }
   held_ = static_cast<uint16_t>(held_ & ~buttons);
-  runner_.SetKeys(held_);
+  runner_.setKeys(held_);
 }
 
 // A key let go while another window had the keyboard would stay held.
@@ -229,13 +229,13 @@ void CConsolePreview::changeEvent(QEvent* event) {
 }
 
 void CConsolePreview::closeEvent(QCloseEvent* event) {
-  runner_.Stop();
+  runner_.stop();
   QWidget::closeEvent(event);
 }
 
 void CConsolePreview::releaseAll() {
   held_ = 0;
-  runner_.SetKeys(0);
+  runner_.setKeys(0);
 }
 
 }  // namespace cartfolio::app

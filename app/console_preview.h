@@ -12,7 +12,7 @@
 
 #include "app/console_keys.h"
 #include "app/console_runner.h"
-#include "convert/result.h"
+#include "base/result.h"
 
 class QComboBox;
 class QLabel;
@@ -30,7 +30,7 @@ class CConsolePreview : public QWidget {
 
   // Reads the ROM image and starts it; fails with the reason when the file
   // cannot be read or the emulator does not take it.
-  Status Open(const std::string& romPath);
+  Status open(const std::string& romPath);
 
   // The frame on screen, 240x160.
   QImage shownFrame() const;

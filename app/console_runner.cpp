@@ -21,31 +21,31 @@ ConsoleRunner::ConsoleRunner(QObject* parent)
   frame_.fill(Qt::black);
 }
 
-ConsoleRunner::~ConsoleRunner() { Stop(); }
+ConsoleRunner::~ConsoleRunner() { stop(); }
 
-Status ConsoleRunner::Start(std::vector<uint8_t> rom) {
-  Stop();
+Status ConsoleRunner::start(std::vector<uint8_t> rom) {
+  stop();
   Result<std::unique_ptr<GbaConsole>> console = GbaConsole::Start(std::move(rom));
   if (!console) return console.error();
   console_ = std::move(*console);
   stop_ = false;
-  thread_ = std::thread([this] { Run(); });
+  thread_ = std::thread([this] { run(); });
   return {};
 }
 
-void ConsoleRunner::Stop() {
+void ConsoleRunner::stop() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
   console_.reset();
 }
 
-QImage ConsoleRunner::TakeFrame() {
+QImage ConsoleRunner::takeFrame() {
   std::lock_guard lock(frameMutex_);
   announced_ = false;
   return frame_.copy();
 }
 
-void ConsoleRunner::Run() {
+void ConsoleRunner::run() {
   auto next = Clock::now();
   while (!stop_) {
     console_->RunFrame(keys_);

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/result.h"
 #include "console/gba_console.h"
-#include "convert/result.h"
 
 namespace cartfolio::app {
 
@@ -25,26 +25,26 @@ class ConsoleRunner : public QObject {
   explicit ConsoleRunner(QObject* parent = nullptr);
   ~ConsoleRunner() override;
 
-  // Starts the console on `rom` and runs it until Stop(); fails with the
+  // Starts the console on `rom` and runs it until stop(); fails with the
   // emulator's reason.
-  Status Start(std::vector<uint8_t> rom);
+  Status start(std::vector<uint8_t> rom);
   // Stops the thread and frees the console; nothing runs afterwards.
-  void Stop();
+  void stop();
   bool running() const { return thread_.joinable(); }
 
   // The buttons held from now on (ConsoleKey bits).
-  void SetKeys(uint16_t keys) { keys_ = keys; }
+  void setKeys(uint16_t keys) { keys_ = keys; }
 
   // The newest frame; takes it, so that the next one is announced again.
-  QImage TakeFrame();
+  QImage takeFrame();
   uint64_t framesRun() const { return frames_; }
 
  signals:
-  // A new frame is there; sent once until TakeFrame() takes it.
+  // A new frame is there; sent once until takeFrame() takes it.
   void frameReady();
 
  private:
-  void Run();
+  void run();
 
   std::unique_ptr<GbaConsole> console_;
   std::thread thread_;

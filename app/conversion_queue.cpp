@@ -4,7 +4,7 @@
 
 #include "app/picture_list_model.h"
 #include "app/worker_pool.h"
-#include "convert/ordered_work.h"
+#include "base/ordered_work.h"
 #include "front/status_texts.h"
 #include "lists/size_figures.h"
 
@@ -24,7 +24,7 @@ ConversionQueue::~ConversionQueue() {
   for (auto& [id, watcher] : inFlight_) watcher->waitForFinished();
 }
 
-int ConversionQueue::Width() { return static_cast<int>(WorkWidth()); }
+int ConversionQueue::width() { return static_cast<int>(WorkWidth()); }
 
 void ConversionQueue::start() { timer_.start(kTickMs); }
 
@@ -68,7 +68,7 @@ void ConversionQueue::tick() {
   for (const PictureEntry& row : list.entries()) {
     if (row.sizeState != SizeState::NotMeasured) continue;
     marked = true;
-    if (static_cast<int>(inFlight_.size()) >= Width()) break;
+    if (static_cast<int>(inFlight_.size()) >= width()) break;
     if (inFlight_.count(row.id) == 0) startMeasuring(row);
   }
   if (marked || !inFlight_.empty()) return;
@@ -79,7 +79,7 @@ void ConversionQueue::tick() {
 void ConversionQueue::startMeasuring(const PictureEntry& row) {
   // A row without its thumbnail (added with sizing off) gets it from the
   // same decode.
-  const QSize box = model_.thumbnails().has(row.id) ? QSize() : ListThumbnails::PixelBox();
+  const QSize box = model_.thumbnails().has(row.id) ? QSize() : ListThumbnails::pixelBox();
   auto* watcher = new Watcher(this);
   inFlight_.emplace(row.id, watcher);
   connect(watcher, &Watcher::finished, this, [this, watcher] { finished(watcher); });
@@ -96,7 +96,7 @@ void ConversionQueue::startMeasuring(const PictureEntry& row) {
     if (measured.romSize.ok()) {
       m.romSize = *measured.romSize;
     } else {
-      m.error = measured.romSize.message();
+      m.error = measured.romSize.error();
     }
     m.thumbnail = std::move(measured.thumbnail);
     return m;
@@ -108,7 +108,7 @@ void ConversionQueue::finished(Watcher* watcher) {
   inFlight_.erase(m.id);
   watcher->deleteLater();
   const Result<int64_t> size =
-      m.romSize ? Result<int64_t>(*m.romSize) : Result<int64_t>(MakeError(m.error, ErrorCode::Undecodable));
+      m.romSize ? Result<int64_t>(*m.romSize) : Result<int64_t>(m.error);
   // Dropped when the row went away or its settings changed meanwhile: a
   // changed row is still marked and is measured again.
   model_.applyMeasurement(m.id, m.settings, size);

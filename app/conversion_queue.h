@@ -45,7 +45,7 @@ class ConversionQueue : public QObject {
   ConversionQueue(PictureListModel& model, const Words& words, QObject* parent = nullptr);
   ~ConversionQueue() override;
 
-  // Starts timer 1 at its usual period; the queue starts idle.
+  // Starts the queue's timer at its usual period; the queue starts idle.
   void start();
   // The window's flags that the queue obeys.
   void setBusy(bool busy);
@@ -61,7 +61,7 @@ class ConversionQueue : public QObject {
   int measuringCount() const { return static_cast<int>(inFlight_.size()); }
   int interval() const { return timer_.interval(); }
   // How many pictures are measured at once: one per core.
-  static int Width();
+  static int width();
 
  signals:
   // The summary, when the queue has just turned idle.
@@ -78,14 +78,14 @@ class ConversionQueue : public QObject {
     RowId id = 0;
     PictureSettings settings;
     std::optional<int64_t> romSize;  // none when the file no longer loads
-    std::string error;
+    Error error;                     // why, as the core said it
     SmallPicture thumbnail;  // when the row had none
   };
   using Watcher = QFutureWatcher<Measured>;
 
   void startMeasuring(const PictureEntry& row);
   void finished(Watcher* watcher);
-  // Timer 1: the end of a hold-back, or a look now and then.
+  // The queue's timer: the end of a hold-back, or a look now and then.
   void timerFired();
   // A tick at the next turn of the event loop.
   void lookSoon();
@@ -94,7 +94,7 @@ class ConversionQueue : public QObject {
   const Words& words_;
   QTimer timer_;
   QTimer soon_;
-  bool heldBack_ = false;  // until timer 1 next fires
+  bool heldBack_ = false;  // until timer_ next fires
   std::map<RowId, Watcher*> inFlight_;
   bool busy_ = false;
   bool previewInfoEnabled_ = true;

@@ -1,6 +1,6 @@
-// Dialog units to pixels. The seed's window and dialogs were drawn in the
-// units of a 9-point Song-style font: one unit is 1.5 pixels across and
-// down at 96 dpi. The layouts take a few of its sizes (the window's first
+// Dialog units to pixels. The window and its dialogs were first laid out in
+// the units of a 9-point Song-style font: one unit is 1.5 pixels across
+// and down at 96 dpi. The layouts take a few of its sizes (the window's first
 // size, the least widths of some buttons) in these units. Qt scales logical
 // pixels by the screen's device pixel ratio itself, so these stay in
 // logical pixels.

@@ -1,6 +1,6 @@
 // A titled frame around a group of a window's controls: an etched line
-// whose top runs through the middle of the title, as the seed's group
-// boxes were drawn, with no more room around its contents than the line
+// whose top runs through the middle of the title, as the program's group
+// boxes have always been drawn, with no more room around its contents than the line
 // and `gap` pixels. A layout set on it lays its controls out below the
 // title and inside the line.
 #pragma once

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "convert/result.h"
+#include "base/result.h"
 #include "rom/header_logo.h"
 
 namespace cartfolio::app {

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "app/worker_pool.h"
-#include "convert/ordered_work.h"
+#include "base/ordered_work.h"
 
 namespace cartfolio::app {
 
@@ -26,10 +26,10 @@ double PixelRatio() { return qGuiApp != nullptr ? std::max(1.0, qGuiApp->deviceP
 
 }  // namespace
 
-QSize ListThumbnails::PixelBox() {
+QSize ListThumbnails::pixelBox() {
   const double ratio = PixelRatio();
-  return {static_cast<int>(std::lround(ShownSize().width() * ratio)),
-          static_cast<int>(std::lround(ShownSize().height() * ratio))};
+  return {static_cast<int>(std::lround(shownSize().width() * ratio)),
+          static_cast<int>(std::lround(shownSize().height() * ratio))};
 }
 
 ListThumbnails::ListThumbnails(QObject* parent) : QObject(parent) { cache_.setMaxCost(kBudgetBytes); }
@@ -57,7 +57,7 @@ void ListThumbnails::put(RowId id, const SmallPicture& small) {
   if (small.empty()) return;
   // Centred in the whole box, the rest clear: every row's text then starts
   // at the same place, however the picture is shaped.
-  const QSize box = PixelBox();
+  const QSize box = pixelBox();
   QImage image(box, QImage::Format_ARGB32);
   image.fill(0);
   const int left = std::max(0, (box.width() - small.width) / 2), top = std::max(0, (box.height() - small.height) / 2);
@@ -81,7 +81,7 @@ void ListThumbnails::clear() {
 
 void ListThumbnails::startMore() {
   startPosted_ = false;
-  const QSize box = PixelBox();
+  const QSize box = pixelBox();
   while (running_ < static_cast<int>(WorkWidth()) && !wanted_.empty()) {
     const Wanted next = std::move(wanted_.front());
     wanted_.pop_front();

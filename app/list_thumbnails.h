@@ -27,9 +27,9 @@ class ListThumbnails : public QObject {
  public:
   // The room a thumbnail is shown in at the start of a row (logical
   // pixels), small enough for a row of text.
-  static QSize ShownSize() { return {32, 20}; }
+  static QSize shownSize() { return {32, 20}; }
   // The box a thumbnail is made to fit, in the screen's own pixels.
-  static QSize PixelBox();
+  static QSize pixelBox();
 
   explicit ListThumbnails(QObject* parent = nullptr);
   ~ListThumbnails() override;

@@ -7,11 +7,11 @@
 
 #include <vector>
 
+#include "cartfolio_version.h"
 #include "app/icons/app_icons.h"
 #include "app/main_dlg.h"
-#include "app/worker_pool.h"
 #include "app/window_settings.h"
-#include "cartfolio_version.h"
+#include "app/worker_pool.h"
 
 namespace cartfolio::app {
 
@@ -66,7 +66,7 @@ int CMainApp::run() {
   QStringList args = arguments();
   args.removeFirst();
   if (args.size() == 1 && args.front().endsWith(QStringLiteral(".sld"), Qt::CaseInsensitive)) {
-    window.OpenPictureList(args.front());
+    window.openPictureList(args.front());
   } else if (!args.isEmpty()) {
     window.DropPictures(std::vector<QString>(args.begin(), args.end()));
   }

@@ -49,8 +49,8 @@ namespace cartfolio::app {
 
 namespace {
 
-// The window's size when nothing is remembered: the seed's dialog, 553x307
-// units of its 9-point font, with the menu bar above it.
+// The window's size when nothing is remembered: 553x307 dialog units, the
+// size the program's window has always opened at, with the menu bar above.
 constexpr int kDefaultWidthUnits = 553;
 constexpr int kDefaultHeightUnits = 307;
 
@@ -133,7 +133,7 @@ int LeastPathWidth(const QTreeView& list) { return PathWidth(list, QStringLitera
 
 CMainDlg::CMainDlg(QWidget* parent)
     : QMainWindow(parent),
-      prompts_(DialogPrompts()),
+      prompts_(dialogPrompts()),
       model_(WindowWords()),
       queue_(model_, WindowWords()),
       build_(WindowWords()),
@@ -148,12 +148,12 @@ CMainDlg::CMainDlg(QWidget* parent)
   // The previews follow the room the window has.
   face->installEventFilter(this);
   createMenus();
-  // The seed's size, unless the texts need more; a place remembered from
+  // That first size, unless the texts need more; a place remembered from
   // an earlier run replaces it.
   resize(QSize(DluToPixels(kDefaultWidthUnits), DluToPixels(kDefaultHeightUnits) + menuBar()->sizeHint().height())
              .expandedTo(minimumSizeHint()));
   // Its parts in their places already before the window is first shown,
-  // as the seed's fixed ones were.
+  // so that what asks for their places then gets the real ones.
   layout()->activate();
   face->layout()->activate();
   // Wider when the columns need it (a large desktop font), as far as the
@@ -185,7 +185,7 @@ CMainDlg::~CMainDlg() {
 }
 
 void CMainDlg::createControls(QWidget* face) {
-  // The seed's arrangement: the list with the column of buttons at its
+  // The arrangement users know: the list with the column of buttons at its
   // right on top, the previews and the summary below, the status line at
   // the bottom. The list takes the room the window grows by.
   auto* window = new QVBoxLayout(face);
@@ -213,8 +213,8 @@ void CMainDlg::createControls(QWidget* face) {
   // Enter never presses a button the focus is not on.
   for (QPushButton* button : face->findChildren<QPushButton*>()) button->setAutoDefault(false);
 
-  // Tab goes through the controls in the seed's order, whatever order the
-  // layouts took them in.
+  // Tab goes through the controls in the order users know (down the
+  // buttons, then the panel), whatever order the layouts took them in.
   QWidget* const order[] = {list_, addButton_, deleteButton_, clearButton_, jpegOptionsButton_,
                             romOptionsButton_, upButton_, downButton_, openListButton_, saveListButton_,
                             buildButton_, sourcePreview_, qualityField_, rotateCheck_, sharpenCheck_,
@@ -404,7 +404,7 @@ void CMainDlg::createListView(QWidget* face) {
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setTextElideMode(Qt::ElideMiddle);
-  list_->setIconSize(ListThumbnails::ShownSize());
+  list_->setIconSize(ListThumbnails::shownSize());
   list_->header()->setStretchLastSection(false);
   list_->header()->setSectionsMovable(false);
   // A few rows at least, however small the window.
@@ -477,7 +477,7 @@ void CMainDlg::followListWidth() {
 
 void CMainDlg::connectControls() {
   connect(addButton_, &QPushButton::clicked, this, [this] {
-    longCommand_ == LongCommand::Adding ? StopLongCommand() : AddPictures();
+    longCommand_ == LongCommand::Adding ? stopLongCommand() : AddPictures();
   });
   connect(deleteButton_, &QPushButton::clicked, this, &CMainDlg::DeletePicture);
   connect(clearButton_, &QPushButton::clicked, this, &CMainDlg::ClearList);
@@ -486,11 +486,11 @@ void CMainDlg::connectControls() {
   connect(upButton_, &QPushButton::clicked, this, &CMainDlg::MoveUp);
   connect(downButton_, &QPushButton::clicked, this, &CMainDlg::MoveDown);
   connect(openListButton_, &QPushButton::clicked, this, [this] {
-    longCommand_ == LongCommand::OpeningList ? StopLongCommand() : LoadPictureList();
+    longCommand_ == LongCommand::OpeningList ? stopLongCommand() : LoadPictureList();
   });
   connect(saveListButton_, &QPushButton::clicked, this, &CMainDlg::SavePictureList);
   connect(buildButton_, &QPushButton::clicked, this, [this] {
-    longCommand_ == LongCommand::Building ? StopLongCommand() : BuildRom();
+    longCommand_ == LongCommand::Building ? stopLongCommand() : BuildRom();
   });
   connect(previewInfoCheck_, &QCheckBox::toggled, this, [this] {
     pull();
@@ -702,7 +702,7 @@ void CMainDlg::endLongCommand() {
   emit longCommandEnded();
 }
 
-void CMainDlg::StopLongCommand() {
+void CMainDlg::stopLongCommand() {
   switch (longCommand_) {
     case LongCommand::Adding: adder_.cancel(); break;
     case LongCommand::OpeningList: listOpen_.cancel(); break;
@@ -769,14 +769,14 @@ bool CMainDlg::maySetListAside(const QString& question) {
   return false;
 }
 
-void CMainDlg::Undo() {
+void CMainDlg::undo() {
   if (!canRun(Command::Undo)) return;
   const QString what = undoStack_.undoText();
   undoStack_.undo();
   setReport(tr("已撤销: %1").arg(what));
 }
 
-void CMainDlg::Redo() {
+void CMainDlg::redo() {
   if (!canRun(Command::Redo)) return;
   const QString what = undoStack_.redoText();
   undoStack_.redo();
@@ -814,7 +814,7 @@ void CMainDlg::dropEvent(QDropEvent* event) {
 void CMainDlg::keyPressEvent(QKeyEvent* event) {
   // Escape stops a long command; it never closes the window.
   if (event->key() == Qt::Key_Escape) {
-    StopLongCommand();
+    stopLongCommand();
     return;
   }
   QMainWindow::keyPressEvent(event);
@@ -828,7 +828,7 @@ void CMainDlg::closeEvent(QCloseEvent* event) {
   closing_ = true;
   // What runs stops first (a stopped build leaves nothing behind); then
   // unsaved changes are asked about.
-  StopLongCommand();
+  stopLongCommand();
   waitForLongCommand();
   const bool mayClose = maySetListAside(tr("关闭之前要保存对图片列表的修改吗?"));
   closing_ = false;

@@ -78,7 +78,7 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
     // Runs the ROM image in the console preview, or says why it cannot.
     std::function<void(QWidget*, const std::string& romPath)> play;
   };
-  static Prompts DialogPrompts();
+  static Prompts dialogPrompts();
 
   // Everything the window can be asked to do; canRun says what may run now.
   enum class Command {
@@ -101,25 +101,25 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
   void MoveDown();
   // Sorts the list by file name; by the date each picture was taken (read
   // in the background first: the sort comes when the dates are read).
-  void SortByName();
-  void SortByDateTaken();
+  void sortByName();
+  void sortByDateTaken();
   void EditDefaultSettings();
   void EditRomOptions();
-  // The manual adjust dialog for the current picture (button 1033).
-  void EditCrop();
+  // The manual adjust (crop) dialog for the current picture.
+  void editCrop();
   void LoadPictureList();
   // Opens the list file at `path` as the open command does after its dialog.
-  void OpenPictureList(const QString& path);
+  void openPictureList(const QString& path);
   // Saves to the list's own file, or asks for one as "save as" does.
   bool SavePictureList();
-  bool SavePictureListAs();
+  bool savePictureListAs();
   void BuildRom();
   // "试玩": a ROM image chosen by the user in the console preview.
-  void PlayRom();
+  void playRom();
   // Stops the long command that runs, if any.
-  void StopLongCommand();
-  void Undo();
-  void Redo();
+  void stopLongCommand();
+  void undo();
+  void redo();
 
   bool canRun(Command command) const;
 
@@ -227,8 +227,8 @@ class CMainDlg : public QMainWindow, private ListEditTarget {
   // appended.
   void markLastRowAndAppend();
   // A path from a dialog or a drop as the file system names it, and back.
-  static std::string FileSystemPath(const QString& path);
-  static QString DisplayPath(const std::string& path);
+  static std::string fileSystemPath(const QString& path);
+  static QString displayPath(const std::string& path);
 
   // The panel (main_dlg_panel.cpp): it shows the current row, whatever
   // moved it there.

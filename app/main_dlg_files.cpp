@@ -45,8 +45,8 @@ ShortRowsMessage ShortRowsText(const std::vector<LoadedList::ShortRow>& rows) {
 bool CMainDlg::mayReplace(const std::string& chosen, const std::string& completed) {
   // The file dialog asked about the name as chosen; the completed name is
   // another file, which must not be replaced without a word.
-  if (completed == chosen || !QFileInfo::exists(DisplayPath(completed))) return true;
-  return prompts_.ask(this, tr("%1 已存在。\n要替换它吗?").arg(DisplayPath(completed)));
+  if (completed == chosen || !QFileInfo::exists(displayPath(completed))) return true;
+  return prompts_.ask(this, tr("%1 已存在。\n要替换它吗?").arg(displayPath(completed)));
 }
 
 void CMainDlg::showFailure(const QString& what, ErrorCode code, const std::string& file, const std::string& detail) {
@@ -64,7 +64,7 @@ void CMainDlg::showFailure(const QString& what, ErrorCode code, const std::strin
       case ErrorCode::Cancelled:
       case ErrorCode::Failed: reason = tr("出错"); break;
     }
-    if (!file.empty()) reason = tr("%1: %2").arg(reason, DisplayPath(file));
+    if (!file.empty()) reason = tr("%1: %2").arg(reason, displayPath(file));
   }
   setReport(what);
   prompts_.message(this, what + QLatin1Char('\n') + reason, {});
@@ -89,7 +89,7 @@ void CMainDlg::BuildRom() {
   }
   setBusy(true);
   const QString chosen = prompts_.saveRom(this);
-  const std::string chosenPath = FileSystemPath(chosen);
+  const std::string chosenPath = fileSystemPath(chosen);
   const bool go = !chosen.isEmpty() && mayReplace(chosenPath, RomOutputPath(chosenPath));
   setBusy(false);
   if (!go) {
@@ -112,7 +112,7 @@ void CMainDlg::buildFinished(const BackgroundBuild::Outcome& outcome) {
   endLongCommand();
   const std::string viewer = viewerPath_.empty() ? DefaultViewerPath() : viewerPath_;
   if (outcome.ok) {
-    const QString path = DisplayPath(outcome.album.outputPath);
+    const QString path = displayPath(outcome.album.outputPath);
     setReport(tr("ROM 已写入 %1").arg(path));
     prompts_.message(this,
                      QString::fromStdString(WindowWords().romReady) + QLatin1Char('\n') +
@@ -126,7 +126,7 @@ void CMainDlg::buildFinished(const BackgroundBuild::Outcome& outcome) {
     // Asked for: the folder is as it was, which the status line says.
     setStatus(tr("已停止, 没有写入任何文件.  ") + readyText());
   } else if (outcome.code == ErrorCode::NotFound && outcome.file == viewer) {
-    const QString missing = tr("%1 not found!").arg(DisplayPath(viewer));
+    const QString missing = tr("%1 not found!").arg(displayPath(viewer));
     setStatus(missing);
     prompts_.message(this, missing, {});
   } else {
@@ -136,16 +136,16 @@ void CMainDlg::buildFinished(const BackgroundBuild::Outcome& outcome) {
 
 bool CMainDlg::SavePictureList() {
   if (!canRun(Command::SaveList)) return false;
-  if (listPath_.isEmpty()) return SavePictureListAs();
-  return saveListTo(FileSystemPath(listPath_));
+  if (listPath_.isEmpty()) return savePictureListAs();
+  return saveListTo(fileSystemPath(listPath_));
 }
 
-bool CMainDlg::SavePictureListAs() {
+bool CMainDlg::savePictureListAs() {
   if (!canRun(Command::SaveListAs)) return false;
   const QString chosen = prompts_.saveList(this);
   if (chosen.isEmpty()) return false;
-  const std::string path = ListFilePath(FileSystemPath(chosen));
-  if (!mayReplace(FileSystemPath(chosen), path)) return false;
+  const std::string path = ListFilePath(fileSystemPath(chosen));
+  if (!mayReplace(fileSystemPath(chosen), path)) return false;
   return saveListTo(path);
 }
 
@@ -156,7 +156,7 @@ bool CMainDlg::saveListTo(const std::string& path) {
                 saved.message());
     return false;
   }
-  listSavedAs(DisplayPath(path));
+  listSavedAs(displayPath(path));
   setStatus(tr("列表已保存到 %1").arg(listPath_));
   prompts_.message(this, QString::fromStdString(WindowWords().listSaved) + QLatin1Char('\n') + listPath_, {});
   return true;
@@ -183,7 +183,7 @@ void CMainDlg::LoadPictureList() {
   startOpening(chosen);
 }
 
-void CMainDlg::OpenPictureList(const QString& path) {
+void CMainDlg::openPictureList(const QString& path) {
   if (!canRun(Command::OpenList)) return;
   if (!maySetListAside(tr("打开另一个图片列表之前要保存对这个列表的修改吗?"))) return;
   startOpening(path);
@@ -198,10 +198,10 @@ void CMainDlg::startOpening(const QString& path) {
   ListProbeWants wants;
   if (previewInfoEnabled_) {
     wants.measure = true;
-    wants.thumbnailWidth = ListThumbnails::PixelBox().width();
-    wants.thumbnailHeight = ListThumbnails::PixelBox().height();
+    wants.thumbnailWidth = ListThumbnails::pixelBox().width();
+    wants.thumbnailHeight = ListThumbnails::pixelBox().height();
   }
-  listOpen_.start(FileSystemPath(path), wants);
+  listOpen_.start(fileSystemPath(path), wants);
 }
 
 void CMainDlg::listOpened(const BackgroundListOpen::Outcome& outcome) {

@@ -11,9 +11,9 @@
 
 namespace cartfolio::app {
 
-std::string CMainDlg::FileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string CMainDlg::fileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-QString CMainDlg::DisplayPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+QString CMainDlg::displayPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 void CMainDlg::AddPictures() {
   if (!canRun(Command::Add)) return;
@@ -25,7 +25,7 @@ void CMainDlg::AddPictures() {
     return;
   }
   std::vector<std::string> paths;
-  for (const QString& path : chosen) paths.push_back(FileSystemPath(path));
+  for (const QString& path : chosen) paths.push_back(fileSystemPath(path));
   startAdding(std::move(paths), {});
 }
 
@@ -38,9 +38,9 @@ void CMainDlg::DropPictures(const std::vector<QString>& dropped) {
   std::vector<SkippedFile> noRoom;
   for (size_t i = 0; i < dropped.size(); ++i) {
     if (i < room) {
-      paths.push_back(FileSystemPath(dropped[i]));
+      paths.push_back(fileSystemPath(dropped[i]));
     } else {
-      noRoom.push_back({FileSystemPath(dropped[i]), SkipReason::ListFull, {}});
+      noRoom.push_back({fileSystemPath(dropped[i]), SkipReason::ListFull, {}});
     }
   }
   startAdding(std::move(paths), std::move(noRoom));
@@ -61,8 +61,8 @@ void CMainDlg::startAdding(std::vector<std::string> paths, std::vector<SkippedFi
   PictureAdder::Wants wants;
   if (previewInfoEnabled_) {
     wants.measureWith = defaults_;
-    wants.thumbnailWidth = ListThumbnails::PixelBox().width();
-    wants.thumbnailHeight = ListThumbnails::PixelBox().height();
+    wants.thumbnailWidth = ListThumbnails::pixelBox().width();
+    wants.thumbnailHeight = ListThumbnails::pixelBox().height();
   }
   adder_.start(std::move(paths), [this] { return !model_.list().full(); }, std::move(wants));
 }

@@ -49,12 +49,12 @@ void CMainDlg::createMenus() {
   connect(saveListAction_, &QAction::triggered, this, &CMainDlg::SavePictureList);
   saveListAsAction_ = Item(file, tr("图片列表另存为(&V)..."), "actionSaveListAs",
                            Keys(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}));
-  connect(saveListAsAction_, &QAction::triggered, this, &CMainDlg::SavePictureListAs);
+  connect(saveListAsAction_, &QAction::triggered, this, &CMainDlg::savePictureListAs);
   file->addSeparator();
   buildAction_ = Item(file, tr("创建 GBA ROM(&B)..."), "actionBuildRom", {QKeySequence(Qt::CTRL | Qt::Key_B)});
   connect(buildAction_, &QAction::triggered, this, &CMainDlg::BuildRom);
   playAction_ = Item(file, tr("试玩 ROM (&P)..."), "actionPlay", {QKeySequence(Qt::Key_F5)});
-  connect(playAction_, &QAction::triggered, this, &CMainDlg::PlayRom);
+  connect(playAction_, &QAction::triggered, this, &CMainDlg::playRom);
   file->addSeparator();
   quitAction_ =
       Item(file, tr("退出(&Q)"), "actionQuit", Keys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
@@ -64,11 +64,11 @@ void CMainDlg::createMenus() {
   QMenu* edit = menuBar()->addMenu(tr("编辑(&E)"));
   edit->setObjectName(QStringLiteral("menuEdit"));
   undoAction_ = Item(edit, tr("撤销(&U)"), "actionUndo", Keys(QKeySequence::Undo));
-  connect(undoAction_, &QAction::triggered, this, &CMainDlg::Undo);
+  connect(undoAction_, &QAction::triggered, this, &CMainDlg::undo);
   redoAction_ = Item(edit, tr("重做(&R)"), "actionRedo",
                      Keys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                                                QKeySequence(Qt::CTRL | Qt::Key_Y)}));
-  connect(redoAction_, &QAction::triggered, this, &CMainDlg::Redo);
+  connect(redoAction_, &QAction::triggered, this, &CMainDlg::redo);
   edit->addSeparator();
   // Delete acts on the list only: in a number field the key deletes a digit.
   deleteAction_ = Item(edit, tr("删除图片(&D)"), "actionDelete", Keys(QKeySequence::Delete));
@@ -82,9 +82,9 @@ void CMainDlg::createMenus() {
   moveDownAction_ = Item(edit, tr("下移(&N)"), "actionMoveDown", {QKeySequence(Qt::CTRL | Qt::Key_Down)});
   connect(moveDownAction_, &QAction::triggered, this, &CMainDlg::MoveDown);
   sortByNameAction_ = Item(edit, tr("按名称排序(&M)"), "actionSortByName");
-  connect(sortByNameAction_, &QAction::triggered, this, &CMainDlg::SortByName);
+  connect(sortByNameAction_, &QAction::triggered, this, &CMainDlg::sortByName);
   sortByDateAction_ = Item(edit, tr("按拍摄日期排序(&T)"), "actionSortByDate");
-  connect(sortByDateAction_, &QAction::triggered, this, &CMainDlg::SortByDateTaken);
+  connect(sortByDateAction_, &QAction::triggered, this, &CMainDlg::sortByDateTaken);
   edit->addSeparator();
   defaultsAction_ = Item(edit, tr("默认 Jpeg 设置(&J)..."), "actionDefaults");
   connect(defaultsAction_, &QAction::triggered, this, &CMainDlg::EditDefaultSettings);
@@ -105,7 +105,7 @@ void CMainDlg::createMenus() {
   stopAction_->setObjectName(QStringLiteral("actionStop"));
   stopAction_->setShortcut(QKeySequence(Qt::Key_Escape));
   stopAction_->setShortcutContext(Qt::WindowShortcut);
-  connect(stopAction_, &QAction::triggered, this, &CMainDlg::StopLongCommand);
+  connect(stopAction_, &QAction::triggered, this, &CMainDlg::stopLongCommand);
   centralWidget()->addAction(stopAction_);  // not in the window's context menu
 
   // The window's context menu: playing a ROM and the About box.
@@ -125,7 +125,7 @@ void CMainDlg::rebuildRecentMenu() {
     QAction* item = recentMenu_->addAction(
         QStringLiteral("&%1 %2  (%3)").arg(i + 1).arg(QFileInfo(path).fileName(), QFileInfo(path).absolutePath()));
     item->setData(path);
-    connect(item, &QAction::triggered, this, [this, path] { OpenPictureList(path); });
+    connect(item, &QAction::triggered, this, [this, path] { openPictureList(path); });
   }
   if (lists.isEmpty()) recentMenu_->addAction(tr("(无)"))->setEnabled(false);
 }

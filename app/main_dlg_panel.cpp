@@ -57,7 +57,7 @@ void CMainDlg::connectPanel() {
   connect(resizeCombo_, &QComboBox::currentIndexChanged, this, [this] { modeChosen(SettingKind::ResizeMode); });
   connect(samplingCombo_, &QComboBox::currentIndexChanged, this, [this] { modeChosen(SettingKind::SamplingMode); });
   connect(manualAdjustCheck_, &QCheckBox::toggled, this, &CMainDlg::manualAdjustToggled);
-  connect(manualAdjustButton_, &QPushButton::clicked, this, &CMainDlg::EditCrop);
+  connect(manualAdjustButton_, &QPushButton::clicked, this, &CMainDlg::editCrop);
   connect(&previews_, &PreviewMaker::ready, this, &CMainDlg::previewReady);
 }
 
@@ -151,7 +151,7 @@ void CMainDlg::previewReady(const PreviewMaker::Request& request, const Preview&
     figuresShown_ = true;
     sourcePreview_->clearPictures();
     targetPreview_->clear();
-    targetPreview_->setText(tr("无法读取这幅图片:\n%1").arg(DisplayPath(model_.list().at(*index).path)));
+    targetPreview_->setText(tr("无法读取这幅图片:\n%1").arg(displayPath(model_.list().at(*index).path)));
   }
   // The preview's own text gives way to the ready text; any other text
   // (a command's, the queue's summary) stays.
@@ -226,7 +226,7 @@ void CMainDlg::manualAdjustToggled() {
   updateCommands();
 }
 
-void CMainDlg::EditCrop() {
+void CMainDlg::editCrop() {
   if (!canRun(Command::Crop)) return;
   // The dialog is modal, but adding, opening a list and the conversion
   // queue go on under it: the row is held by its id, not by its place.
@@ -239,7 +239,7 @@ void CMainDlg::EditCrop() {
   if (dialog.exec() != QDialog::Accepted) return;
   const std::optional<size_t> now = model_.list().IndexOf(id);
   if (!now) {
-    setReport(tr("手动调整没有保存: %1 已不在列表中.").arg(DisplayPath(entry.path)));
+    setReport(tr("手动调整没有保存: %1 已不在列表中.").arg(displayPath(entry.path)));
     return;
   }
   const PictureSettings before = model_.list().at(*now).settings;

@@ -42,7 +42,7 @@ QString ChooseToOpen(QWidget* parent, FileDialogKind kind, const QStringList& fi
 
 }  // namespace
 
-CMainDlg::Prompts CMainDlg::DialogPrompts() {
+CMainDlg::Prompts CMainDlg::dialogPrompts() {
   Prompts prompts;
   prompts.openPictures = [](QWidget* parent) {
     const QStringList chosen = Choose(parent, FileDialogKind::Pictures, QFileDialog::AcceptOpen,
@@ -91,11 +91,11 @@ CMainDlg::Prompts CMainDlg::DialogPrompts() {
     // Its own window, which goes away (and stops the console) when closed.
     auto* preview = new CConsolePreview(parent);
     preview->setAttribute(Qt::WA_DeleteOnClose);
-    const Status opened = preview->Open(romPath);
+    const Status opened = preview->open(romPath);
     if (!opened) {
       delete preview;
       QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Cartfolio"),
-                      tr("无法试玩 %1").arg(DisplayPath(romPath)), QMessageBox::Ok, parent);
+                      tr("无法试玩 %1").arg(displayPath(romPath)), QMessageBox::Ok, parent);
       box.setInformativeText(QString::fromStdString(opened.message()));
       box.exec();
       return;
@@ -115,16 +115,16 @@ void CMainDlg::EditDefaultSettings() {
                                                  [this](const DefaultSettings& value) { defaults_ = value; }));
 }
 
-void CMainDlg::PlayRom() {
+void CMainDlg::playRom() {
   const QString chosen = prompts_.openRom(this);
-  if (!chosen.isEmpty()) prompts_.play(this, FileSystemPath(chosen));
+  if (!chosen.isEmpty()) prompts_.play(this, fileSystemPath(chosen));
 }
 
 void CMainDlg::EditRomOptions() {
   if (!canRun(Command::RomSetup)) return;
   RomOptions options = romOptions_;
   if (!prompts_.editRomOptions(this, options)) return;
-  const RomOptions stored = CRomOptionsWnd::StoredOptions(options);
+  const RomOptions stored = CRomOptionsWnd::storedOptions(options);
   if (stored.title == romOptions_.title && stored.passwordEnabled == romOptions_.passwordEnabled &&
       stored.password == romOptions_.password && stored.logo == romOptions_.logo) {
     return;

@@ -20,12 +20,12 @@ using DatesRead = std::vector<std::pair<RowId, std::optional<std::string>>>;
 
 }  // namespace
 
-void CMainDlg::SortByName() {
+void CMainDlg::sortByName() {
   if (!canRun(Command::Sort)) return;
   applyOrder(OrderByName(model_.list()), tr("按名称排序"), tr("已按名称排序."));
 }
 
-void CMainDlg::SortByDateTaken() {
+void CMainDlg::sortByDateTaken() {
   if (!canRun(Command::Sort)) return;
   datesTaken_.clear();
   readDatesThenSort();

@@ -25,7 +25,7 @@ namespace cartfolio::app {
 namespace {
 
 // Dialog units: each number edit with its arrows, and the arrows' column,
-// as wide as the seed's.
+// as wide as they have always been.
 constexpr int kNumberWidth = 39;
 constexpr int kUpDownWidth = 11;
 
@@ -148,7 +148,7 @@ COptionsDlg::COptionsDlg(const DefaultSettings& settings, QWidget* parent)
 const DefaultSettings& COptionsDlg::settings() const { return result() == Accepted ? values_ : opened_; }
 
 void COptionsDlg::buildControls() {
-  // The seed's arrangement: the two modes across the top; the colour
+  // The arrangement users know: the two modes across the top; the colour
   // numbers with their hints, and beside them the quality and the buttons;
   // the two switches at the bottom. Created in the order of the keyboard's
   // tab stops.
@@ -178,7 +178,7 @@ void COptionsDlg::buildControls() {
   colourRows->setVerticalSpacing(6);
   const std::array<QString, 3> hints = {tr("   0: 模拟器"), tr(" 4-8: GBA SP "), tr("  8-12: GBA")};
   // Where each hint line starts, so that their colons stand nearly under
-  // one another as in the seed.
+  // one another.
   const std::array<int, 3> hintIndent = {DluToPixels(9), DluToPixels(8), 0};
   struct ColorRow {
     const SettingField* field;

@@ -4,7 +4,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/worker_pool.h"
-#include "convert/ordered_work.h"
+#include "base/ordered_work.h"
 #include "lists/picture_probe.h"
 
 namespace cartfolio::app {

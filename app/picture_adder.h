@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/result.h"
+#include "base/result.h"
 #include "lists/picture_list.h"
 #include "lists/picture_probe.h"
 

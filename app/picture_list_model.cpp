@@ -13,7 +13,7 @@ namespace {
 
 const QImage& BlankThumbnail() {
   static const QImage blank = [] {
-    QImage image(ListThumbnails::ShownSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(ListThumbnails::shownSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
   }();

@@ -91,16 +91,16 @@ struct PreviewCache::Finished {
 PreviewCache::PreviewCache() = default;
 PreviewCache::~PreviewCache() = default;
 
-void PreviewCache::Clear() {
+void PreviewCache::clear() {
   source_.reset();
   shaped_.reset();
   finished_.reset();
 }
 
-const PreviewCache::Source* PreviewCache::SourceOf(const std::string& path) {
+const PreviewCache::Source* PreviewCache::sourceOf(const std::string& path) {
   const std::optional<FileStamp> stamp = StampOf(path);
   if (source_ && stamp && source_->path == path && source_->stamp == *stamp) return source_.get();
-  Clear();
+  clear();
   if (!stamp) return nullptr;
   auto source = std::make_unique<Source>();
   source->path = path;
@@ -111,9 +111,9 @@ const PreviewCache::Source* PreviewCache::SourceOf(const std::string& path) {
   return source_.get();
 }
 
-Preview PreviewCache::Make(const std::string& path, const PictureSettings& settings, StoredAs stored) {
+Preview PreviewCache::make(const std::string& path, const PictureSettings& settings, StoredAs stored) {
   Preview preview;
-  const Source* source = SourceOf(path);
+  const Source* source = sourceOf(path);
   if (source == nullptr || !source->loaded.ok()) {
     preview.error = source == nullptr ? std::string("the file is not there") : source->loaded.error().message;
     return preview;

@@ -51,17 +51,17 @@ class PreviewCache {
 
   // The preview of the file at `path` with `settings`. Not for two threads
   // at once.
-  Preview Make(const std::string& path, const PictureSettings& settings, StoredAs stored = StoredAs::Converted);
+  Preview make(const std::string& path, const PictureSettings& settings, StoredAs stored = StoredAs::Converted);
 
   // Forgets everything kept.
-  void Clear();
+  void clear();
 
  private:
   struct Source;
   struct Shaped;
   struct Finished;
   // The decoded file, loaded again when the file changed on disk.
-  const Source* SourceOf(const std::string& path);
+  const Source* sourceOf(const std::string& path);
 
   std::unique_ptr<Source> source_;
   std::unique_ptr<Shaped> shaped_;

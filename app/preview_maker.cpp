@@ -25,7 +25,7 @@ void PreviewMaker::request(Request request) {
 void PreviewMaker::start(Request request) {
   running_ = request;
   watcher_.setFuture(QtConcurrent::run(&WorkerPool(), [cache = cache_, request = std::move(request)] {
-    return cache->Make(request.path, request.settings, request.stored);
+    return cache->make(request.path, request.settings, request.stored);
   }));
 }
 

@@ -22,14 +22,6 @@ namespace cartfolio::app {
 
 namespace {
 
-// The core's password messages, marked here so that the dialog's
-// translation holds them; the dialog shows them through tr(). The context
-// is the class's name as the linguist tools write it.
-[[maybe_unused]] constexpr const char* kPasswordMessages[] = {
-    QT_TRANSLATE_NOOP("CRomOptionsWnd", "错误: 密码只能使用 字母[A-Z] 和 数字[0-9]"),
-    QT_TRANSLATE_NOOP("CRomOptionsWnd", "错误: 密码不能超过 12 个字符"),
-};
-
 // What each field lets in: what the cartridge's title field and the
 // viewer's password keypad can hold.
 constexpr const char* kTitleCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
@@ -96,7 +88,7 @@ CRomOptionsWnd::CRomOptionsWnd(const RomOptions& options, QWidget* parent)
                                         tr("Gameboy Advance Rom (*.gba)") + QStringLiteral(";;") + tr("全部文件 (*)"));
   };
   buildControls();
-  // As small as its texts allow, at least the seed's width.
+  // As small as its texts allow, and never narrower than below.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   // A refusal is said inside the dialog, beside the field at fault.
   showMessage_ = [this](const QString& text) { messageLine_->setFigure(text); };
@@ -105,14 +97,14 @@ CRomOptionsWnd::CRomOptionsWnd(const RomOptions& options, QWidget* parent)
 
 const RomOptions& CRomOptionsWnd::options() const { return result() == Accepted ? values_ : opened_; }
 
-RomOptions CRomOptionsWnd::StoredOptions(const RomOptions& typed) {
+RomOptions CRomOptionsWnd::storedOptions(const RomOptions& typed) {
   RomOptions stored = typed;
   stored.title = CleanTitle(typed.title);
   return stored;
 }
 
 void CRomOptionsWnd::buildControls() {
-  // The seed's arrangement, top to bottom: the title, the password, a line
+  // The arrangement users know, top to bottom: the title, the password, a line
   // for what is refused, the header logo, then OK and Cancel at the right.
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(8, 4, 8, 8);
@@ -162,7 +154,7 @@ void CRomOptionsWnd::buildControls() {
     buttons->addWidget(button);
   }
   column->addLayout(buttons);
-  // No narrower than the seed's dialog: the title takes its twelve
+  // No narrower than the dialog has always been: the title takes its twelve
   // characters with room to spare.
   setMinimumWidth(DluToPixels(188));
 }
@@ -240,9 +232,9 @@ bool CRomOptionsWnd::pull() {
   values_.password = passwordEdit_->text().toStdString();
   // Checked even when switched off: the password is kept for the next time
   // it is switched on, so it must already be one the viewer can take.
-  const Status password = CheckPassword(values_.password);
-  if (!password.ok()) {
-    showMessage_(tr(password.message().c_str()));
+  if (const auto problem = CheckPassword(values_.password)) {
+    showMessage_(problem->kind == PasswordProblem::Kind::TooLong ? tr("错误: 密码不能超过 12 个字符")
+                                                                 : tr("错误: 密码只能使用 字母[A-Z] 和 数字[0-9]"));
     passwordEdit_->setFocus();
     return false;
   }

@@ -29,7 +29,7 @@ class CRomOptionsWnd : public QDialog {
   // The options as the window keeps them after an OK: the title cut to
   // its 12 bytes, anything but A-Z, 0-9 and spaces in it made a space;
   // switch and password as they are.
-  static RomOptions StoredOptions(const RomOptions& typed);
+  static RomOptions storedOptions(const RomOptions& typed);
 
   // Where the refusal of a password goes (a line inside the dialog unless
   // replaced).

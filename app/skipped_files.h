@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/result.h"
+#include "base/result.h"
 
 namespace cartfolio::app {
 

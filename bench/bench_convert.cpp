@@ -12,18 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "base/atomic_file.h"
+#include "base/whole_file.h"
 #include "bench/bare_jpeg_decode.h"
 #include "bench/photo_like.h"
 #include "bench/png_stream.h"
-#include "convert/atomic_file.h"
 #include "convert/jpeg_encoder.h"
 #include "convert/jpeg_error.h"
 #include "convert/picture.h"
 #include "convert/picture_loader.h"
 #include "convert/png_writer.h"
-#include "tests/support/test_fixtures.h"
-#include "convert/whole_file.h"
 #include "lists/picture_probe.h"
+#include "tests/support/test_fixtures.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ int main() {
   double areaMs = 1e300;
   for (int i = 0; i < runs; ++i) {
     Picture copy = big;
-    areaMs = std::min(areaMs, BestMs(1, [&] { copy.Resample(240, 160, cartfolio::kSampleBilinear); }));
+    areaMs = std::min(areaMs, BestMs(1, [&] { copy.Resample(240, 160, cartfolio::SamplingMode::Bilinear); }));
   }
 
   std::printf("\n12-megapixel JPEG (%zu bytes):\n", jpegFile.size());

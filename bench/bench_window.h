@@ -23,7 +23,7 @@ inline std::vector<QString> PictureArguments(int argc, char** argv) {
 // The window's own dialogs, but messages printed, every question answered
 // yes, the ROM built into `dir`, and nothing played.
 inline app::CMainDlg::Prompts BenchPrompts(const fixtures::TempDir& dir) {
-  app::CMainDlg::Prompts prompts = app::CMainDlg::DialogPrompts();
+  app::CMainDlg::Prompts prompts = app::CMainDlg::dialogPrompts();
   prompts.message = [](QWidget*, const QString& text, const QString&) {
     std::printf("message: %s\n", qPrintable(text));
   };

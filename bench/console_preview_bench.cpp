@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   }
 
   CConsolePreview preview;
-  const cartfolio::Status opened = preview.Open(built);
+  const cartfolio::Status opened = preview.open(built);
   if (!opened) {
     std::fprintf(stderr, "%s\n", opened.message().c_str());
     return 1;

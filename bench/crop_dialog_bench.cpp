@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   const double inlineMs = bestMs([&] {
     cartfolio::Picture picture = cartfolio::LoadPictureFile(path).picture;
     picture.IncreaseBpp(24);
-    picture.Resample(cartfolio::kScreenWidth, cartfolio::kScreenHeight, cartfolio::kSampleBilinear);
+    picture.Resample(cartfolio::kScreenWidth, cartfolio::kScreenHeight, cartfolio::SamplingMode::Bilinear);
   });
 
   // The program has its main window up when the dialog opens, with the

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/helper_process.h"
+#include "base/helper_process.h"
 #include "bench/hostile_heif.h"
 #include "convert/jpeg_error.h"
 #include "tests/support/metafile_fixtures.h"

@@ -29,8 +29,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/atomic_file.h"
 #include "bench/photo_like.h"
-#include "convert/atomic_file.h"
 #include "convert/jpeg_encoder.h"
 #include "convert/png_writer.h"
 

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "app/memory_reuse.h"
-#include "bench/bare_jpeg_decode.h"
 #include "app/preview_cache.h"
+#include "bench/bare_jpeg_decode.h"
 #include "tests/support/test_fixtures.h"
 
 namespace {
@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
   PreviewCache cache;
   PictureSettings settings;
   const double select = BestMs(runs, [&] {
-    cache.Clear();
-    if (!cache.Make(path, settings).loaded) std::printf("the preview failed\n");
+    cache.clear();
+    if (!cache.make(path, settings).loaded) std::printf("the preview failed\n");
   });
 
   struct Edit {
@@ -87,12 +87,12 @@ int main(int argc, char** argv) {
   std::printf("%-34s %10.1f %8.2f %6.1f\n", "showing another picture", select, select / decode, 1.3);
   for (const Edit& e : edits) {
     PictureSettings s = settings;
-    cache.Clear();
-    (void)cache.Make(path, s);
+    cache.clear();
+    (void)cache.make(path, s);
     int k = 0;
     const double ms = BestMs(runs, [&] {
       e.change(s, ++k);
-      (void)cache.Make(path, s);
+      (void)cache.make(path, s);
     });
     met = met && ms <= e.goal * decode;
     std::printf("%-34s %10.1f %8.2f %6.1f\n", (std::string("a change of ") + e.name).c_str(), ms, ms / decode, e.goal);

@@ -37,11 +37,11 @@
 #include "app/main_app.h"
 #include "app/main_dlg.h"
 #include "app/memory_reuse.h"
+#include "base/atomic_file.h"
 #include "bench/bench_window.h"
 #include "bench/child_process.h"
 #include "bench/event_loop_gaps.h"
 #include "bench/photo_like.h"
-#include "convert/atomic_file.h"
 #include "convert/jpeg_encoder.h"
 #include "tests/support/test_fixtures.h"
 

@@ -13,34 +13,35 @@
 namespace cartfolio::cli {
 namespace {
 
-// {1}: the first settings flag after the last picture.
+// %1: the first settings flag after the last picture.
 constexpr Message kSettingsAfterLastPicture{
-    "{1} comes after the last picture and would apply to none: put settings flags before the pictures "
+    "%1 comes after the last picture and would apply to none: put settings flags before the pictures "
     "they apply to",
-    "{1} 在最后一幅图片之后, 不会用于任何图片: 请把设置选项放在它们所要用于的图片前面"};
-// {1}: a picture or a list file; {2}: the most rows a list holds.
-constexpr Message kListFull{"{1}: the list holds {2} pictures already", "{1}: 列表中已经有 {2} 幅图片"};
-constexpr Message kPicturesUnusable{"{1} pictures cannot be used:", "{1} 幅图片无法使用:"};
-constexpr Message kListStoppedAtLimit{"{1}: only the first {2} pictures fit in a list",
-                                      "{1}: 列表中只能放前 {2} 幅图片"};
-// {1}: a list file; {2}: the bytes read of it; {3}: pictures not read.
+    "%1 在最后一幅图片之后, 不会用于任何图片: 请把设置选项放在它们所要用于的图片前面"};
+// %1: a picture or a list file; %2: the most rows a list holds.
+constexpr Message kListFull{"%1: the list holds %2 pictures already", "%1: 列表中已经有 %2 幅图片"};
+constexpr Message kPicturesUnusable{"%1 pictures cannot be used:", "%1 幅图片无法使用:"};
+constexpr Message kListStoppedAtLimit{"%1: only the first %2 pictures fit in a list",
+                                      "%1: 列表中只能放前 %2 幅图片"};
+// %1: a list file; %2: the bytes read of it; %3: pictures not read.
 constexpr Message kListPastReadLimit{
-    "{1}: only the first {2} bytes of a list are read; {3} pictures it announces lie past them",
-    "{1}: 列表只读前 {2} 字节; 它列出的图片中有 {3} 幅在这之后"};
-// {1}: an option of convert.
-constexpr Message kConvertOnly{"{1} is an option of convert only", "{1} 只是 convert 的选项"};
+    "%1: only the first %2 bytes of a list are read; %3 pictures it announces lie past them",
+    "%1: 列表只读前 %2 字节; 它列出的图片中有 %3 幅在这之后"};
+// %1: an option of convert.
+constexpr Message kConvertOnly{"%1 is an option of convert only", "%1 只是 convert 的选项"};
 constexpr Message kListOnce{"--list may be given once", "--list 只能给一次"};
-// {1}: the list file; {2}: a line of it; {3}: the fields the line holds; {4}: the fields of a picture line.
+// %1: the list file; %2: a line of it; %3: the fields the line holds; %4: the fields of a picture line.
 constexpr Message kShortRow{
-    "warning: {1}: line {2} holds {3} of the {4} fields of a picture line; the settings it leaves out are the "
+    "warning: %1: line %2 holds %3 of the %4 fields of a picture line; the settings it leaves out are the "
     "list's defaults",
-    "警告: {1}: 第 {2} 行只有图片行 {4} 个字段中的 {3} 个; 缺少的设置取列表的默认设置"};
+    "警告: %1: 第 %2 行只有图片行 %4 个字段中的 %3 个; 缺少的设置取列表的默认设置"};
 constexpr Message kEmptyPassword{
     "--password needs 1 to 12 characters, A-Z and 0-9 (to build without a password, leave --password out)",
     "--password 需要 1 到 12 个字符, A-Z 和 0-9 (不要密码时, 请不要写 --password)"};
 // The window's own words for these two in Chinese.
-constexpr Message kPasswordCharacters{"--password may hold only letters A-Z and digits 0-9",
-                                      "错误: 密码只能使用 字母[A-Z] 和 数字[0-9]"};
+// %1: the first character it may not hold; %2: its place (in bytes, from 1).
+constexpr Message kPasswordCharacters{"--password may hold only letters A-Z and digits 0-9 (\"%1\" at %2)",
+                                      "错误: 密码只能使用 字母[A-Z] 和 数字[0-9] (第 %2 个字节是 \"%1\")"};
 constexpr Message kPasswordLength{"--password may hold 12 characters at most", "错误: 密码不能超过 12 个字符"};
 
 }  // namespace
@@ -160,9 +161,9 @@ void AssembleAlbum(const AlbumArgs& args, Album& album, std::vector<std::string>
   }
   if (args.password) {
     const std::string password = UpperCaseAscii(*args.password);
-    if (const Status checked = CheckPassword(password); !checked) {
-      const bool tooLong = checked.message() == kPasswordLengthMessage;
-      throw UsageError(Say(tooLong ? kPasswordLength : kPasswordCharacters));
+    if (const auto problem = CheckPassword(password)) {
+      if (problem->kind == PasswordProblem::Kind::TooLong) throw UsageError(std::string(Say(kPasswordLength)));
+      throw UsageError(Say(kPasswordCharacters, {problem->character, std::to_string(problem->offset + 1)}));
     }
     album.options.password = password;
     album.options.passwordEnabled = true;

@@ -1,6 +1,6 @@
 #include "cli/album_title.h"
 
-#include "cli/fill_text.h"
+#include "front/words.h"
 #include "rom/rom_options.h"
 
 namespace cartfolio::cli {
@@ -18,17 +18,17 @@ const Message kPasswordUsage{
 
 namespace {
 
-// {1}: the title as it will show.
+// %1: the title as it will show.
 constexpr Message kTitleWillBe{
-    "warning: the title will be \"{1}\" (12 characters at most, A-Z, 0-9 and space)",
-    "警告: 标题将是 \"{1}\" (最多 12 个字符, A-Z, 0-9 和空格)"};
+    "warning: the title will be \"%1\" (12 characters at most, A-Z, 0-9 and space)",
+    "警告: 标题将是 \"%1\" (最多 12 个字符, A-Z, 0-9 和空格)"};
 constexpr Message kTitleWillBeBlank{
-    "warning: the title will be blank and the album shows \"{1}\" instead (a title keeps only A-Z, 0-9 and "
+    "warning: the title will be blank and the album shows \"%1\" instead (a title keeps only A-Z, 0-9 and "
     "space, 12 characters at most)",
-    "警告: 标题将是空的, 相册会显示 \"{1}\" (标题只保留 A-Z, 0-9 和空格, 最多 12 个字符)"};
-// {1}: the shown title, or the grid's own name over a blank one.
-constexpr const char* kInspectTitle = "\"{1}\"";
-constexpr const char* kInspectBlankTitle = "none (the album shows \"{1}\")";
+    "警告: 标题将是空的, 相册会显示 \"%1\" (标题只保留 A-Z, 0-9 和空格, 最多 12 个字符)"};
+// %1: the shown title, or the grid's own name over a blank one.
+constexpr const char* kInspectTitle = "\"%1\"";
+constexpr const char* kInspectBlankTitle = "none (the album shows \"%1\")";
 // The viewer's grid shows this over a blank title.
 constexpr const char* kViewerOwnTitle = "Cartfolio";
 
@@ -44,7 +44,7 @@ std::string ShownTitle(std::string_view titleBytes) {
 
 std::string ShownTitleText(std::string_view titleBytes) {
   const std::string shown = ShownTitle(titleBytes);
-  return shown.empty() ? FillText(kInspectBlankTitle, {kViewerOwnTitle}) : FillText(kInspectTitle, {shown});
+  return shown.empty() ? Fill(kInspectBlankTitle, {kViewerOwnTitle}) : Fill(kInspectTitle, {shown});
 }
 
 std::optional<std::string> TitleChangeWarning(std::string_view typed) {

@@ -14,11 +14,11 @@ const Message kCommonOptionsUsage{
 
 namespace {
 
-// {1}: an option; {2}: the option meant.
-constexpr Message kUnknownOption{"unknown option {1}", "未知的选项 {1}"};
-constexpr Message kUnknownOptionNear{"unknown option {1} (did you mean {2}?)", "未知的选项 {1} (您是想输入 {2} 吗?)"};
-constexpr Message kNeedsValue{"{1} needs a value", "{1} 需要一个值"};
-constexpr Message kTakesNoValue{"{1} takes no value", "{1} 不带值"};
+// %1: an option; %2: the option meant.
+constexpr Message kUnknownOption{"unknown option %1", "未知的选项 %1"};
+constexpr Message kUnknownOptionNear{"unknown option %1 (did you mean %2?)", "未知的选项 %1 (您是想输入 %2 吗?)"};
+constexpr Message kNeedsValue{"%1 needs a value", "%1 需要一个值"};
+constexpr Message kTakesNoValue{"%1 takes no value", "%1 不带值"};
 
 constexpr KnownOption kQuietOptions[] = {{"-q"}, {"--quiet"}};
 

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "cli/fill_text.h"
 
 namespace cartfolio::cli {
 namespace {
@@ -39,12 +38,14 @@ Language CurrentLanguage() {
   return language;
 }
 
+const Words& FrontWords() { return CurrentLanguage() == Language::Chinese ? SourceWords() : EnglishWords(); }
+
 std::string_view Say(const Message& message) {
   return CurrentLanguage() == Language::Chinese ? message.chinese : message.english;
 }
 
 std::string Say(const Message& message, std::initializer_list<std::string_view> values) {
-  return FillText(Say(message), values);
+  return Fill(Say(message), values);
 }
 
 std::string SayAll(std::initializer_list<Message> parts) {
@@ -54,8 +55,8 @@ std::string SayAll(std::initializer_list<Message> parts) {
 }
 
 std::string PictureCount(size_t count) {
-  static constexpr Message kOnePicture{"{1} picture", "{1} 幅图片"};
-  static constexpr Message kPictures{"{1} pictures", "{1} 幅图片"};
+  static constexpr Message kOnePicture{"%1 picture", "%1 幅图片"};
+  static constexpr Message kPictures{"%1 pictures", "%1 幅图片"};
   return Say(count == 1 ? kOnePicture : kPictures, {std::to_string(count)});
 }
 

@@ -8,12 +8,16 @@
 #include <string>
 #include <string_view>
 
+#include "front/words.h"
+
 namespace cartfolio::cli {
 
 enum class Language { English, Chinese };
 
 // A text in both languages; the constructor takes both, so that neither
-// can be left out.
+// can be left out. Messages are whole sentences with numbered places (%1,
+// %2, ... as the window's texts have them) rather than pieces joined in
+// code, so that a translation may put the places in its own order.
 struct Message {
   constexpr Message(const char* englishText, const char* chineseText) : english(englishText), chinese(chineseText) {}
   const char* english;
@@ -30,9 +34,12 @@ Language LanguageFrom(const std::function<const char*(const char*)>& lookup);
 // The language of this process, read from its environment once.
 Language CurrentLanguage();
 
+// The words the program shares with the window, in the current language.
+const Words& FrontWords();
+
 // The message in the current language.
 std::string_view Say(const Message& message);
-// The message with each {N} replaced by the N-th value.
+// The message with each %N replaced by the N-th value (front/words.h's Fill).
 std::string Say(const Message& message, std::initializer_list<std::string_view> values);
 
 // The messages one after the other: a help text of its parts.

@@ -4,10 +4,10 @@
 
 #include "cartfolio_version.h"
 #include "cli/command_line.h"
-#include "cli/fill_text.h"
 #include "cli/language.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
+#include "front/words.h"
 
 namespace cartfolio::cli {
 
@@ -26,22 +26,22 @@ bool WantsHelp(const std::vector<std::string>& args) {
 
 namespace {
 
-using cartfolio::cli::FillText;
+using cartfolio::Fill;
 
 using cartfolio::cli::Message;
 using cartfolio::cli::Say;
 
-// {1}: the verb (or nothing for the program's own help); {2}: the message.
-constexpr Message kUsageErrorLine{"cartfolio-cli {1}: {2}\nsee 'cartfolio-cli {1} --help'\n",
-                                  "cartfolio-cli {1}: {2}\n请参阅 'cartfolio-cli {1} --help'\n"};
-constexpr const char* kFailureLine = "cartfolio-cli {1}: {2}\n";
-// {1}: the word typed; {2}: the verb meant.
-constexpr Message kUnknownVerb{"cartfolio-cli: unknown verb '{1}'\nsee 'cartfolio-cli --help'\n",
-                               "cartfolio-cli: 未知的命令 '{1}'\n请参阅 'cartfolio-cli --help'\n"};
+// %1: the verb (or nothing for the program's own help); %2: the message.
+constexpr Message kUsageErrorLine{"cartfolio-cli %1: %2\nsee 'cartfolio-cli %1 --help'\n",
+                                  "cartfolio-cli %1: %2\n请参阅 'cartfolio-cli %1 --help'\n"};
+constexpr const char* kFailureLine = "cartfolio-cli %1: %2\n";
+// %1: the word typed; %2: the verb meant.
+constexpr Message kUnknownVerb{"cartfolio-cli: unknown verb '%1'\nsee 'cartfolio-cli --help'\n",
+                               "cartfolio-cli: 未知的命令 '%1'\n请参阅 'cartfolio-cli --help'\n"};
 constexpr Message kUnknownVerbNear{
-    "cartfolio-cli: unknown verb '{1}' (did you mean '{2}'?)\nsee 'cartfolio-cli --help'\n",
-    "cartfolio-cli: 未知的命令 '{1}' (您是想输入 '{2}' 吗?)\n请参阅 'cartfolio-cli --help'\n"};
-constexpr const char* kVersionLine = "cartfolio-cli {1}\n";
+    "cartfolio-cli: unknown verb '%1' (did you mean '%2'?)\nsee 'cartfolio-cli --help'\n",
+    "cartfolio-cli: 未知的命令 '%1' (您是想输入 '%2' 吗?)\n请参阅 'cartfolio-cli --help'\n"};
+constexpr const char* kVersionLine = "cartfolio-cli %1\n";
 constexpr Message kProgramHelpHead{
     "Usage: cartfolio-cli VERB [ARGS...]\n"
     "       cartfolio-cli --version\n\n"
@@ -85,7 +85,7 @@ int RunVerb(const cartfolio::cli::Verb& verb, const std::vector<std::string>& re
     std::cerr << Say(kUsageErrorLine, {verb.name, e.what()});
     return 2;
   } catch (const std::exception& e) {
-    std::cerr << FillText(kFailureLine, {verb.name, e.what()});
+    std::cerr << Fill(kFailureLine, {verb.name, e.what()});
     return 1;
   }
 }
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args[0] == "-V" || args[0] == "--version") {
-    std::cout << FillText(kVersionLine, {CARTFOLIO_VERSION});
+    std::cout << Fill(kVersionLine, {CARTFOLIO_VERSION});
     return 0;
   }
   std::vector<std::string_view> names;

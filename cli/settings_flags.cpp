@@ -31,14 +31,14 @@ const Message kSettingsFlagsUsage{
 
 namespace {
 
-// {1}: the flag; {2}, {3}: its range; {4}: what was typed.
-constexpr Message kWholeNumber{"{1} needs a whole number from {2} to {3}, not '{4}'",
-                               "{1} 需要 {2} 到 {3} 之间的整数, 而不是 '{4}'"};
-// {1}: what was typed.
-constexpr Message kCropFourNumbers{"--crop needs four numbers L,T,R,B, not '{1}'",
-                                   "--crop 需要四个数 L,T,R,B, 而不是 '{1}'"};
-constexpr Message kCropOrder{"--crop needs 0 <= L < R <= 242 and 0 <= T < B <= 162, not '{1}'",
-                             "--crop 需要 0 <= L < R <= 242 且 0 <= T < B <= 162, 而不是 '{1}'"};
+// %1: the flag; %2, %3: its range; %4: what was typed.
+constexpr Message kWholeNumber{"%1 needs a whole number from %2 to %3, not '%4'",
+                               "%1 需要 %2 到 %3 之间的整数, 而不是 '%4'"};
+// %1: what was typed.
+constexpr Message kCropFourNumbers{"--crop needs four numbers L,T,R,B, not '%1'",
+                                   "--crop 需要四个数 L,T,R,B, 而不是 '%1'"};
+constexpr Message kCropOrder{"--crop needs 0 <= L < R <= 242 and 0 <= T < B <= 162, not '%1'",
+                             "--crop 需要 0 <= L < R <= 242 且 0 <= T < B <= 162, 而不是 '%1'"};
 
 int ParseInt(const std::string& flag, const std::string& text, int lo, int hi) {
   int value = 0;

@@ -10,6 +10,7 @@
 #include "cli/summary_line.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
+#include "front/status_texts.h"
 #include "lists/album_source.h"
 
 namespace cartfolio::cli {
@@ -41,15 +42,12 @@ constexpr Message kUsage{
 
 constexpr Message kOutputRequired{"-o OUT is required", "必须给出 -o OUT"};
 constexpr Message kNoPictures{"no pictures to build", "没有可以做成 rom 的图片"};
-// {1}: the list file.
-constexpr Message kListHoldsNone{"{1} holds no pictures: nothing to build", "{1} 中没有图片: 没有可以做成 rom 的图片"};
+// %1: the list file.
+constexpr Message kListHoldsNone{"%1 holds no pictures: nothing to build", "%1 中没有图片: 没有可以做成 rom 的图片"};
 constexpr Message kListRowsMissing{"the list names pictures that cannot be added; nothing was built",
                                    "列表中有无法加入的图片; 没有创建 rom"};
-// {1}: the ROM file; {2}: the summary line.
-constexpr Message kBuilt{"built {1}: {2}", "已做好 {1}: {2}"};
-// The window's status texts, as lines. {1}: percent; {2}: the picture.
-constexpr Message kConverting{"Creating the GBA ROM [{1}%].  Converting: {2}", "创建 GBA Rom中 [{1}%].  正在转换: {2}"};
-constexpr Message kWritingRom{"Writing the ROM...", "写入 Rom..."};
+// %1: the ROM file; %2: the summary line.
+constexpr Message kBuilt{"built %1: %2", "已做好 %1: %2"};
 // The same on the terminal's one line.
 constexpr Message kWritingRomShort{"writing ROM", "写入 Rom"};
 
@@ -63,8 +61,8 @@ class ProgressDisplay {
   void Show(const BuildProgress& p) {
     if (quiet_) return;
     if (!terminal_) {
-      std::cerr << (p.writing ? std::string(Say(kWritingRom)) : Say(kConverting, {std::to_string(p.percent), p.path}))
-                << "\n";
+      // The window's status texts, a line each.
+      std::cerr << BuildProgressText(FrontWords(), p) << "\n";
       return;
     }
     // Asked each time: the terminal may be resized while the build runs.

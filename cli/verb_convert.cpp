@@ -4,17 +4,17 @@
 #include <span>
 #include <stdexcept>
 
+#include "base/atomic_file.h"
+#include "base/same_file.h"
+#include "base/whole_file.h"
 #include "cli/language.h"
 #include "cli/settings_flags.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
-#include "convert/atomic_file.h"
 #include "convert/convert_picture.h"
 #include "convert/jpeg_encoder.h"
 #include "convert/picture_loader.h"
 #include "convert/png_writer.h"
-#include "convert/same_file.h"
-#include "convert/whole_file.h"
 #include "lists/picture_probe.h"
 
 namespace cartfolio::cli {
@@ -38,8 +38,8 @@ constexpr Message kConvertFlagsUsage{
     "  --screen-frame     模式 3 到 5 也用 240x160 的画面\n"};
 
 constexpr Message kNeedsInAndOut{"needs IN and OUT", "需要 IN 和 OUT"};
-// {1}: the output path.
-constexpr Message kOutputKind{"OUT must end in .jpg or .png: {1}", "OUT 必须以 .jpg 或 .png 结尾: {1}"};
+// %1: the output path.
+constexpr Message kOutputKind{"OUT must end in .jpg or .png: %1", "OUT 必须以 .jpg 或 .png 结尾: %1"};
 
 int RunConvert(const std::vector<std::string>& args) {
   const CommandLine line = ParseCommandLine(args, SettingsFlagOptions(true));
@@ -76,7 +76,7 @@ int RunConvert(const std::vector<std::string>& args) {
   ConvertPicture(picture, settings, flags.screenFrame);
   int quality = EncoderQuality(settings.quality);
   if (flags.thumbnail) {
-    picture.Resample(kThumbnailWidth, kThumbnailHeight, kSampleBilinear);
+    picture.Resample(kThumbnailWidth, kThumbnailHeight, SamplingMode::Bilinear);
     quality = kThumbnailQuality;
   }
 

@@ -34,15 +34,15 @@ constexpr Message kUsage{
 
 constexpr Message kNeedsRomAndDir{"needs ROM.gba and DIR", "需要 ROM.gba 和 DIR"};
 constexpr Message kNoPrefix{"cannot make the thumbnail prefix", "无法生成缩略图的开头部分"};
-// {1}: a folder or file; {2}: why it cannot be made.
-constexpr Message kCannotCreate{"cannot create {1}: {2}", "无法创建 {1}: {2}"};
-constexpr Message kCannotWrite{"cannot write {1}: {2}", "无法写入 {1}: {2}"};
-// {1}: the folder; {2}: the pictures written.
-constexpr Message kExtracted{"{1}: {2} and their thumbnails", "{1}: {2}及其缩略图"};
-// {1}: the first name taken; {2}: how many of the names are taken.
+// %1: a folder or file; %2: why it cannot be made.
+constexpr Message kCannotCreate{"cannot create %1: %2", "无法创建 %1: %2"};
+constexpr Message kCannotWrite{"cannot write %1: %2", "无法写入 %1: %2"};
+// %1: the folder; %2: the pictures written.
+constexpr Message kExtracted{"%1: %2 and their thumbnails", "%1: %2及其缩略图"};
+// %1: the first name taken; %2: how many of the names are taken.
 constexpr Message kNamesTaken{
-    "{1} exists already ({2} of the names to write are taken): nothing was written; extract into another folder",
-    "{1} 已经存在 (要写的文件名中有 {2} 个已被占用): 没有写入任何文件; 请解压到另一个文件夹"};
+    "%1 exists already (%2 of the names to write are taken): nothing was written; extract into another folder",
+    "%1 已经存在 (要写的文件名中有 %2 个已被占用): 没有写入任何文件; 请解压到另一个文件夹"};
 
 // Creates the file only when no file of that name exists.
 Status WriteNewFile(const std::string& path, const uint8_t* a, size_t aBytes, const uint8_t* b, size_t bBytes) {

@@ -5,10 +5,10 @@
 
 #include "cli/album_title.h"
 #include "cli/command_line.h"
-#include "cli/fill_text.h"
 #include "cli/language.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
+#include "front/words.h"
 #include "rom/header_logo.h"
 #include "rom/rom_layout.h"
 #include "rom/rom_reader.h"
@@ -28,8 +28,8 @@ constexpr Message kUsage{
     "表格和文件不一致时说明哪里不对, 并以 1 退出。\n\n"};
 
 constexpr Message kNeedsOneRom{"needs one ROM.gba", "需要一个 ROM.gba"};
-// {1}: what is odd about the ROM.
-constexpr const char* kWarning = "warning: {1}";
+// %1: what is odd about the ROM.
+constexpr const char* kWarning = "warning: %1";
 constexpr const char* kLogoFilled = "filled";
 constexpr const char* kLogoEmpty = "empty (emulators start the image; a console needs build --logo-from)";
 
@@ -43,7 +43,7 @@ int RunInspect(const std::vector<std::string>& args) {
   const std::string_view titleBytes(reinterpret_cast<const char*>(rom->image.data()) + CARTFOLIO_TITLE_ROM_OFFSET,
                                     CARTFOLIO_TITLE_BYTES);
   if (line.quiet) {
-    for (const auto& w : contents.warnings) std::cout << FillText(kWarning, {w}) << "\n";
+    for (const auto& w : contents.warnings) std::cout << Fill(kWarning, {w}) << "\n";
     return 0;
   }
   std::cout << "title:    " << ShownTitleText(titleBytes) << "\n"
@@ -60,7 +60,7 @@ int RunInspect(const std::vector<std::string>& args) {
                   p.largeFrame ? "yes" : "no", size.c_str(), p.thumbnailLength);
     std::cout << row;
   }
-  for (const auto& w : contents.warnings) std::cout << FillText(kWarning, {w}) << "\n";
+  for (const auto& w : contents.warnings) std::cout << Fill(kWarning, {w}) << "\n";
   return 0;
 }
 

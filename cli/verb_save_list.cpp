@@ -28,8 +28,8 @@ constexpr Message kUtf8Usage{
 
 constexpr Message kOutputRequired{"-o FILE.sld is required", "必须给出 -o FILE.sld"};
 constexpr Message kNoPictures{"no pictures given", "没有给出图片"};
-// {1}: the list file; {2}: its pictures.
-constexpr Message kSaved{"saved {1}: {2}", "已保存 {1}: {2}"};
+// %1: the list file; %2: its pictures.
+constexpr Message kSaved{"saved %1: %2", "已保存 %1: %2"};
 
 // Takes the --utf8 flags out of the arguments (up to a lone "--", after which
 // everything is a picture) and says whether there was one.

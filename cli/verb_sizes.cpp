@@ -5,12 +5,12 @@
 #include <span>
 #include <stdexcept>
 
+#include "base/ordered_work.h"
 #include "cli/album_args.h"
 #include "cli/language.h"
 #include "cli/summary_line.h"
 #include "cli/usage_error.h"
 #include "cli/verb_registry.h"
-#include "convert/ordered_work.h"
 #include "lists/size_figures.h"
 #include "rom/album_layout.h"
 #include "rom/rom_layout.h"
@@ -37,30 +37,19 @@ constexpr Message kUsage{
     "也以 1 退出。\n\n"};
 
 constexpr Message kNoPictures{"no pictures to size", "没有要计算大小的图片"};
-// {1}: the list file.
-constexpr Message kListHoldsNone{"{1} holds no pictures: nothing to size", "{1} 中没有图片: 没有要计算大小的图片"};
-// {1}: the list file; {2}: how many of its rows were left out.
-constexpr Message kNoRowLoads{"none of the pictures of {1} can be used ({2} left out, each named above)",
-                              "{1} 中的图片都无法使用 (略过 {2} 幅, 上面已逐一列出)"};
-// {1}: a list row left out, with the reason.
-constexpr Message kSkipped{"skipped {1}", "已略过 {1}"};
-// {1}: the picture; {2}: the cartridge's bytes.
+// %1: the list file.
+constexpr Message kListHoldsNone{"%1 holds no pictures: nothing to size", "%1 中没有图片: 没有要计算大小的图片"};
+// %1: the list file; %2: how many of its rows were left out.
+constexpr Message kNoRowLoads{"none of the pictures of %1 can be used (%2 left out, each named above)",
+                              "%1 中的图片都无法使用 (略过 %2 幅, 上面已逐一列出)"};
+// %1: a list row left out, with the reason.
+constexpr Message kSkipped{"skipped %1", "已略过 %1"};
+// %1: the picture; %2: the cartridge's bytes.
 constexpr Message kPastTheCartridge{
-    "{1}: with this picture the ROM image grows past the {2} bytes of a cartridge; a build would stop here",
-    "{1}: 加上这幅图片, ROM 映像会超过卡带的 {2} 字节; 创建 rom 会在这里停止"};
+    "%1: with this picture the ROM image grows past the %2 bytes of a cartridge; a build would stop here",
+    "%1: 加上这幅图片, ROM 映像会超过卡带的 %2 字节; 创建 rom 会在这里停止"};
 // The last line of the results: the ROM's bytes, then this.
 constexpr const char* kTotalLabel = "ROM total";
-
-// The first row with which the image grows past the cartridge, counted as
-// the build counts it; none when the whole album fits.
-std::optional<size_t> FirstRowPastTheCartridge(std::span<const PictureEntry> rows) {
-  uint64_t imageBytes = kRomFixedBytes;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    imageBytes += static_cast<uint64_t>(rows[i].romSize);
-    if (imageBytes > CARTFOLIO_MAX_ROM_IMAGE_BYTES) return i;
-  }
-  return std::nullopt;
-}
 
 // Nothing left to size: a mistake on the command line only when it named
 // nothing; a list whose rows were all left out, or that holds none, is a
@@ -108,16 +97,15 @@ int RunSizes(const std::vector<std::string>& args) {
   for (const auto& s : skipped) std::cerr << "cartfolio-cli sizes: " << Say(kSkipped, {s}) << "\n";
   if (album.list.empty()) NothingToSize(parsed, skipped);
 
+  std::vector<int64_t> romSizes;
+  for (const PictureEntry& row : album.list.entries()) romSizes.push_back(row.romSize);
   if (!parsed.quiet) {
-    std::vector<int64_t> romSizes;
-    for (const PictureEntry& row : album.list.entries()) {
-      std::cout << row.romSize << "\t" << row.path << "\n";
-      romSizes.push_back(row.romSize);
-    }
+    for (const PictureEntry& row : album.list.entries()) std::cout << row.romSize << "\t" << row.path << "\n";
     std::cout << Summarize(romSizes).romBytes << "\t" << kTotalLabel << "\n" << std::flush;
     std::cerr << SummaryLine(album.list.entries(), romSizes) << "\n";
   }
-  if (const std::optional<size_t> past = FirstRowPastTheCartridge(album.list.entries())) {
+  // Counted as the build counts it.
+  if (const std::optional<size_t> past = FirstPicturePastTheCartridge(romSizes)) {
     std::cerr << "cartfolio-cli sizes: "
               << Say(kPastTheCartridge,
                           {album.list.at(*past).path, std::to_string(CARTFOLIO_MAX_ROM_IMAGE_BYTES)})

@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <string>
 
-#include "convert/library_function.h"
+#include "base/library_function.h"
 
 // flags.h first: without it struct mCore is laid out short and calls land
 // on the wrong members.

@@ -9,26 +9,27 @@
 #include <span>
 #include <vector>
 
-#include "convert/result.h"
+#include "base/result.h"
+#include "rom/gba_hardware.h"
 
 namespace cartfolio {
 
-// KEYINPUT's bit order, which is also the emulator's.
+// The console's buttons as the emulator's key mask holds them.
 enum ConsoleKey : uint16_t {
-  kConsoleA = 1 << 0,
-  kConsoleB = 1 << 1,
-  kConsoleSelect = 1 << 2,
-  kConsoleStart = 1 << 3,
-  kConsoleRight = 1 << 4,
-  kConsoleLeft = 1 << 5,
-  kConsoleUp = 1 << 6,
-  kConsoleDown = 1 << 7,
-  kConsoleR = 1 << 8,
-  kConsoleL = 1 << 9,
+  kConsoleA = CARTFOLIO_KEY_A,
+  kConsoleB = CARTFOLIO_KEY_B,
+  kConsoleSelect = CARTFOLIO_KEY_SELECT,
+  kConsoleStart = CARTFOLIO_KEY_START,
+  kConsoleRight = CARTFOLIO_KEY_RIGHT,
+  kConsoleLeft = CARTFOLIO_KEY_LEFT,
+  kConsoleUp = CARTFOLIO_KEY_UP,
+  kConsoleDown = CARTFOLIO_KEY_DOWN,
+  kConsoleR = CARTFOLIO_KEY_R,
+  kConsoleL = CARTFOLIO_KEY_L,
 };
 
-inline constexpr int kConsoleWidth = 240;
-inline constexpr int kConsoleHeight = 160;
+inline constexpr int kConsoleWidth = CARTFOLIO_SCREEN_WIDTH;
+inline constexpr int kConsoleHeight = CARTFOLIO_SCREEN_HEIGHT;
 // 16.78 MHz over 280,896 cycles a frame.
 inline constexpr double kConsoleFramesPerSecond = 59.7275;
 

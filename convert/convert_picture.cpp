@@ -146,7 +146,7 @@ void ShapePicture(Picture& picture, const PictureSettings& settings, bool forceS
   if (settings.rotate != 0) picture.RotateRight();
   const TargetFrame frame = TargetFrameOf(settings.resizeMode, forceScreenFrame);
   if (const std::optional<TargetSize> size = ResampleSizeFor(picture.Width(), picture.Height(), frame)) {
-    picture.Resample(size->width, size->height, static_cast<int>(settings.samplingMode));
+    picture.Resample(size->width, size->height, settings.samplingMode);
   }
   CutToFrame(picture, frame);
 }

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "convert/atomic_file.h"
+#include "base/atomic_file.h"
 #include "convert/convert_picture.h"
 #include "convert/jpeg_error.h"
 #include "convert/picture_loader.h"
@@ -75,7 +75,7 @@ Result<std::vector<uint8_t>> EncodePicture(Picture& converted, const PictureSett
 }
 
 Result<std::vector<uint8_t>> EncodeThumbnail(Picture converted) {
-  converted.Resample(kThumbnailWidth, kThumbnailHeight, kSampleBilinear);
+  converted.Resample(kThumbnailWidth, kThumbnailHeight, SamplingMode::Bilinear);
   return EncodeJpeg(converted, kThumbnailQuality);
 }
 

@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "convert/picture.h"
 #include "convert/picture_settings.h"
-#include "convert/result.h"
+#include "rom/album_layout.h"
 
 namespace cartfolio {
 
-inline constexpr int kThumbnailWidth = 64;
-inline constexpr int kThumbnailHeight = 40;
+inline constexpr int kThumbnailWidth = CARTFOLIO_THUMBNAIL_WIDTH;
+inline constexpr int kThumbnailHeight = CARTFOLIO_THUMBNAIL_HEIGHT;
 inline constexpr int kThumbnailQuality = 65;
 
 // The quality handed to the encoder for a stored quality value.

@@ -25,10 +25,13 @@ inline constexpr int kMaxPictureSide = 32767;
 inline constexpr uint64_t kMaxPicturePixels = 100'000'000;
 inline constexpr int kDefaultDpi = 96;
 
-// Resampler modes.
-inline constexpr int kSampleBilinear = 0;  // area averaging when shrinking both ways
-inline constexpr int kSampleNearest = 1;
-inline constexpr int kSampleBSpline = 2;
+// How Resample finds a new pixel. A list file keeps the number; any other
+// number resamples as Bilinear.
+enum class SamplingMode : int32_t {
+  Bilinear = 0,  // area averaging when shrinking both ways
+  Nearest = 1,
+  BSpline = 2,
+};
 
 class Picture {
  public:
@@ -81,7 +84,7 @@ class Picture {
   // Left and right exchanged; top and bottom exchanged.
   bool MirrorHorizontal();
   bool MirrorVertical();
-  bool Resample(int newWidth, int newHeight, int mode);
+  bool Resample(int newWidth, int newHeight, SamplingMode mode);
   // Square convolution; neighbours outside the picture read as pixel (0, 0),
   // for every picture: the loaders lay transparent pictures over white, so
   // none has transparent pixels whose outside would need a colour of its own.

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "convert/picture.h"
 #include "convert/picture_format.h"
-#include "convert/result.h"
 
 namespace cartfolio {
 

@@ -143,15 +143,15 @@ Picture ResampleArea(const Picture& src, int newW, int newH) {
 
 }  // namespace
 
-bool Picture::Resample(int newWidth, int newHeight, int mode) {
+bool Picture::Resample(int newWidth, int newHeight, SamplingMode mode) {
   if (!IsValid() || !SizeAllowed(newWidth, newHeight)) return false;
   if (newWidth == width_ && newHeight == height_) return true;
   Picture source = std::move(*this);
   source.IncreaseBpp(24);  // cannot fail on a valid picture
   Picture result;
-  if (mode == kSampleNearest) {
+  if (mode == SamplingMode::Nearest) {
     result = ResampleNearest(source, newWidth, newHeight);
-  } else if (mode == kSampleBSpline) {
+  } else if (mode == SamplingMode::BSpline) {
     result = ResampleBSpline(source, newWidth, newHeight);
   } else if (newWidth < source.width_ && newHeight < source.height_) {
     result = ResampleArea(source, newWidth, newHeight);

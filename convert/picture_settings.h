@@ -6,13 +6,17 @@
 #include <cstdint>
 #include <span>
 
+#include "convert/picture.h"
+#include "rom/album_layout.h"
+#include "rom/gba_hardware.h"
+
 namespace cartfolio {
 
 // Frames of the resize modes.
-inline constexpr int kScreenWidth = 240;
-inline constexpr int kScreenHeight = 160;
-inline constexpr int kLargeWidth = 432;
-inline constexpr int kLargeHeight = 288;
+inline constexpr int kScreenWidth = CARTFOLIO_SCREEN_WIDTH;
+inline constexpr int kScreenHeight = CARTFOLIO_SCREEN_HEIGHT;
+inline constexpr int kLargeWidth = CARTFOLIO_LARGE_FRAME_WIDTH;
+inline constexpr int kLargeHeight = CARTFOLIO_LARGE_FRAME_HEIGHT;
 
 // The frame a picture is fitted to: the console's screen, or the larger
 // frame the viewer pans over.
@@ -46,12 +50,6 @@ constexpr Geometry GeometryOf(ResizeMode mode) {
     default: return Geometry::Keep;
   }
 }
-
-enum class SamplingMode : int32_t {
-  Bilinear = 0,  // area averaging when shrinking
-  Nearest = 1,
-  BSpline = 2,
-};
 
 // Part of the source picture to use, in a 240x160 grid laid over the whole
 // picture; left -1 means the whole picture.

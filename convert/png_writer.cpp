@@ -6,7 +6,7 @@
 #include <csetjmp>
 #include <vector>
 
-#include "convert/atomic_file.h"
+#include "base/atomic_file.h"
 
 namespace cartfolio {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "base/result.h"
 #include "convert/picture.h"
-#include "convert/result.h"
 
 namespace cartfolio {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "convert/picture.h"
-#include "convert/result.h"
 
 namespace cartfolio {
 

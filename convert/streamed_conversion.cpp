@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/whole_file.h"
 #include "convert/area_resample.h"
 #include "convert/conversion_steps.h"
 #include "convert/convert_picture.h"
 #include "convert/decode/decoders.h"
 #include "convert/picture_loader.h"
-#include "convert/whole_file.h"
 
 namespace cartfolio {
 

@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
+#include "base/result.h"
 #include "convert/picture.h"
 #include "convert/picture_loader.h"
 #include "convert/picture_settings.h"
-#include "convert/result.h"
 #include "convert/small_picture.h"
 
 namespace cartfolio {

@@ -10,12 +10,16 @@ std::string AddingPictureText(const Words& words, const std::string& path) {
   return Fill(words.addingPicture, {path});
 }
 
-std::string SummaryText(const Words& words, const SizeSummary& summary) {
-  // to_chars: the figure keeps its full stop whatever locale the window sets.
+std::string MegabitsText(const SizeSummary& summary) {
+  // to_chars: the figure keeps its full stop whatever locale the program sets.
   char mbit[64];
   const auto end = std::to_chars(mbit, mbit + sizeof mbit, summary.romMegabits(), std::chars_format::fixed, 2).ptr;
+  return std::string(mbit, static_cast<size_t>(end - mbit));
+}
+
+std::string SummaryText(const Words& words, const SizeSummary& summary) {
   return Fill(words.summary, {std::to_string(summary.pictures), std::to_string(summary.average),
-                              std::to_string(summary.romBytes), std::string_view(mbit, static_cast<size_t>(end - mbit))});
+                              std::to_string(summary.romBytes), MegabitsText(summary)});
 }
 
 std::string BuildProgressText(const Words& words, const BuildProgress& progress) {

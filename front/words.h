@@ -35,6 +35,26 @@ struct Words {
 // The program's own words, Chinese: the source texts that translations start from.
 const Words& SourceWords();
 
+// The same words in English, as the window's English translation has them:
+// the command-line program speaks them under an English locale.
+const Words& EnglishWords();
+
+// `words` with `translate` applied to each of its texts, so that a front
+// end translates the record as a whole rather than text by text.
+template <typename Translate>
+Words TranslatedWords(const Words& words, Translate translate) {
+  // Every member is a text: a member added to Words is translated here too.
+  static_assert(sizeof(Words) == (kColumnCount + 15) * sizeof(std::string), "every member of Words is translated");
+  Words out = words;
+  for (std::string& title : out.columnTitles) title = translate(title);
+  for (std::string* text : {&out.storedAsIs, &out.convert, &out.sizeMark, &out.unreadable, &out.ready, &out.summary,
+                            &out.addingPicture, &out.building, &out.writingRom, &out.romReady, &out.listCleared,
+                            &out.readingList, &out.listSaved, &out.addButton, &out.insertButton}) {
+    *text = translate(*text);
+  }
+  return out;
+}
+
 // `pattern` with %1 to %9 replaced by args[0] to args[8]; any other "%" stays.
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> args);
 

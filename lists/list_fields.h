@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "convert/picture_settings.h"
-#include "convert/result.h"
 #include "lists/list_encoding.h"
 #include "lists/picture_list.h"
 

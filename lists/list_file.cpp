@@ -6,13 +6,13 @@
 #include <optional>
 #include <span>
 
-#include "convert/atomic_file.h"
-#include "convert/ordered_work.h"
-#include "convert/same_file.h"
-#include "convert/whole_file.h"
+#include "base/atomic_file.h"
+#include "base/ordered_work.h"
+#include "base/same_file.h"
+#include "base/whole_file.h"
 #include "lists/gb18030.h"
-#include "lists/list_fields.h"
 #include "lists/list_encoding.h"
+#include "lists/list_fields.h"
 #include "lists/picture_probe.h"
 #include "rom/rom_options.h"
 
@@ -193,7 +193,7 @@ Result<ListFileContents> ReadPictureListFile(const std::string& path, FileKind k
   const bool cutAtReadLimit = end == front->end() && front->size() >= kListFileReadLimit;
   Result<ListFileContents> parsed = ParsePictureListText(text, cutAtReadLimit);
   if (!parsed) return AboutFile(MakeError(path + ": " + parsed.message(), parsed.code()), path);
-  // GB18030 text is now and then valid UTF-8 as well ("选" is D1 A1 in
+  // GB18030 text is now and then valid UTF-8 as well (U+9009 is D1 A1 in
   // GB18030, and a valid UTF-8 character): a list saved by this program or
   // an older one would then name pictures that do not exist. Without a byte
   // order mark, the reading whose paths name more files wins.

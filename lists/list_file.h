@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/result.h"
+#include "base/whole_file.h"
 #include "convert/picture_settings.h"
-#include "convert/result.h"
-#include "convert/whole_file.h"
 #include "lists/list_encoding.h"
 #include "lists/picture_list.h"
 #include "lists/picture_probe.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "convert/convert_picture.h"
 #include "convert/picture_format.h"
 #include "convert/picture_settings.h"
-#include "convert/result.h"
 #include "rom/album_layout.h"
 
 namespace cartfolio {
@@ -101,7 +101,6 @@ class PictureList {
   enum class Remeasure { Yes, No };
   void SetSettings(size_t index, const PictureSettings& settings, Remeasure remeasure = Remeasure::Yes);
   void SetTarget(size_t index, TargetSize target) { rows_.at(index).target = target; }
-  void MarkForMeasuring(size_t index) { rows_.at(index).sizeState = SizeState::NotMeasured; }
 
   // The first row waiting for its ROM size.
   std::optional<size_t> NextToMeasure() const;

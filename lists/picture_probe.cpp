@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "base/whole_file.h"
 #include "convert/streamed_conversion.h"
-#include "convert/whole_file.h"
 #include "jpeg_decoder.h"
 #include "lists/size_figures.h"
 #include "rom/album_layout.h"

@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
+#include "base/result.h"
 #include "convert/picture_loader.h"
-#include "convert/result.h"
 #include "convert/small_picture.h"
 #include "lists/picture_list.h"
 

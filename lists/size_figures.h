@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "base/result.h"
 #include "convert/picture.h"
-#include "convert/result.h"
 #include "convert/small_picture.h"
 #include "lists/picture_list.h"
 

@@ -3,11 +3,11 @@
 #include <exception>
 #include <optional>
 
-#include "convert/atomic_file.h"
+#include "base/atomic_file.h"
+#include "base/ordered_work.h"
+#include "base/same_file.h"
+#include "base/whole_file.h"
 #include "convert/jpeg_encoder.h"
-#include "convert/ordered_work.h"
-#include "convert/same_file.h"
-#include "convert/whole_file.h"
 #include "rom/rom_layout.h"
 #include "rom/viewer_rom.h"
 #include "rom/write_rom_image.h"
@@ -72,7 +72,7 @@ Result<BuiltAlbum> RunBuild(const AlbumBuildRequest& request) {
   const Result<std::vector<uint8_t>> viewer = LoadViewerRom(viewerPath);
   if (!viewer) return AboutFile(viewer.error(), viewerPath);
   if (request.options.passwordEnabled) {
-    if (Status password = CheckPassword(request.options.password); !password) return password.error();
+    if (const auto problem = CheckPassword(request.options.password)) return PasswordError(*problem);
   }
 
   // Where the image will go is tried before any picture is made: a folder
@@ -89,7 +89,7 @@ Result<BuiltAlbum> RunBuild(const AlbumBuildRequest& request) {
   // that cannot be used does not stop the others: every one at fault is
   // named at the end, and nothing is written.
   std::vector<RomPicture> pictures(rows);
-  uint64_t imageBytes = kRomFixedBytes;
+  RomImageLength imageLength;
   std::vector<Error> unusable;
   std::optional<Error> failure;
   bool cancelled = false;
@@ -117,8 +117,7 @@ Result<BuiltAlbum> RunBuild(const AlbumBuildRequest& request) {
     if (!unusable.empty()) return true;  // nothing will be written; only the faults are still of use
     const int64_t romSize =
         PictureRomSize(static_cast<int64_t>(made->picture.size()), static_cast<int64_t>(made->thumbnail.size()));
-    imageBytes += static_cast<uint64_t>(romSize);
-    if (imageBytes > CARTFOLIO_MAX_ROM_IMAGE_BYTES) {
+    if (!imageLength.Add(romSize)) {
       failure = AboutFile(MakeError(NamePicture(i, path) + ": with this picture the ROM image grows past the " +
                                         std::to_string(CARTFOLIO_MAX_ROM_IMAGE_BYTES) + " bytes of a cartridge",
                                     ErrorCode::TooLarge),
@@ -146,7 +145,7 @@ Result<BuiltAlbum> RunBuild(const AlbumBuildRequest& request) {
     return AboutFile(MakeError("cannot write " + result.outputPath + ": " + written.message(), written.code()),
                      result.outputPath);
   }
-  result.imageBytes = imageBytes;
+  result.imageBytes = imageLength.bytes();
   return result;
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "convert/picture_settings.h"
-#include "convert/result.h"
 #include "rom/rom_options.h"
 
 namespace cartfolio {

@@ -16,10 +16,17 @@
 #define CARTFOLIO_PICTURE_COUNT_WORD 1023   /* of the picture table: ROM 0xCFFC */
 #define CARTFOLIO_PASSWORD_TABLE_BYTE 4040  /* of the picture table: ROM 0xCFC8 */
 #define CARTFOLIO_PASSWORD_MAX 12           /* codes there, zero-filled after the last */
-#define CARTFOLIO_LARGE_FRAME_MARK 0x80000000u /* on a picture converted in the 432x288 frame */
+/* The frame of the large resize modes, which the viewer fits to the screen
+ * or shows at full size; a picture converted in it bears the mark. */
+#define CARTFOLIO_LARGE_FRAME_WIDTH 432
+#define CARTFOLIO_LARGE_FRAME_HEIGHT 288
+#define CARTFOLIO_LARGE_FRAME_MARK 0x80000000u
 #define CARTFOLIO_MAX_ROM_IMAGE_BYTES 0x02000000u /* the cartridge's 32 MiB */
-/* The bytes every thumbnail stream starts with, which the ROM leaves out and
- * the viewer puts back. */
+/* Every thumbnail is stored at this size, whatever its picture's shape (the
+ * viewer's grid shows it in the picture's own proportions); the bytes every
+ * thumbnail stream starts with the ROM leaves out and the viewer puts back. */
+#define CARTFOLIO_THUMBNAIL_WIDTH 64
+#define CARTFOLIO_THUMBNAIL_HEIGHT 40
 #define CARTFOLIO_THUMBNAIL_PREFIX_BYTES 611
 
 #endif

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "convert/whole_file.h"
+#include "base/whole_file.h"
 #include "rom/rom_layout.h"
 
 namespace cartfolio {

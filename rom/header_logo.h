@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "convert/result.h"
+#include "base/result.h"
 
 namespace cartfolio {
 

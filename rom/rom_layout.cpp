@@ -97,6 +97,19 @@ Status CheckRomPictures(std::span<const RomPicture> pictures) {
   return {};
 }
 
+bool RomImageLength::Add(int64_t pictureRomSize) {
+  bytes_ += static_cast<uint64_t>(pictureRomSize);
+  return bytes_ <= CARTFOLIO_MAX_ROM_IMAGE_BYTES;
+}
+
+std::optional<size_t> FirstPicturePastTheCartridge(std::span<const int64_t> pictureRomSizes) {
+  RomImageLength length;
+  for (size_t i = 0; i < pictureRomSizes.size(); ++i) {
+    if (!length.Add(pictureRomSizes[i])) return i;
+  }
+  return std::nullopt;
+}
+
 uint8_t HeaderComplement(const uint8_t* rom) {
   unsigned sum = 0;
   for (size_t a = 0xA0; a <= 0xBC; ++a) sum += rom[a];
@@ -119,7 +132,7 @@ Result<std::vector<uint8_t>> ComposeRomImage(std::span<const uint8_t> viewer, co
   }
   if (Status fits = CheckRomPictures(pictures); !fits) return fits.error();
   if (options.passwordEnabled) {
-    if (Status password = CheckPassword(options.password); !password) return password.error();
+    if (const auto problem = CheckPassword(options.password)) return PasswordError(*problem);
   }
 
   std::vector<uint8_t> image(static_cast<size_t>(RomImageBytes(pictures)), 0);

@@ -7,11 +7,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "convert/result.h"
+#include "base/result.h"
 #include "rom/album_layout.h"
 #include "rom/rom_options.h"
 
@@ -61,6 +62,23 @@ Status CheckRomPictures(std::span<const RomPicture> pictures);
 
 // The image length for pictures of these lengths.
 uint64_t RomImageBytes(std::span<const RomPicture> pictures);
+
+// The ROM image's length as pictures join it in album order, from the
+// viewer and the tables; the build and the size figures count alike.
+class RomImageLength {
+ public:
+  // Adds a picture of this ROM size (PictureRomSize); false when the image
+  // then grows past the cartridge's CARTFOLIO_MAX_ROM_IMAGE_BYTES.
+  bool Add(int64_t pictureRomSize);
+  uint64_t bytes() const { return bytes_; }
+
+ private:
+  uint64_t bytes_ = kRomFixedBytes;
+};
+
+// The first of pictures of these ROM sizes with which the image grows past
+// the cartridge; none when they all fit.
+std::optional<size_t> FirstPicturePastTheCartridge(std::span<const int64_t> pictureRomSizes);
 
 // The GBA header's complement check byte over ROM 0xA0..0xBC.
 uint8_t HeaderComplement(const uint8_t* rom);

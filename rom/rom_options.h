@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/result.h"
+#include "base/result.h"
 #include "rom/album_layout.h"
 #include "rom/header_logo.h"
 #include "rom/password_alphabet.h"
@@ -15,10 +15,6 @@ namespace cartfolio {
 inline constexpr const char* kStartTitle = "PICTURES";
 inline constexpr const char* kBuiltInPassword = "CARTFOLIO";
 inline constexpr const char* kDefaultPasswordVariable = "CARTFOLIO_DEFAULT_PASSWORD";
-
-// Shown when a password holds anything but A-Z and 0-9.
-inline constexpr const char* kPasswordCharsMessage = "错误: 密码只能使用 字母[A-Z] 和 数字[0-9]";
-inline constexpr const char* kPasswordLengthMessage = "错误: 密码不能超过 12 个字符";
 
 // The password offered until the user types another: the environment's
 // CARTFOLIO_DEFAULT_PASSWORD when it is nine valid characters, else CARTFOLIO.
@@ -40,8 +36,22 @@ std::string CleanTitle(std::string_view typed);
 // Upper-cases ASCII letters, as the dialog's edits do while typing.
 std::string UpperCaseAscii(std::string_view text);
 
-// Checks a password (whether or not it is enabled): InvalidInput with the
-// message to show when it is not acceptable.
-Status CheckPassword(std::string_view password);
+// What makes a password one the viewer cannot take; each front end words it.
+struct PasswordProblem {
+  enum class Kind { BadCharacter, TooLong };
+  Kind kind;
+  // BadCharacter: the first character that is not A-Z or 0-9 (all the bytes
+  // of a UTF-8 character) and its byte offset in the password.
+  std::string character;
+  size_t offset = 0;
+};
+
+// Checks a password (whether or not it is enabled): what is wrong with it,
+// or nothing when the viewer can take it.
+std::optional<PasswordProblem> CheckPassword(std::string_view password);
+
+// The problem as an error of the core, in English, for the album build's
+// own last check.
+Error PasswordError(const PasswordProblem& problem);
 
 }  // namespace cartfolio

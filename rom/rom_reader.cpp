@@ -1,7 +1,7 @@
 #include "rom/rom_reader.h"
 
+#include "base/whole_file.h"
 #include "convert/jpeg_encoder.h"
-#include "convert/whole_file.h"
 #include "rom/rom_layout.h"
 
 namespace cartfolio {

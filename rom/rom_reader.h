@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/result.h"
+#include "base/result.h"
 
 namespace cartfolio {
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "convert/program_files.h"
-#include "convert/whole_file.h"
+#include "base/program_files.h"
+#include "base/whole_file.h"
 #include "rom/rom_layout.h"
 
 namespace cartfolio {
@@ -47,7 +47,8 @@ Result<std::vector<uint8_t>> LoadViewerRom(const std::string& path) {
                          std::to_string(CARTFOLIO_PICTURE_TABLE_ROM_OFFSET) + " bytes",
                      ErrorCode::TooLarge);
   }
-  return MakeError(path + " not found! (" + file.message() + ")", file.code());
+  // Permission denied, say: the reason as the system gave it.
+  return file.error();
 }
 
 }  // namespace cartfolio

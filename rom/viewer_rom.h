@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "convert/result.h"
+#include "base/result.h"
 
 namespace cartfolio {
 
 inline constexpr const char* kViewerFileName = "main.bin";
 
-// The "main.bin" installed with the running program (convert/program_files.h).
+// The "main.bin" installed with the running program (base/program_files.h).
 std::string DefaultViewerPath();
 
 // Reads the viewer whole. Fails with "<path> not found!" (NotFound) when

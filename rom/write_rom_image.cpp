@@ -1,6 +1,6 @@
 #include "rom/write_rom_image.h"
 
-#include "convert/atomic_file.h"
+#include "base/atomic_file.h"
 
 namespace cartfolio {
 

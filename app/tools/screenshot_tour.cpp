@@ -114,7 +114,7 @@ bool SaveScreenOf(QWidget& window, const QRect& more, const QString& dir, const 
 
 // A main window with the pictures added and sized; its prompts never block.
 void Fill(CMainDlg& window, const std::vector<QString>& pictures, const QString& out) {
-  CMainDlg::Prompts prompts = CMainDlg::DialogPrompts();
+  CMainDlg::Prompts prompts = CMainDlg::dialogPrompts();
   prompts.message = [](QWidget*, const QString&, const QString&) {};
   prompts.saveRom = [out](QWidget*) { return out + QStringLiteral("/tour.gba"); };
   prompts.askSave = [](QWidget*, const QString&) { return CMainDlg::SaveChoice::Discard; };
@@ -272,7 +272,7 @@ int main(int argc, char** argv) {
     }
 
     // The window's messages and questions, as the user sees them.
-    CMainDlg::Prompts prompts = CMainDlg::DialogPrompts();
+    CMainDlg::Prompts prompts = CMainDlg::dialogPrompts();
     prompts.saveRom = [dir](QWidget*) { return dir + QStringLiteral("/tour.gba"); };
     prompts.play = [](QWidget*, const std::string&) {};
     window.setPrompts(prompts);
@@ -293,7 +293,7 @@ int main(int argc, char** argv) {
     prompts.askSave = [](QWidget*, const QString&) { return CMainDlg::SaveChoice::Discard; };
     window.setPrompts(prompts);
     SaveNextModal(dir, name("message-list-not-opened"), ok);
-    window.OpenPictureList(notes);
+    window.openPictureList(notes);
     WaitFor([&] { return !window.busy(); }, 60000);
     Settle();
     QFile::remove(notes);
@@ -303,7 +303,7 @@ int main(int argc, char** argv) {
   {
     // Nothing to build; then the list cleared: no picture shown.
     CMainDlg window;
-    CMainDlg::Prompts prompts = CMainDlg::DialogPrompts();
+    CMainDlg::Prompts prompts = CMainDlg::dialogPrompts();
     window.setPrompts(prompts);
     window.show();
     SaveNextModal(dir, name("message-nothing-to-build"), ok);
@@ -323,7 +323,7 @@ int main(int argc, char** argv) {
     window.BuildRom();
     WaitFor([&] { return window.statusText().contains(QStringLiteral("%")); }, 20000);
     ok &= Save(window, dir, name("main-window-building").c_str(), false);
-    window.StopLongCommand();
+    window.stopLongCommand();
     WaitFor([&] { return !window.busy(); }, 60000);
     ok &= Save(window, dir, name("main-window-stopped").c_str());
   }
@@ -333,7 +333,7 @@ int main(int argc, char** argv) {
     // first picture opened by the keyboard's A (X).
     CMainDlg window;
     Fill(window, pictures, dir);
-    CMainDlg::Prompts prompts = CMainDlg::DialogPrompts();
+    CMainDlg::Prompts prompts = CMainDlg::dialogPrompts();
     prompts.saveRom = [dir](QWidget*) { return dir + QStringLiteral("/tour.gba"); };
     window.setPrompts(prompts);
     SaveNextModal(dir, name("message-rom-built"), ok);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "album_fixture.h"
-#include "gba_emulator.h"
-#include "libjpeg_reference.h"
+#include "tests/support/viewer/album_fixture.h"
+#include "tests/support/viewer/gba_emulator.h"
+#include "tests/support/viewer/libjpeg_reference.h"
 
 using namespace viewer_harness;
 

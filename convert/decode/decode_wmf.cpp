@@ -12,8 +12,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/helper_process.h"
 #include "convert/decode/decoders.h"
-#include "convert/helper_process.h"
 #include "convert/wmf/metafile_layout.h"
 #include "convert/wmf/metafile_renderer.h"
 

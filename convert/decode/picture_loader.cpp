@@ -6,9 +6,9 @@
 #include <optional>
 #include <utility>
 
+#include "base/whole_file.h"
 #include "convert/decode/decoders.h"
 #include "convert/picture_orientation.h"
-#include "convert/whole_file.h"
 
 namespace cartfolio {
 

@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-#include "convert/library_function.h"
+#include "base/library_function.h"
 
 namespace cartfolio::decode {
 

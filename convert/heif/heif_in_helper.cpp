@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "convert/helper_process.h"
-#include "convert/program_files.h"
+#include "base/helper_process.h"
+#include "base/program_files.h"
 
 namespace cartfolio::heif {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/result.h"
 #include "convert/heif/heif_protocol.h"
 #include "convert/picture.h"
-#include "convert/result.h"
 
 namespace cartfolio::heif {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "convert/helper_process.h"
-#include "convert/program_files.h"
+#include "base/helper_process.h"
+#include "base/program_files.h"
 
 namespace cartfolio::wmf {
 

@@ -12,9 +12,9 @@
 #include "app/console_keys_dialog.h"
 #include "app/console_preview.h"
 #include "console/gba_console.h"
+#include "tests/app/temporary_settings.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/test_fixtures.h"
-#include "tests/app/temporary_settings.h"
 
 namespace cartfolio::app {
 
@@ -51,7 +51,7 @@ class ConsolePreviewTest : public QObject {
 
     CConsolePreview preview;
     preview.setKeyMap(ConsoleKeyMap());
-    const Status opened = preview.Open(dir / "album.gba");
+    const Status opened = preview.open(dir / "album.gba");
     QVERIFY2(opened.ok(), opened.message().c_str());
     preview.show();
     QVERIFY(preview.runner().running());
@@ -123,14 +123,14 @@ class ConsolePreviewTest : public QObject {
                  {Qt::Key_Right, kConsoleRight},   {Qt::Key_X, kConsoleA},           {Qt::Key_Z, kConsoleB},
                  {Qt::Key_A, kConsoleL},           {Qt::Key_S, kConsoleR},           {Qt::Key_Return, kConsoleStart},
                  {Qt::Key_Enter, kConsoleStart},   {Qt::Key_Backspace, kConsoleSelect}, {Qt::Key_Q, 0}};
-    for (const auto& c : cases) QCOMPARE(keys.ButtonsOf(c.key), c.buttons);
+    for (const auto& c : cases) QCOMPARE(keys.buttonsOf(c.key), c.buttons);
 
     ConsoleKeyMap changed;
     changed.setKey(4, Qt::Key_K);  // A
-    changed.Store();
-    QCOMPARE(ConsoleKeyMap::Stored().ButtonsOf(Qt::Key_K), uint16_t{kConsoleA});
-    QCOMPARE(ConsoleKeyMap::Stored().ButtonsOf(Qt::Key_X), uint16_t{0});
-    ConsoleKeyMap().Store();
+    changed.store();
+    QCOMPARE(ConsoleKeyMap::stored().buttonsOf(Qt::Key_K), uint16_t{kConsoleA});
+    QCOMPARE(ConsoleKeyMap::stored().buttonsOf(Qt::Key_X), uint16_t{0});
+    ConsoleKeyMap().store();
   }
 
   void theKeysDialogTakesTheNextKeyPressed() {
@@ -141,13 +141,13 @@ class ConsolePreviewTest : public QObject {
     };
     click("keyButton4");  // A
     QTest::keyClick(&dialog, Qt::Key_K);
-    QCOMPARE(dialog.keys().ButtonsOf(Qt::Key_K), uint16_t{kConsoleA});
-    QCOMPARE(dialog.keys().ButtonsOf(Qt::Key_X), uint16_t{0});
+    QCOMPARE(dialog.keys().buttonsOf(Qt::Key_K), uint16_t{kConsoleA});
+    QCOMPARE(dialog.keys().buttonsOf(Qt::Key_X), uint16_t{0});
     // Escape gives up a change, not the dialog.
     click("keyButton5");  // B
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QVERIFY(dialog.isVisible());
-    QCOMPARE(dialog.keys().ButtonsOf(Qt::Key_Z), uint16_t{kConsoleB});
+    QCOMPARE(dialog.keys().buttonsOf(Qt::Key_Z), uint16_t{kConsoleB});
     click("keysDefaults");
     QVERIFY(dialog.keys() == ConsoleKeyMap{});
   }
@@ -157,7 +157,7 @@ class ConsolePreviewTest : public QObject {
     fixtures::WriteBytes(dir / "empty.gba", {});
     for (const std::string& path : {dir / "empty.gba", dir / "absent.gba", dir.path()}) {
       CConsolePreview preview;
-      const Status opened = preview.Open(path);
+      const Status opened = preview.open(path);
       QVERIFY2(!opened.ok(), path.c_str());
       QVERIFY(!opened.message().empty());
       QVERIFY(!preview.runner().running());

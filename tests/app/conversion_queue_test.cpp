@@ -120,7 +120,7 @@ class ConversionQueueTest : public QObject {
     // next, until the summary.
     Fixture f(7, false);
     f.queue.tick();
-    QCOMPARE(f.queue.measuringCount(), std::min(ConversionQueue::Width(), 7));
+    QCOMPARE(f.queue.measuringCount(), std::min(ConversionQueue::width(), 7));
     QSignalSpy summary(&f.queue, &ConversionQueue::summaryReady);
     QTRY_VERIFY_WITH_TIMEOUT(f.queue.idle(), 20000);
     QCOMPARE(summary.count(), 1);

@@ -65,10 +65,10 @@ class ListSortTest : public QObject {
     Action(f.window, "actionSortByName")->trigger();
     QCOMPARE(f.window.undoStack().count(), steps + 1);
 
-    f.window.Undo();
+    f.window.undo();
     QCOMPARE(Names(f.window), added);
     QCOMPARE(f.window.selectionMark(), std::optional<size_t>(0));
-    f.window.Redo();
+    f.window.redo();
     QCOMPARE(Names(f.window), sorted);
   }
 
@@ -108,7 +108,7 @@ class ListSortTest : public QObject {
                                                         "late.jpg", "drawing.png"}));
     QVERIFY(f.window.undoStack().undoText().contains(Action(f.window, "actionSortByDate")->text().remove(
         QRegularExpression(QStringLiteral("\\(&.\\)|&")))));
-    f.window.Undo();
+    f.window.undo();
     QCOMPARE(Names(f.window), added);
   }
 

@@ -27,10 +27,10 @@
 #include "front/status_texts.h"
 #include "front/words.h"
 #include "lists/size_figures.h"
+#include "tests/app/temporary_settings.h"
+#include "tests/app/window_fixture.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/test_fixtures.h"
-#include "tests/app/window_fixture.h"
-#include "tests/app/temporary_settings.h"
 
 namespace cartfolio::app {
 
@@ -592,7 +592,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.answers.played, std::vector<std::string>{f.dir / "window.gba"});
 
     // "试玩" plays any ROM image the user picks, and nothing when none is.
-    f.window.PlayRom();
+    f.window.playRom();
     QCOMPARE(f.answers.played.size(), size_t{1});
     f.answers.romToPlay = Q(f.dir / "other.gba");
     f.window.findChild<QAction*>(QStringLiteral("actionPlay"))->trigger();

@@ -441,7 +441,7 @@ class OptionDialogsTest : public QObject {
     opened.passwordEnabled = switchedOn;
     ShownRomOptions f{opened};
     f.click("button1Ok");
-    QCOMPARE(f.messages, QStringList{QString::fromUtf8(kPasswordCharsMessage)});
+    QCOMPARE(f.messages, QStringList{QString::fromUtf8("错误: 密码只能使用 字母[A-Z] 和 数字[0-9]")});
     QVERIFY(f.stillOpen());
     CompareRomOptions(f.dialog.options(), opened);
   }
@@ -526,7 +526,7 @@ class OptionDialogsTest : public QObject {
     ShownRomOptions f{SomeRomOptions()};
     f.type("edit1031Title", typed);
     f.click("button1Ok");
-    const RomOptions kept = CRomOptionsWnd::StoredOptions(f.dialog.options());
+    const RomOptions kept = CRomOptionsWnd::storedOptions(f.dialog.options());
     QCOMPARE(QString::fromStdString(kept.title), stored);
     QCOMPARE(kept.password, SomeRomOptions().password);
   }

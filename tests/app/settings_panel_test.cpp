@@ -26,9 +26,9 @@
 #include "convert/picture_loader.h"
 #include "front/status_texts.h"
 #include "front/words.h"
+#include "tests/app/temporary_settings.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/test_fixtures.h"
-#include "tests/app/temporary_settings.h"
 
 namespace cartfolio::app {
 
@@ -44,7 +44,7 @@ struct Panel {
   CMainDlg window;
 
   explicit Panel(const std::vector<std::pair<int, int>>& sizes) {
-    CMainDlg::Prompts prompts = CMainDlg::DialogPrompts();
+    CMainDlg::Prompts prompts = CMainDlg::dialogPrompts();
     prompts.message = [this](QWidget*, const QString& text, const QString&) { messages.push_back(text); };
     window.setPrompts(prompts);
     std::vector<QString> paths;
@@ -258,7 +258,7 @@ class SettingsPanelTest : public QObject {
   void enterInAFieldPressesNoButton() {
     Panel p({{320, 200}});
     bool asked = false;
-    CMainDlg::Prompts prompts = CMainDlg::DialogPrompts();
+    CMainDlg::Prompts prompts = CMainDlg::dialogPrompts();
     prompts.message = [&p](QWidget*, const QString& text, const QString&) { p.messages.push_back(text); };
     prompts.openPictures = [&asked](QWidget*) {
       asked = true;
@@ -457,7 +457,7 @@ class SettingsPanelTest : public QObject {
     PreviewCache cache;
     for (size_t i = 0; i < steps.size(); ++i) {
       steps[i](s);
-      const Preview kept = cache.Make(path, s);
+      const Preview kept = cache.make(path, s);
       const Preview fresh = MakePreviewUncached(path, s);
       QVERIFY(kept.loaded && fresh.loaded);
       QVERIFY2(kept.target == fresh.target, qPrintable(QString("step %1").arg(i)));
@@ -472,11 +472,11 @@ class SettingsPanelTest : public QObject {
       PictureSettings shrunk;
       shrunk.resizeMode = mode;
       shrunk.rotate = mode == ResizeMode::ScreenFit;
-      QVERIFY(cache.Make(palette, shrunk).target == MakePreviewUncached(palette, shrunk).target);
+      QVERIFY(cache.make(palette, shrunk).target == MakePreviewUncached(palette, shrunk).target);
     }
     QTest::qWait(20);  // a modification time the file system can tell apart
     fixtures::WriteJpeg(path, 500, 900);
-    const Preview changed = cache.Make(path, s);
+    const Preview changed = cache.make(path, s);
     QCOMPARE(changed.sourceWidth, 500);
     QVERIFY(changed.target == MakePreviewUncached(path, s).target);
   }

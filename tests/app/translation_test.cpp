@@ -16,13 +16,16 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/about_dialog.h"
 #include "app/file_filters.h"
 #include "app/main_app.h"
 #include "app/main_dlg.h"
-#include "tests/app/temporary_settings.h"
 #include "convert/picture_format.h"
+#include "front/words.h"
+#include "tests/app/temporary_settings.h"
 
 namespace cartfolio::app {
 
@@ -38,6 +41,16 @@ QStringList MessageBoxButtons() {
                   QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
   QStringList texts;
   for (QAbstractButton* button : box.buttons()) texts << button->text();
+  return texts;
+}
+
+// Every text of a word record, in its order.
+std::vector<std::string> TextsOf(const Words& words) {
+  std::vector<std::string> texts;
+  (void)TranslatedWords(words, [&](const std::string& text) {
+    texts.push_back(text);
+    return text;
+  });
   return texts;
 }
 
@@ -146,6 +159,19 @@ class TranslationTest : public QObject {
     QFont cjk(QStringLiteral("Noto Serif CJK SC"));
     cjk.setPixelSize(15);
     QCOMPARE(WindowFont(cjk, true), cjk);
+  }
+
+  // The command-line program says the shared words in English as the
+  // window's translation has them.
+  void theSharedWordsInEnglishAreTheWindowsTranslation() {
+    auto* app = static_cast<CMainApp*>(QCoreApplication::instance());
+    QVERIFY(app->installTranslation(QLocale(QLocale::English, QLocale::UnitedStates)));
+    const Words translated = TranslatedWords(SourceWords(), [](const std::string& source) {
+      return QCoreApplication::translate("Cartfolio", source.c_str()).toStdString();
+    });
+    const std::vector<std::string> window = TextsOf(translated), english = TextsOf(EnglishWords());
+    QCOMPARE(window.size(), english.size());
+    for (size_t i = 0; i < window.size(); ++i) QCOMPARE(QString::fromStdString(english[i]), QString::fromStdString(window[i]));
   }
 
   void anEnglishDesktopReadsEnglish() {

@@ -155,9 +155,9 @@ class WindowLayoutTest : public QObject {
     }
   }
 
-  // Tab goes through the controls in the seed's order and passes the
+  // Tab goes through the controls in the order users know and passes the
   // summary's figures by, in the main window and both option dialogs.
-  void tabFollowsTheSeedsOrder() {
+  void tabFollowsTheKnownOrder() {
     WindowFixture f;
     f.Add(f.Pictures(2));
     f.Click(0);

@@ -194,7 +194,7 @@ class WindowSafetyTest : public QObject {
     QVERIFY(Find<QLabel>(f.window, "preview1010Source")->pixmap().isNull());
     QVERIFY(Find<QCheckBox>(f.window, "check1029PreviewInfo")->isEnabled());
     // Undone, the panel shows a picture again.
-    f.window.Undo();
+    f.window.undo();
     QTRY_VERIFY_WITH_TIMEOUT(f.PanelShowsCurrentRow(), 30000);
     QVERIFY(Find<QSpinBox>(f.window, "edit1018Quality")->isEnabled());
   }
@@ -216,7 +216,7 @@ class WindowSafetyTest : public QObject {
     Find<QCheckBox>(f.window, "check1034ManualAdjust")->click();
     const std::string list = f.ListOf(rows);
     CropWhenTheDialogOpens([&f, &list] {
-      f.window.OpenPictureList(Q(list));
+      f.window.openPictureList(Q(list));
       QTRY_VERIFY_WITH_TIMEOUT(!f.window.busy(), 30000);
     });
     Find<QPushButton>(f.window, "button1033ManualAdjust")->click();
@@ -309,7 +309,7 @@ class WindowSafetyTest : public QObject {
     QVERIFY(!f.window.isWindowModified());
     f.window.MoveUp();
     QVERIFY(f.window.isWindowModified());
-    f.window.Undo();  // back where it was saved
+    f.window.undo();  // back where it was saved
     QVERIFY(!f.window.isWindowModified());
     // Saving again writes the same file without asking for a name.
     f.window.DeletePicture();
@@ -457,7 +457,7 @@ class WindowSafetyTest : public QObject {
     QCOMPARE(deleted.sizeState, SizeState::Measured);
     f.window.DeletePicture();
     QCOMPARE(f.window.model().list().size(), size_t{2});
-    f.window.Undo();
+    f.window.undo();
     const PictureEntry back = f.window.model().list().at(1);
     QCOMPARE(back.id, deleted.id);
     QCOMPARE(back.settings, deleted.settings);
@@ -487,12 +487,12 @@ class WindowSafetyTest : public QObject {
     QTest::keyClicks(gamma, "5");  // now 175, shown as 99 at once
     QCOMPARE(f.window.model().list().at(1).settings.gamma, 99u);
     QCOMPARE(f.window.undoStack().index(), base + 3);
-    f.window.Undo();
+    f.window.undo();
     QCOMPARE(f.window.model().list().at(1).settings.gamma, 17u);
     QCOMPARE(gamma->value(), 17);
-    f.window.Undo();
+    f.window.undo();
     QCOMPARE(f.window.model().list().at(1).settings.gamma, 0u);
-    f.window.Undo();
+    f.window.undo();
     QCOMPARE(f.window.model().list().at(1).settings.quality, startQuality);
     QCOMPARE(quality->value(), static_cast<int>(startQuality));
   }
@@ -575,7 +575,7 @@ class WindowSafetyTest : public QObject {
     Shown f(1);
     for (int i = 0; i < 10; ++i) {
       f.answers.listToSave = Q(f.dir / ("list" + std::to_string(i) + ".sld"));
-      QVERIFY(f.window.SavePictureListAs());
+      QVERIFY(f.window.savePictureListAs());
     }
     const QStringList recent = RecentLists();
     QCOMPARE(recent.size(), kRecentListCount);
@@ -643,7 +643,7 @@ class WindowSafetyTest : public QObject {
     Shown f(6);
     f.answers.romPath = Q(f.dir / "album.gba");
     f.window.BuildRom();
-    f.window.StopLongCommand();
+    f.window.stopLongCommand();
     f.WaitForLongCommand();
     QVERIFY(f.window.statusText().startsWith(QStringLiteral("已停止")));
     f.window.setViewerPath(f.dir / "absent.bin");
@@ -667,7 +667,7 @@ class WindowSafetyTest : public QObject {
     f.window.DeletePicture();
     f.WaitForSummary();
     QVERIFY2(!f.window.statusText().contains(QStringLiteral("略过")), qPrintable(f.window.statusText()));
-    f.window.Undo();
+    f.window.undo();
     QVERIFY2(f.ReportThenSummary(QStringLiteral("已撤销: 删除图片")), qPrintable(f.window.statusText()));
     // A click shows another picture: its preview's words, then the figures alone.
     f.Click(1);
@@ -702,7 +702,7 @@ class WindowSafetyTest : public QObject {
          },
          2, "p2.jpg"},
         {"move down", [](Shown& f) { f.window.MoveDown(); }, 2, "p1.jpg"},
-        {"undo of a delete", [](Shown& f) { f.window.DeletePicture(); f.window.Undo(); }, 1, "p1.jpg"},
+        {"undo of a delete", [](Shown& f) { f.window.DeletePicture(); f.window.undo(); }, 1, "p1.jpg"},
         {"end of adding", [](Shown& f) { f.window.setSelectionMark(3); f.Add(f.Pictures(1, "new")); }, 4, "new0.png"},
         {"end of inserting", [](Shown& f) { f.Add(f.Pictures(1, "new")); }, 4, "p3.png"},
         {"drop", [](Shown& f) { f.window.DropPictures(f.Pictures(2, "dropped")); }, 5, "p3.png"},

@@ -151,7 +151,7 @@ TEST_F(CliAlbum, FailedBuildsSayWhyAndLeaveTheFolderAsItWas) {
        "cannot read /dev/zero: not a regular file; the viewer is a GBA program file, such as main.bin"},
       {{"--viewer", dir.path(), a}, 1, "the viewer is a GBA program file"},
       {{"--list", dir / "empty.sld"}, 1, "empty.sld holds no pictures: nothing to build"},
-      {{a, "--password", "AB-C"}, 2, "--password may hold only letters A-Z and digits 0-9"},
+      {{a, "--password", "AB-C"}, 2, "--password may hold only letters A-Z and digits 0-9 (\"-\" at 3)"},
       {{a, "--quality", "100"}, 2, "--quality"},
       {{}, 2, "no pictures"},
   };

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/atomic_file.h"
 #include "convert/convert_picture.h"
-#include "convert/atomic_file.h"
 #include "convert/jpeg_encoder.h"
 #include "convert/jpeg_error.h"
 #include "convert/picture_loader.h"
@@ -215,7 +215,7 @@ TEST_F(FileStreams, OneConversionGivesTheSameBytesAsTwo) {
     ASSERT_TRUE(loaded.ok()) << loaded.message();
     loaded.picture.IncreaseBpp(24);
     ConvertPicture(loaded.picture, s, false);
-    ASSERT_TRUE(loaded.picture.Resample(kThumbnailWidth, kThumbnailHeight, kSampleBilinear));
+    ASSERT_TRUE(loaded.picture.Resample(kThumbnailWidth, kThumbnailHeight, SamplingMode::Bilinear));
     thumbnail = Encode(loaded.picture, kThumbnailQuality);
   }
   EXPECT_EQ(Expect(MakeThumbnailJpeg(source, s)), thumbnail);

@@ -104,7 +104,7 @@ TEST(Mirror, ExchangesColumnsOrRowsInTrueColourAndPalettePictures) {
 }
 
 TEST(Resample, RefusesZeroSizesAndKeepsAnEqualSize) {
-  for (int mode : {0, 1, 2}) {
+  for (SamplingMode mode : {SamplingMode::Bilinear, SamplingMode::Nearest, SamplingMode::BSpline}) {
     Picture p = MakeCoordinatePicture(10, 10);
     EXPECT_FALSE(p.Resample(0, 5, mode));
     EXPECT_FALSE(p.Resample(5, 0, mode));
@@ -116,17 +116,19 @@ TEST(Resample, RefusesZeroSizesAndKeepsAnEqualSize) {
 }
 
 TEST(Resample, FlatColourStaysExactInEveryMethod) {
+  using enum SamplingMode;
   struct Case {
-    int w, h, newW, newH, mode;
+    int w, h, newW, newH;
+    SamplingMode mode;
   };
   const Case cases[] = {
-      {240, 160, 64, 40, 0},   // area averaging, 3.75 x 4 source pixels per target pixel
-      {100, 50, 240, 128, 0},  // bilinear enlargement
-      {300, 100, 240, 160, 0}, // shrinks one way only: bilinear
-      {97, 61, 240, 160, 2},   // B-spline
-      {640, 480, 224, 160, 2},
-      {640, 480, 224, 160, 1},
-      {4000, 3, 7, 2, 0},
+      {240, 160, 64, 40, Bilinear},   // area averaging, 3.75 x 4 source pixels per target pixel
+      {100, 50, 240, 128, Bilinear},  // bilinear enlargement
+      {300, 100, 240, 160, Bilinear}, // shrinks one way only: bilinear
+      {97, 61, 240, 160, BSpline},
+      {640, 480, 224, 160, BSpline},
+      {640, 480, 224, 160, Nearest},
+      {4000, 3, 7, 2, Bilinear},
   };
   for (const Case& c : cases) {
     Picture p = Picture::CreateTrueColor(c.w, c.h, Bgr{201, 13, 77});
@@ -135,7 +137,7 @@ TEST(Resample, FlatColourStaysExactInEveryMethod) {
     ASSERT_EQ(p.Height(), c.newH);
     for (int y = 0; y < c.newH; ++y) {
       for (int x = 0; x < c.newW; ++x) {
-        ASSERT_EQ(p.PixelColor(x, y), (Bgr{201, 13, 77})) << c.w << "x" << c.h << " mode " << c.mode;
+        ASSERT_EQ(p.PixelColor(x, y), (Bgr{201, 13, 77})) << c.w << "x" << c.h << " mode " << static_cast<int>(c.mode);
       }
     }
   }
@@ -145,7 +147,7 @@ TEST(Resample, AreaAveragingWeighsPartlyCoveredPixels) {
   // 3x3 to 2x2: target (0, 0) covers [0, 1.5) x [0, 1.5) from the bottom-left:
   // weights 1, 0.5 across and up, area 2.25.
   Picture p = MakePicture(3, 3, [](int x, int y) { return Gray(x == 0 && y == 0 ? 90 : (x == 1 && y == 0 ? 180 : 0)); });
-  ASSERT_TRUE(p.Resample(2, 2, 0));
+  ASSERT_TRUE(p.Resample(2, 2, SamplingMode::Bilinear));
   EXPECT_EQ(p.PixelColor(0, 0).g, static_cast<uint8_t>((90 * 1.0 + 180 * 0.5) / 2.25));  // 80
   // Target (1, 0) covers columns [1.5, 3): half of column 1 and all of column 2.
   EXPECT_EQ(p.PixelColor(1, 0).g, static_cast<uint8_t>((180 * 0.5) / 2.25));  // 40
@@ -156,7 +158,7 @@ TEST(Resample, BilinearSamplesFromTheBottomLeftWithoutHalfPixelOffset) {
   // Columns 0 and 200, doubled in width: samples at x = 0, 0.5, 1, 1.5; the
   // last one clamps to column 1 on both sides.
   Picture p = MakePicture(2, 2, [](int x, int) { return Gray(x == 0 ? 0 : 200); });
-  ASSERT_TRUE(p.Resample(4, 2, 0));
+  ASSERT_TRUE(p.Resample(4, 2, SamplingMode::Bilinear));
   const int expected[] = {0, 100, 200, 200};
   for (int x = 0; x < 4; ++x) EXPECT_EQ(p.PixelColor(x, 0).g, expected[x]) << x;
 }
@@ -167,9 +169,9 @@ TEST(Resample, BilinearMixIsTheExactWeightedSumTruncated) {
   // exactly; weights rounded to a few bits fall a hair short and give 31.
   const int expected[] = {0, 16, 32, 40, 40};
   Picture across = MakePicture(2, 1, [](int x, int) { return Gray(x == 0 ? 0 : 40); });
-  ASSERT_TRUE(across.Resample(5, 1, 0));
+  ASSERT_TRUE(across.Resample(5, 1, SamplingMode::Bilinear));
   Picture up = MakePicture(1, 2, [](int, int y) { return Gray(y == 0 ? 0 : 40); });  // y from the bottom
-  ASSERT_TRUE(up.Resample(1, 5, 0));
+  ASSERT_TRUE(up.Resample(1, 5, SamplingMode::Bilinear));
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(across.PixelColor(i, 0).g, expected[i]) << "column " << i;
     EXPECT_EQ(up.PixelColor(0, i).g, expected[i]) << "row " << i << " from the bottom";
@@ -178,7 +180,7 @@ TEST(Resample, BilinearMixIsTheExactWeightedSumTruncated) {
 
 TEST(Resample, NearestUsesTheBottomRowAndLeftColumnWhenShrinking) {
   Picture p = MakeCoordinatePicture(4, 4);
-  ASSERT_TRUE(p.Resample(2, 2, 1));
+  ASSERT_TRUE(p.Resample(2, 2, SamplingMode::Nearest));
   EXPECT_EQ(p.PixelColor(0, 0), (Bgr{0, 0, 7}));
   EXPECT_EQ(p.PixelColor(1, 0), (Bgr{2, 0, 7}));
   EXPECT_EQ(p.PixelColor(0, 1), (Bgr{0, 2, 7}));
@@ -190,13 +192,13 @@ TEST(Resample, ModeSelection) {
   // columns) from bilinear (samples at x * 2 only).
   auto stripes = [] { return MakePicture(8, 8, [](int x, int) { return Gray(x % 2 == 0 ? 0 : 200); }); };
   Picture area = stripes();
-  ASSERT_TRUE(area.Resample(4, 4, 0));
+  ASSERT_TRUE(area.Resample(4, 4, SamplingMode::Bilinear));
   EXPECT_EQ(area.PixelColor(1, 1).g, 100);
   Picture unknownMode = stripes();
-  ASSERT_TRUE(unknownMode.Resample(4, 4, 9));  // any other mode acts as 0
+  ASSERT_TRUE(unknownMode.Resample(4, 4, static_cast<SamplingMode>(9)));  // any other mode acts as Bilinear
   EXPECT_EQ(unknownMode.Data(), area.Data());
   Picture oneWay = stripes();  // narrower but not lower: bilinear, samples even columns
-  ASSERT_TRUE(oneWay.Resample(4, 8, 0));
+  ASSERT_TRUE(oneWay.Resample(4, 8, SamplingMode::Bilinear));
   EXPECT_EQ(oneWay.PixelColor(1, 1).g, 0);
 }
 
@@ -204,7 +206,7 @@ TEST(Resample, BSplineStaysWithinTheColoursAtTheEdges) {
   // Black picture with a white right column: sampling near the left edge
   // repeats the edge pixels and brings in no colour from outside.
   Picture p = MakePicture(6, 6, [](int x, int) { return Gray(x == 5 ? 255 : 0); });
-  ASSERT_TRUE(p.Resample(12, 12, 2));
+  ASSERT_TRUE(p.Resample(12, 12, SamplingMode::BSpline));
   EXPECT_EQ(p.PixelColor(0, 0).g, 0);
   EXPECT_GT(p.PixelColor(11, 5).g, 100);
   for (int x = 0; x < 12; ++x) EXPECT_LE(p.PixelColor(x, 3).g, 255);
@@ -263,7 +265,7 @@ TEST(Operations, AnEmptyPictureIsRefused) {
   Picture empty;
   const int kernel[9] = {0, 0, 0, 0, 1, 0, 0, 0, 0};
   EXPECT_FALSE(empty.Crop(0, 0, 1, 1));
-  EXPECT_FALSE(empty.Resample(10, 10, 0));
+  EXPECT_FALSE(empty.Resample(10, 10, SamplingMode::Bilinear));
   EXPECT_FALSE(empty.Filter(kernel, 3, 1, 0));
   EXPECT_FALSE(empty.Light(10, 10));
   EXPECT_FALSE(empty.Gamma(1.4f));

@@ -161,7 +161,7 @@ TEST_F(AlbumBuild, FailureLeavesTheOutputFolderAsItWas) {
          r.options.passwordEnabled = true;
          r.options.password = "AB-C";
        },
-       "密码"},
+       "\"-\" at byte 3"},
   };
   for (const auto& c : cases) {
     const std::vector<AlbumEntry> saved = entries;

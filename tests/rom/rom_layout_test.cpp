@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "convert/jpeg_encoder.h"
 #include "tests/support/case_names.h"
 #include "tests/support/test_fixtures.h"
@@ -194,6 +196,23 @@ TEST(RomLayout, LargestImageThatFitsIsAccepted) {
   // 0xE000 fixed bytes + picture + (700 - 611) thumbnail bytes = exactly 32 MiB.
   const std::vector<RomPicture> pictures = {FakePicture(CARTFOLIO_MAX_ROM_IMAGE_BYTES - 0xE000 - 89, 700, false)};
   EXPECT_EQ(Compose(StandInViewer(), RomOptions{}, pictures).size(), CARTFOLIO_MAX_ROM_IMAGE_BYTES);
+}
+
+// The build and `sizes` both stop at the picture this names.
+TEST(RomLayout, TheFirstPicturePastTheCartridgeIsTheOneThatMakesTheImageLonger) {
+  const int64_t room = static_cast<int64_t>(CARTFOLIO_MAX_ROM_IMAGE_BYTES - kRomFixedBytes);
+  const struct {
+    const char* what;
+    std::vector<int64_t> sizes;
+    std::optional<size_t> past;
+  } cases[] = {
+      {"no pictures", {}, std::nullopt},
+      {"exactly the cartridge", {room - 10, 10}, std::nullopt},
+      {"one byte over with the last", {room - 10, 11}, 1},
+      {"the first alone too long", {room + 1, 1}, 0},
+      {"past and then small ones", {room / 2, room / 2, 1, 1}, 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FirstPicturePastTheCartridge(c.sizes), c.past) << c.what;
 }
 
 }  // namespace

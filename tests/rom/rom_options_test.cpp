@@ -26,26 +26,31 @@ TEST(RomOptionsTitle, TypedLowerCaseIsStoredAsCapitals) {
 }
 
 TEST(RomOptionsPassword, OnlyLettersAndDigitsUpToTwelvePass) {
-  const char* const kChars = "错误: 密码只能使用 字母[A-Z] 和 数字[0-9]";
+  using Kind = PasswordProblem::Kind;
   const struct {
     const char* password;
-    const char* message;
+    std::optional<Kind> problem;
+    const char* character;  // the first one refused
+    size_t offset;
   } cases[] = {
-      {"CARTFOLIO", ""},
-      {"", ""},
-      {"A1B2C3D4E5F6", ""},
-      {"AB-C", kChars},
-      {"abc", kChars},
-      {"AB C", kChars},
-      {"A1B2C3D4E5F6G", kPasswordLengthMessage},
+      {"CARTFOLIO", std::nullopt, "", 0},
+      {"", std::nullopt, "", 0},
+      {"A1B2C3D4E5F6", std::nullopt, "", 0},
+      {"AB-C", Kind::BadCharacter, "-", 2},
+      {"abc", Kind::BadCharacter, "a", 0},
+      {"AB C", Kind::BadCharacter, " ", 2},
+      {"A\xe5\xaf\x86" "B", Kind::BadCharacter, "\xe5\xaf\x86", 1},  // a whole UTF-8 character
+      {"A1B2C3D4E5F6G", Kind::TooLong, "", 0},
+      {"A1B2C3D4E5F6-", Kind::BadCharacter, "-", 12},  // the character is said first
   };
   for (const auto& c : cases) {
-    const Status checked = CheckPassword(c.password);
-    EXPECT_EQ(checked.ok(), std::string(c.message).empty()) << c.password;
-    if (!checked) {
-      EXPECT_EQ(checked.message(), c.message) << c.password;
-      EXPECT_EQ(checked.code(), ErrorCode::InvalidInput) << c.password;
-    }
+    const std::optional<PasswordProblem> problem = CheckPassword(c.password);
+    ASSERT_EQ(problem.has_value(), c.problem.has_value()) << c.password;
+    if (!problem) continue;
+    EXPECT_EQ(problem->kind, *c.problem) << c.password;
+    EXPECT_EQ(problem->character, c.character) << c.password;
+    EXPECT_EQ(problem->offset, c.offset) << c.password;
+    EXPECT_EQ(PasswordError(*problem).code, ErrorCode::InvalidInput) << c.password;
   }
 }
 

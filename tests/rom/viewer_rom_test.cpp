@@ -37,6 +37,9 @@ TEST(ViewerRom, RefusesWhatCannotBeAViewer) {
        "cannot read /dev/zero: not a regular file; the viewer is a GBA program file, such as main.bin"},
       {dir / "long.bin", ErrorCode::TooLarge,
        dir / "long.bin is 49153 bytes long; a viewer may take at most 49152 bytes"},
+      // A file that is there but cannot be read gives the system's reason
+      // (a regular file whose every read fails, as an unreadable disk's do).
+      {"/proc/self/mem", ErrorCode::Unreadable, "cannot read /proc/self/mem: Input/output error"},
   };
   for (const auto& c : cases) {
     const Result<std::vector<uint8_t>> viewer = LoadViewerRom(c.path);

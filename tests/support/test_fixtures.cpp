@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/whole_file.h"
 #include "convert/jpeg_error.h"
 #include "convert/png_writer.h"
-#include "convert/whole_file.h"
 
 namespace cartfolio::fixtures {
 

@@ -9,11 +9,11 @@
 #include "convert/jpeg_encoder.h"
 #include "convert/picture_loader.h"
 #include "jpeg_decoder.h"
-#include "libjpeg_reference.h"
 #include "lists/picture_probe.h"
-#include "rgb_png.h"
 #include "tests/support/case_names.h"
 #include "tests/support/test_fixtures.h"
+#include "tests/support/viewer/libjpeg_reference.h"
+#include "tests/support/viewer/rgb_png.h"
 #include "thumbnail_prefix.h"
 
 namespace viewer_test {

@@ -11,17 +11,17 @@
 #include <memory>
 #include <string>
 
-#include "album_fixture.h"
-#include "gba_emulator.h"
 extern "C" {
 #include "font.h"
 }
-#include "libjpeg_reference.h"
 #include "rom/password_alphabet.h"
 #include "rom/rom_layout.h"
 #include "rom/rom_options.h"
 #include "tests/support/case_names.h"
 #include "tests/support/test_fixtures.h"
+#include "tests/support/viewer/album_fixture.h"
+#include "tests/support/viewer/gba_emulator.h"
+#include "tests/support/viewer/libjpeg_reference.h"
 
 namespace viewer_test {
 namespace {

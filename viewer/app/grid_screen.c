@@ -11,8 +11,6 @@
 #define GRID_COLUMNS 3
 #define GRID_ROWS 3
 #define PER_PAGE (GRID_COLUMNS * GRID_ROWS)
-#define THUMB_WIDTH 64
-#define THUMB_HEIGHT 40
 #define GRID_X 12
 #define GRID_Y 18
 #define PITCH_X 76
@@ -21,14 +19,14 @@
 /* A thumbnail to be fitted decodes into spare video memory: no wait
  * states, unlike EWRAM. */
 #define THUMBNAIL_SCRATCH VIDEO_SPARE
-_Static_assert(THUMB_WIDTH * THUMB_HEIGHT <= VIDEO_SPARE_PIXELS, "room for a thumbnail");
+_Static_assert(CARTFOLIO_THUMBNAIL_WIDTH * CARTFOLIO_THUMBNAIL_HEIGHT <= VIDEO_SPARE_PIXELS, "room for a thumbnail");
 
 static int cell_x(int slot) { return GRID_X + (slot % GRID_COLUMNS) * PITCH_X; }
 static int cell_y(int slot) { return GRID_Y + (slot / GRID_COLUMNS) * PITCH_Y; }
 
 static void draw_placeholder(int x, int y) {
-  video_fill_rect(x, y, THUMB_WIDTH, THUMB_HEIGHT, COLOR_PANEL);
-  video_text(x + THUMB_WIDTH / 2 - 2, y + THUMB_HEIGHT / 2 - 3, "?", COLOR_DIM, 1);
+  video_fill_rect(x, y, CARTFOLIO_THUMBNAIL_WIDTH, CARTFOLIO_THUMBNAIL_HEIGHT, COLOR_PANEL);
+  video_text(x + CARTFOLIO_THUMBNAIL_WIDTH / 2 - 2, y + CARTFOLIO_THUMBNAIL_HEIGHT / 2 - 3, "?", COLOR_DIM, 1);
 }
 
 /* The w x h box with the proportions of a pw x ph picture that fits
@@ -55,7 +53,7 @@ static void draw_thumbnail(int index, int slot) {
   jd_decoder *d = &viewer_decoder;
   if (!album_thumbnail(index, &thumbnail) ||
       jd_read_header(d, thumbnail_prefix, CARTFOLIO_THUMBNAIL_PREFIX_BYTES, thumbnail.data, thumbnail.size) != JD_OK ||
-      d->width > THUMB_WIDTH || d->height > THUMB_HEIGHT) {
+      d->width > CARTFOLIO_THUMBNAIL_WIDTH || d->height > CARTFOLIO_THUMBNAIL_HEIGHT) {
     draw_placeholder(x, y);
     return;
   }
@@ -69,9 +67,9 @@ static void draw_thumbnail(int index, int slot) {
   int w, h;
   fit_inside(picture_w, picture_h, stored_w, stored_h, &w, &h);
   if (w == stored_w && h == stored_h) {
-    x += (THUMB_WIDTH - w) / 2;
-    y += (THUMB_HEIGHT - h) / 2;
-    if (jd_decode_rgb555(d, VRAM + y * SCREEN_WIDTH + x, SCREEN_WIDTH) != JD_OK)
+    x += (CARTFOLIO_THUMBNAIL_WIDTH - w) / 2;
+    y += (CARTFOLIO_THUMBNAIL_HEIGHT - h) / 2;
+    if (jd_decode_rgb555(d, VRAM + y * CARTFOLIO_SCREEN_WIDTH + x, CARTFOLIO_SCREEN_WIDTH) != JD_OK)
       draw_placeholder(cell_x(slot), cell_y(slot));
     return;
   }
@@ -79,22 +77,22 @@ static void draw_thumbnail(int index, int slot) {
     draw_placeholder(x, y);
     return;
   }
-  int left = (THUMB_WIDTH - w) / 2, top = (THUMB_HEIGHT - h) / 2;
-  if (!average_picture(THUMBNAIL_SCRATCH, stored_w, stored_h, VRAM + (y + top) * SCREEN_WIDTH + x + left,
-                       SCREEN_WIDTH, w, h)) {
+  int left = (CARTFOLIO_THUMBNAIL_WIDTH - w) / 2, top = (CARTFOLIO_THUMBNAIL_HEIGHT - h) / 2;
+  if (!average_picture(THUMBNAIL_SCRATCH, stored_w, stored_h, VRAM + (y + top) * CARTFOLIO_SCREEN_WIDTH + x + left,
+                       CARTFOLIO_SCREEN_WIDTH, w, h)) {
     video_copy(THUMBNAIL_SCRATCH, stored_w, x, y, stored_w, stored_h);
     return;
   }
   /* The cell's background beside the picture. */
-  video_fill_rect(x, y, THUMB_WIDTH, top, COLOR_PANEL);
-  video_fill_rect(x, y + top + h, THUMB_WIDTH, THUMB_HEIGHT - top - h, COLOR_PANEL);
+  video_fill_rect(x, y, CARTFOLIO_THUMBNAIL_WIDTH, top, COLOR_PANEL);
+  video_fill_rect(x, y + top + h, CARTFOLIO_THUMBNAIL_WIDTH, CARTFOLIO_THUMBNAIL_HEIGHT - top - h, COLOR_PANEL);
   video_fill_rect(x, y + top, left, h, COLOR_PANEL);
-  video_fill_rect(x + left + w, y + top, THUMB_WIDTH - left - w, h, COLOR_PANEL);
+  video_fill_rect(x + left + w, y + top, CARTFOLIO_THUMBNAIL_WIDTH - left - w, h, COLOR_PANEL);
 }
 
 static void draw_cursor(int slot, uint16_t color) {
   video_frame_rect(cell_x(slot) - CURSOR_MARGIN, cell_y(slot) - CURSOR_MARGIN,
-                   THUMB_WIDTH + 2 * CURSOR_MARGIN, THUMB_HEIGHT + 2 * CURSOR_MARGIN, 2, color);
+                   CARTFOLIO_THUMBNAIL_WIDTH + 2 * CURSOR_MARGIN, CARTFOLIO_THUMBNAIL_HEIGHT + 2 * CURSOR_MARGIN, 2, color);
 }
 
 static void draw_page(int page, int count) {
@@ -108,7 +106,7 @@ static void draw_page(int page, int count) {
   end = append_number(end, (unsigned)page + 1);
   end = append_text(end, "/");
   append_number(end, (unsigned)pages);
-  video_text(SCREEN_WIDTH - 4 - video_text_width(label, 1), 4, label, COLOR_DIM, 1);
+  video_text(CARTFOLIO_SCREEN_WIDTH - 4 - video_text_width(label, 1), 4, label, COLOR_DIM, 1);
   for (int slot = 0; slot < PER_PAGE && page * PER_PAGE + slot < count; slot++)
     draw_thumbnail(page * PER_PAGE + slot, slot);
 }
@@ -130,15 +128,15 @@ int grid_screen(int index) {
     input_next_frame();
     uint16_t keys = input_repeated();
     int next = index;
-    if (keys & KEY_LEFT) next -= 1;
-    if (keys & KEY_RIGHT) next += 1;
-    if (keys & KEY_UP) next -= GRID_COLUMNS;
-    if (keys & KEY_DOWN) next += GRID_COLUMNS;
+    if (keys & CARTFOLIO_KEY_LEFT) next -= 1;
+    if (keys & CARTFOLIO_KEY_RIGHT) next += 1;
+    if (keys & CARTFOLIO_KEY_UP) next -= GRID_COLUMNS;
+    if (keys & CARTFOLIO_KEY_DOWN) next += GRID_COLUMNS;
     /* L/R repeat while held, like the D-pad, and wrap around the album as
      * the picture view does; the cursor keeps its slot where the page has
      * one. */
-    if (keys & (KEY_L | KEY_R) && pages > 1) {
-      int turned = page + ((keys & KEY_R) ? 1 : pages - 1);
+    if (keys & (CARTFOLIO_KEY_L | CARTFOLIO_KEY_R) && pages > 1) {
+      int turned = page + ((keys & CARTFOLIO_KEY_R) ? 1 : pages - 1);
       if (turned >= pages) turned -= pages;
       next = clamp_index(turned * PER_PAGE + index % PER_PAGE, count);
     }
@@ -154,6 +152,6 @@ int grid_screen(int index) {
       index = next;
       draw_cursor(index % PER_PAGE, COLOR_HIGHLIGHT);
     }
-    if (input_pressed() & KEY_A) return index;
+    if (input_pressed() & CARTFOLIO_KEY_A) return index;
   }
 }

@@ -1,27 +1,51 @@
-/* The console registers and memory the viewer touches. */
+/* The console registers and memory the viewer touches. The I/O registers
+ * are named as GBATEK names them, each at its offset from the I/O base;
+ * the numbers come first, as plain numbers, so that the assembly (gba/irq.S)
+ * reaches the same registers by the same names. */
 #ifndef CARTFOLIO_VIEWER_HARDWARE_H
 #define CARTFOLIO_VIEWER_HARDWARE_H
 
-#include <stdint.h>
+#include "rom/gba_hardware.h"
 
-#define REG16(address) (*(volatile uint16_t *)(address))
-#define REG32(address) (*(volatile uint32_t *)(address))
+#define IO_BASE 0x04000000
+#define IO_DISPCNT 0x000
+#define IO_DISPSTAT 0x004
+#define IO_VCOUNT 0x006
+#define IO_DMA3SAD 0x0D4
+#define IO_DMA3DAD 0x0D8
+#define IO_DMA3CNT 0x0DC
+#define IO_KEYINPUT 0x130
+#define IO_IE 0x200
+#define IO_IF 0x202
+#define IO_WAITCNT 0x204
+#define IO_IME 0x208
 
-#define REG_DISPCNT REG16(0x04000000)
-#define REG_DISPSTAT REG16(0x04000004)
-#define REG_VCOUNT REG16(0x04000006)
-#define REG_KEYINPUT REG16(0x04000130)
-#define REG_WAITCNT REG16(0x04000204)
-#define REG_IE REG16(0x04000200)
-#define REG_IME REG16(0x04000208)
-#define BIOS_IRQ_HANDLER (*(void (*volatile *)(void))0x03007FFC)
+/* The BIOS's words at the top of IWRAM: the handler its interrupt code
+ * calls, and the interrupt flags that VBlankIntrWait waits on. */
+#define BIOS_IRQ_HANDLER_ADDRESS 0x03007FFC
+#define BIOS_IRQ_FLAGS_ADDRESS 0x03007FF8
 
 #define DISPSTAT_VBLANK_IRQ 0x0008
 #define IRQ_VBLANK 0x0001
 
-#define REG_DMA3SAD REG32(0x040000D4)
-#define REG_DMA3DAD REG32(0x040000D8)
-#define REG_DMA3CNT REG32(0x040000DC)
+#ifndef __ASSEMBLER__
+#include <stdint.h>
+
+#define REG16(offset) (*(volatile uint16_t *)(IO_BASE + (offset)))
+#define REG32(offset) (*(volatile uint32_t *)(IO_BASE + (offset)))
+
+#define REG_DISPCNT REG16(IO_DISPCNT)
+#define REG_DISPSTAT REG16(IO_DISPSTAT)
+#define REG_VCOUNT REG16(IO_VCOUNT)
+#define REG_KEYINPUT REG16(IO_KEYINPUT)
+#define REG_WAITCNT REG16(IO_WAITCNT)
+#define REG_IE REG16(IO_IE)
+#define REG_IME REG16(IO_IME)
+#define BIOS_IRQ_HANDLER (*(void (*volatile *)(void))BIOS_IRQ_HANDLER_ADDRESS)
+
+#define REG_DMA3SAD REG32(IO_DMA3SAD)
+#define REG_DMA3DAD REG32(IO_DMA3DAD)
+#define REG_DMA3CNT REG32(IO_DMA3CNT)
 #define DMA_ENABLE 0x80000000u
 #define DMA_32BIT 0x04000000u
 #define DMA_SOURCE_FIXED 0x01000000u
@@ -33,23 +57,14 @@
  * the fastest that every cartridge handles, with the prefetch buffer on. */
 #define WAITCNT_FAST_ROM 0x4317
 
-#define SCREEN_WIDTH 240
-#define SCREEN_HEIGHT 160
 #define VRAM ((uint16_t *)0x06000000)
 #define ROM ((const uint8_t *)0x08000000)
 
-#define KEY_A 0x0001
-#define KEY_B 0x0002
-#define KEY_SELECT 0x0004
-#define KEY_START 0x0008
-#define KEY_RIGHT 0x0010
-#define KEY_LEFT 0x0020
-#define KEY_UP 0x0040
-#define KEY_DOWN 0x0080
-#define KEY_R 0x0100
-#define KEY_L 0x0200
-#define KEY_ALL 0x03FF
-
 #define RGB15(r, g, b) ((uint16_t)((r) | (g) << 5 | (b) << 10))
+
+/* Halts until the next vertical blank (the BIOS's VBlankIntrWait, on the
+ * interrupt input_init enables): a halted CPU saves the batteries. */
+static inline void wait_for_vblank(void) { __asm__ volatile("swi 0x05" ::: "r0", "r1", "r2", "r3", "memory"); }
+#endif
 
 #endif

@@ -18,11 +18,9 @@ void input_init(void) {
 }
 
 void input_next_frame(void) {
-  /* The BIOS's VBlankIntrWait halts until the next vertical blank: the
-   * viewer waits for keys most of the time, and a halted CPU saves the
-   * batteries. */
-  __asm__ volatile("swi 0x05" ::: "r0", "r1", "r2", "r3", "memory");
-  uint16_t now = (uint16_t)(~REG_KEYINPUT & KEY_ALL);
+  /* The viewer waits for keys most of the time: halted. */
+  wait_for_vblank();
+  uint16_t now = (uint16_t)(~REG_KEYINPUT & CARTFOLIO_KEY_ALL);
   pressed = (uint16_t)(now & ~held);
   held_frames = now == held ? (uint16_t)(held_frames + 1) : 0;
   held = now;
@@ -36,7 +34,7 @@ uint16_t input_pressed(void) { return pressed; }
 uint16_t input_repeated(void) { return repeated; }
 
 void input_reset(void) {
-  held = (uint16_t)(~REG_KEYINPUT & KEY_ALL);
+  held = (uint16_t)(~REG_KEYINPUT & CARTFOLIO_KEY_ALL);
   pressed = repeated = 0;
   held_frames = 0;
 }

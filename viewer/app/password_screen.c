@@ -14,13 +14,13 @@
 #define CELL_HEIGHT 16
 #define CELL_PITCH_X 28
 #define CELL_PITCH_Y 17
-#define KEYPAD_X ((SCREEN_WIDTH - (KEYPAD_COLUMNS * CELL_PITCH_X - 2)) / 2)
+#define KEYPAD_X ((CARTFOLIO_SCREEN_WIDTH - (KEYPAD_COLUMNS * CELL_PITCH_X - 2)) / 2)
 #define KEYPAD_Y 42
 #define KEYPAD_BOTTOM (KEYPAD_Y + (KEYPAD_ROWS - 1) * CELL_PITCH_Y + CELL_HEIGHT)
 /* The hint line stands clear of the keypad above and of the screen's edge
  * below, descenders included. */
 #define HINT_Y (KEYPAD_BOTTOM + 4)
-_Static_assert(HINT_Y + FONT_GLYPH_HEIGHT + 4 <= SCREEN_HEIGHT, "room under the hint line");
+_Static_assert(HINT_Y + FONT_GLYPH_HEIGHT + 4 <= CARTFOLIO_SCREEN_HEIGHT, "room under the hint line");
 #define ENTRY_X 60
 #define ENTRY_Y 24
 #define ENTRY_WIDTH 120
@@ -62,10 +62,10 @@ static void draw_entry(const char *typed, int reveal_last, const char *message) 
 
 static int move_cursor(int cell, uint16_t keys) {
   int column = cell % KEYPAD_COLUMNS, row = cell / KEYPAD_COLUMNS;
-  if (keys & KEY_LEFT) column = (column + KEYPAD_COLUMNS - 1) % KEYPAD_COLUMNS;
-  if (keys & KEY_RIGHT) column = (column + 1) % KEYPAD_COLUMNS;
-  if (keys & KEY_UP) row = (row + KEYPAD_ROWS - 1) % KEYPAD_ROWS;
-  if (keys & KEY_DOWN) row = (row + 1) % KEYPAD_ROWS;
+  if (keys & CARTFOLIO_KEY_LEFT) column = (column + KEYPAD_COLUMNS - 1) % KEYPAD_COLUMNS;
+  if (keys & CARTFOLIO_KEY_RIGHT) column = (column + 1) % KEYPAD_COLUMNS;
+  if (keys & CARTFOLIO_KEY_UP) row = (row + KEYPAD_ROWS - 1) % KEYPAD_ROWS;
+  if (keys & CARTFOLIO_KEY_DOWN) row = (row + 1) % KEYPAD_ROWS;
   return row * KEYPAD_COLUMNS + column;
 }
 
@@ -92,17 +92,17 @@ void password_screen(void) {
       cursor = moved;
     }
     if (reveal_frames > 0 && --reveal_frames == 0) draw_entry(typed, 0, 0);
-    if ((input_pressed() & KEY_A) && length < CARTFOLIO_PASSWORD_MAX) {
+    if ((input_pressed() & CARTFOLIO_KEY_A) && length < CARTFOLIO_PASSWORD_MAX) {
       typed[length++] = keypad_char(cursor);
       reveal_frames = REVEAL_FRAMES;
       draw_entry(typed, 1, 0);
     }
-    if ((input_pressed() & KEY_B) && length > 0) {
+    if ((input_pressed() & CARTFOLIO_KEY_B) && length > 0) {
       typed[--length] = 0;
       reveal_frames = 0;
       draw_entry(typed, 0, 0);
     }
-    if (input_pressed() & KEY_START) {
+    if (input_pressed() & CARTFOLIO_KEY_START) {
       uint8_t codes[CARTFOLIO_PASSWORD_MAX] = {0};
       for (int i = 0; i < length; i++) codes[i] = cartfolio_password_code(typed[i]);
       if (length > 0 && album_password_matches(codes)) return;

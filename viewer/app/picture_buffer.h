@@ -5,8 +5,11 @@
 
 #include <stdint.h>
 
-/* Room for the largest picture the album build makes (432x288) at 15 bits. */
-#define PICTURE_BUFFER_PIXELS (432 * 288)
+#include "rom/album_layout.h"
+
+/* Room for the largest picture the album build makes (the large frame) at
+ * 15 bits. */
+#define PICTURE_BUFFER_PIXELS (CARTFOLIO_LARGE_FRAME_WIDTH * CARTFOLIO_LARGE_FRAME_HEIGHT)
 
 extern uint16_t picture_buffer[PICTURE_BUFFER_PIXELS];
 

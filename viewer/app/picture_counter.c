@@ -6,7 +6,7 @@
 
 #define COUNTER_FRAMES 60 /* about a second */
 #define COUNTER_PADDING 3
-#define COUNTER_RIGHT (SCREEN_WIDTH - 4)
+#define COUNTER_RIGHT (CARTFOLIO_SCREEN_WIDTH - 4)
 #define COUNTER_TOP 4
 #define COUNTER_HEIGHT (FONT_GLYPH_HEIGHT + 4)
 /* "999/999" at most. */
@@ -29,7 +29,7 @@ void counter_show(int index, int count) {
   box_x = COUNTER_RIGHT - box_w;
   for (int row = 0; row < COUNTER_HEIGHT; row++)
     for (int i = 0; i < box_w; i++)
-      SAVED_PIXELS[row * box_w + i] = VRAM[(COUNTER_TOP + row) * SCREEN_WIDTH + box_x + i];
+      SAVED_PIXELS[row * box_w + i] = VRAM[(COUNTER_TOP + row) * CARTFOLIO_SCREEN_WIDTH + box_x + i];
   video_fill_rect(box_x, COUNTER_TOP, box_w, COUNTER_HEIGHT, COLOR_PANEL);
   video_text(box_x + COUNTER_PADDING, COUNTER_TOP + 2, label, COLOR_WHITE, 1);
   frames_left = COUNTER_FRAMES;

@@ -39,10 +39,10 @@ static jd_status open_stream(const view *v) {
 /* The window of a full-size picture under the pan position; a side shorter
  * than the screen is centred. */
 static void window_of(const view *v, const uint16_t **pixels, int *x, int *y, int *w, int *h) {
-  *w = v->width < SCREEN_WIDTH ? v->width : SCREEN_WIDTH;
-  *h = v->height < SCREEN_HEIGHT ? v->height : SCREEN_HEIGHT;
-  *x = (SCREEN_WIDTH - *w) / 2;
-  *y = (SCREEN_HEIGHT - *h) / 2;
+  *w = v->width < CARTFOLIO_SCREEN_WIDTH ? v->width : CARTFOLIO_SCREEN_WIDTH;
+  *h = v->height < CARTFOLIO_SCREEN_HEIGHT ? v->height : CARTFOLIO_SCREEN_HEIGHT;
+  *x = (CARTFOLIO_SCREEN_WIDTH - *w) / 2;
+  *y = (CARTFOLIO_SCREEN_HEIGHT - *h) / 2;
   *pixels = picture_buffer + v->pan_y * v->width + v->pan_x;
 }
 
@@ -59,8 +59,8 @@ static void copy_window(const view *v) {
  * way down; the one under way serves when enough of it is left (the black
  * fill must be done before the display starts again), else the next. */
 static void present(const uint16_t *pixels, int stride, int x, int y, int w, int h) {
-  int fill = w < SCREEN_WIDTH || h < SCREEN_HEIGHT;
-  if (!video_in_vblank(fill ? VIDEO_FILL_LINES : 1)) video_wait_vblank();
+  int fill = w < CARTFOLIO_SCREEN_WIDTH || h < CARTFOLIO_SCREEN_HEIGHT;
+  if (!video_in_vblank(fill ? VIDEO_FILL_LINES : 1)) wait_for_vblank();
   if (fill) video_fill(COLOR_BLACK);
   video_copy(pixels, stride, x, y, w, h);
 }
@@ -87,10 +87,10 @@ static void show_full_size(view *v) {
  * about twice the fitted size (the 432x288 frame) is decoded at half size,
  * four times less work, and brought to the fitted size from there. */
 static void show_fitted(view *v) {
-  int w = SCREEN_WIDTH, h = v->height * SCREEN_WIDTH / v->width;
-  if (h > SCREEN_HEIGHT) {
-    h = SCREEN_HEIGHT;
-    w = v->width * SCREEN_HEIGHT / v->height;
+  int w = CARTFOLIO_SCREEN_WIDTH, h = v->height * CARTFOLIO_SCREEN_WIDTH / v->width;
+  if (h > CARTFOLIO_SCREEN_HEIGHT) {
+    h = CARTFOLIO_SCREEN_HEIGHT;
+    w = v->width * CARTFOLIO_SCREEN_HEIGHT / v->height;
   }
   if (w < 1) w = 1;
   if (h < 1) h = 1;
@@ -106,7 +106,7 @@ static void show_fitted(view *v) {
     fail(v, failure_text(status));
     return;
   }
-  int x = (SCREEN_WIDTH - w) / 2, y = (SCREEN_HEIGHT - h) / 2;
+  int x = (CARTFOLIO_SCREEN_WIDTH - w) / 2, y = (CARTFOLIO_SCREEN_HEIGHT - h) / 2;
   if (source_w == w && source_h == h) {
     present(picture_buffer, source_w, x, y, w, h);
     return;
@@ -115,8 +115,8 @@ static void show_fitted(view *v) {
    * (the half-size decode of the 432x288 frame leaves room to spare). */
   uint16_t *fitted = picture_buffer + BUFFER_PIXELS - w * h;
   int room = source_w * source_h <= BUFFER_PIXELS - w * h;
-  uint16_t *dest = room ? fitted : VRAM + y * SCREEN_WIDTH + x;
-  int dest_stride = room ? w : SCREEN_WIDTH;
+  uint16_t *dest = room ? fitted : VRAM + y * CARTFOLIO_SCREEN_WIDTH + x;
+  int dest_stride = room ? w : CARTFOLIO_SCREEN_WIDTH;
   if (!room) video_fill(COLOR_BLACK);  /* drawn on screen as it goes, then */
   if (source_w >= w && source_h >= h) shrink_picture(picture_buffer, source_w, source_h, dest, dest_stride, w, h);
   else enlarge_picture(picture_buffer, source_w, source_h, dest, dest_stride, w, h);
@@ -151,7 +151,7 @@ static void draw_picture(view *v, int index) {
   }
   v->width = viewer_decoder.width;
   v->height = viewer_decoder.height;
-  if (v->width <= SCREEN_WIDTH && v->height <= SCREEN_HEIGHT) {
+  if (v->width <= CARTFOLIO_SCREEN_WIDTH && v->height <= CARTFOLIO_SCREEN_HEIGHT) {
     /* Fits: decoded as it is, then centred. Rows start on words (an even
      * stride), so that the decoder can write pixels in pairs. */
     int stride = (v->width + 1) & ~1;
@@ -160,7 +160,7 @@ static void draw_picture(view *v, int index) {
       fail(v, failure_text(status));
       return;
     }
-    present(picture_buffer, stride, (SCREEN_WIDTH - v->width) / 2, (SCREEN_HEIGHT - v->height) / 2, v->width,
+    present(picture_buffer, stride, (CARTFOLIO_SCREEN_WIDTH - v->width) / 2, (CARTFOLIO_SCREEN_HEIGHT - v->height) / 2, v->width,
             v->height);
     return;
   }
@@ -169,8 +169,8 @@ static void draw_picture(view *v, int index) {
     return;
   }
   v->large = 1;
-  v->pan_x = v->width > SCREEN_WIDTH ? (v->width - SCREEN_WIDTH) / 2 : 0;
-  v->pan_y = v->height > SCREEN_HEIGHT ? (v->height - SCREEN_HEIGHT) / 2 : 0;
+  v->pan_x = v->width > CARTFOLIO_SCREEN_WIDTH ? (v->width - CARTFOLIO_SCREEN_WIDTH) / 2 : 0;
+  v->pan_y = v->height > CARTFOLIO_SCREEN_HEIGHT ? (v->height - CARTFOLIO_SCREEN_HEIGHT) / 2 : 0;
   show_fitted(v);
 }
 
@@ -185,12 +185,12 @@ static int clamp(int value, int low, int high) {
 /* D-pad panning of a full-size picture; true when the view moved. */
 static int pan(view *v, uint16_t held) {
   int x = v->pan_x, y = v->pan_y;
-  if (held & KEY_LEFT) x -= PAN_STEP;
-  if (held & KEY_RIGHT) x += PAN_STEP;
-  if (held & KEY_UP) y -= PAN_STEP;
-  if (held & KEY_DOWN) y += PAN_STEP;
-  x = clamp(x, 0, v->width > SCREEN_WIDTH ? v->width - SCREEN_WIDTH : 0);
-  y = clamp(y, 0, v->height > SCREEN_HEIGHT ? v->height - SCREEN_HEIGHT : 0);
+  if (held & CARTFOLIO_KEY_LEFT) x -= PAN_STEP;
+  if (held & CARTFOLIO_KEY_RIGHT) x += PAN_STEP;
+  if (held & CARTFOLIO_KEY_UP) y -= PAN_STEP;
+  if (held & CARTFOLIO_KEY_DOWN) y += PAN_STEP;
+  x = clamp(x, 0, v->width > CARTFOLIO_SCREEN_WIDTH ? v->width - CARTFOLIO_SCREEN_WIDTH : 0);
+  y = clamp(y, 0, v->height > CARTFOLIO_SCREEN_HEIGHT ? v->height - CARTFOLIO_SCREEN_HEIGHT : 0);
   if (x == v->pan_x && y == v->pan_y) return 0;
   v->pan_x = x;
   v->pan_y = y;
@@ -220,16 +220,16 @@ int picture_screen(int index) {
     counter_tick();
     uint16_t pressed = input_pressed();
     int panning = v.large && v.full_size;
-    if (pressed & KEY_B) {
+    if (pressed & CARTFOLIO_KEY_B) {
       counter_forget();
       return v.index;
     }
-    if (pressed & KEY_START) {
+    if (pressed & CARTFOLIO_KEY_START) {
       slideshow(&v, count);
       input_reset();
       continue;
     }
-    if (pressed & KEY_SELECT && v.large) {
+    if (pressed & CARTFOLIO_KEY_SELECT && v.large) {
       counter_forget();
       v.full_size = !v.full_size;
       jd_status status = open_stream(&v);
@@ -239,8 +239,8 @@ int picture_screen(int index) {
       input_reset();
       continue;
     }
-    uint16_t previous = KEY_L | (panning ? 0 : KEY_LEFT);
-    uint16_t next = KEY_R | (panning ? 0 : KEY_RIGHT);
+    uint16_t previous = CARTFOLIO_KEY_L | (panning ? 0 : CARTFOLIO_KEY_LEFT);
+    uint16_t next = CARTFOLIO_KEY_R | (panning ? 0 : CARTFOLIO_KEY_RIGHT);
     if (input_repeated() & previous) {
       show(&v, wrap(v.index - 1, count));
       input_reset();

@@ -17,17 +17,17 @@ void video_init(void) {
 }
 
 void video_fill(uint16_t color) {
-  dma_fill(VRAM, color, SCREEN_WIDTH * SCREEN_HEIGHT);
+  dma_fill(VRAM, color, CARTFOLIO_SCREEN_WIDTH * CARTFOLIO_SCREEN_HEIGHT);
 }
 
 void video_fill_rect(int x, int y, int w, int h, uint16_t color) {
   if (x < 0) { w += x; x = 0; }
   if (y < 0) { h += y; y = 0; }
-  if (x + w > SCREEN_WIDTH) w = SCREEN_WIDTH - x;
-  if (y + h > SCREEN_HEIGHT) h = SCREEN_HEIGHT - y;
+  if (x + w > CARTFOLIO_SCREEN_WIDTH) w = CARTFOLIO_SCREEN_WIDTH - x;
+  if (y + h > CARTFOLIO_SCREEN_HEIGHT) h = CARTFOLIO_SCREEN_HEIGHT - y;
   if (w <= 0 || h <= 0) return;
   for (int row = y; row < y + h; row++) {
-    uint16_t *p = VRAM + row * SCREEN_WIDTH + x;
+    uint16_t *p = VRAM + row * CARTFOLIO_SCREEN_WIDTH + x;
     for (int i = 0; i < w; i++) p[i] = color;
   }
 }
@@ -66,7 +66,7 @@ int video_text_width(const char *text, int scale) {
 }
 
 void video_text_centered(int y, const char *text, uint16_t color, int scale) {
-  video_text((SCREEN_WIDTH - video_text_width(text, scale)) / 2, y, text, color, scale);
+  video_text((CARTFOLIO_SCREEN_WIDTH - video_text_width(text, scale)) / 2, y, text, color, scale);
 }
 
 void video_message(const char *line1, const char *line2) {
@@ -75,20 +75,15 @@ void video_message(const char *line1, const char *line2) {
   if (line2) video_text_centered(84, line2, COLOR_DIM, 1);
 }
 
-void video_wait_vblank(void) {
-  /* The BIOS's VBlankIntrWait, on the interrupt input_init enabled. */
-  __asm__ volatile("swi 0x05" ::: "r0", "r1", "r2", "r3", "memory");
-}
-
 int video_in_vblank(int lines) {
   int line = REG_VCOUNT;
-  return line >= SCREEN_HEIGHT && line + lines < VIDEO_LAST_LINE;
+  return line >= CARTFOLIO_SCREEN_HEIGHT && line + lines < VIDEO_LAST_LINE;
 }
 
 void video_copy(const uint16_t *source, int source_stride, int x, int y, int w, int h) {
   for (int row = 0; row < h; row++) {
     REG_DMA3SAD = (uint32_t)(source + row * source_stride);
-    REG_DMA3DAD = (uint32_t)(VRAM + (y + row) * SCREEN_WIDTH + x);
+    REG_DMA3DAD = (uint32_t)(VRAM + (y + row) * CARTFOLIO_SCREEN_WIDTH + x);
     REG_DMA3CNT = DMA_ENABLE | (uint32_t)w;  /* 16-bit units: any alignment */
   }
 }

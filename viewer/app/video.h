@@ -17,8 +17,8 @@
 /* Video memory past the mode 3 bitmap, up to the end of the sprite tiles'
  * area (no sprites are used): scratch space without wait states, for one
  * screen at a time. */
-#define VIDEO_SPARE (VRAM + SCREEN_WIDTH * SCREEN_HEIGHT)
-#define VIDEO_SPARE_PIXELS ((0x18000 - SCREEN_WIDTH * SCREEN_HEIGHT * 2) / 2)
+#define VIDEO_SPARE (VRAM + CARTFOLIO_SCREEN_WIDTH * CARTFOLIO_SCREEN_HEIGHT)
+#define VIDEO_SPARE_PIXELS ((0x18000 - CARTFOLIO_SCREEN_WIDTH * CARTFOLIO_SCREEN_HEIGHT * 2) / 2)
 
 void video_init(void);
 void video_fill(uint16_t color);
@@ -34,11 +34,10 @@ void video_text_centered(int y, const char *text, uint16_t color, int scale);
 /* A short message in the middle of a cleared screen. */
 void video_message(const char *line1, const char *line2);
 
-/* Waits for the start of the next vertical blank (the keys are not read).
- * A full-screen copy started then stays ahead of the display all the way
- * down: a row is copied faster than a row is shown. */
-void video_wait_vblank(void);
-/* True in a vertical blank with at least `lines` of it still to come. */
+/* A full-screen copy started at the start of a vertical blank
+ * (wait_for_vblank, hardware.h) stays ahead of the display all the way
+ * down: a row is copied faster than a row is shown.
+ * True in a vertical blank with at least `lines` of it still to come. */
 int video_in_vblank(int lines);
 /* The lines video_fill takes. */
 #define VIDEO_FILL_LINES 50

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <vector>
 
-#include "convert/whole_file.h"
+#include "base/whole_file.h"
 #include "rom/rom_layout.h"
 
 namespace {

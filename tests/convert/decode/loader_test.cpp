@@ -10,8 +10,8 @@
 
 #include "convert/picture_format.h"
 #include "convert/picture_loader.h"
-#include "alloc_tracker.h"
 #include "fixtures.h"
+#include "tests/support/alloc_tracker.h"
 #include "tests/support/phone_fixtures.h"
 #include "tests/support/test_fixtures.h"
 

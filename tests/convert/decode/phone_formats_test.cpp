@@ -17,8 +17,8 @@
 #include "convert/heif/heif_in_helper.h"
 #include "convert/heif/heif_protocol.h"
 #include "convert/picture_loader.h"
-#include "alloc_tracker.h"
 #include "fixtures.h"
+#include "tests/support/alloc_tracker.h"
 #include "tests/support/case_names.h"
 #include "tests/support/phone_fixtures.h"
 

@@ -10,12 +10,12 @@
 #include <set>
 #include <string>
 
-#include "alloc_tracker.h"
 #include "convert/decode/decoders.h"
 #include "convert/picture_loader.h"
 #include "fixtures.h"
-#include "tests/support/test_fixtures.h"
+#include "tests/support/alloc_tracker.h"
 #include "tests/support/phone_fixtures.h"
+#include "tests/support/test_fixtures.h"
 
 namespace cartfolio {
 namespace {

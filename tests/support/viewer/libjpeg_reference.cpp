@@ -1,4 +1,4 @@
-#include "libjpeg_reference.h"
+#include "tests/support/viewer/libjpeg_reference.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "album_fixture.h"
+#include "tests/support/viewer/album_fixture.h"
 
 #include <stdexcept>
 
-#include "convert/whole_file.h"
-#include "rgb_png.h"
+#include "base/whole_file.h"
 #include "rom/rom_layout.h"
 #include "rom/rom_reader.h"
+#include "tests/support/viewer/rgb_png.h"
 #include "thumbnail_prefix.h"
 
 namespace viewer_harness {

@@ -1,8 +1,8 @@
-#include "convert/program_files.h"
+#include "base/program_files.h"
 
 #include <sys/stat.h>
 
-#include "convert/helper_process.h"
+#include "base/helper_process.h"
 
 // Set by the build from the install folders it uses.
 #ifndef CARTFOLIO_PRIVATE_DIR_FROM_PROGRAMS

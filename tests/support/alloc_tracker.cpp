@@ -1,4 +1,4 @@
-#include "alloc_tracker.h"
+#include "tests/support/alloc_tracker.h"
 
 #include <malloc.h>
 

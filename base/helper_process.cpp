@@ -1,4 +1,4 @@
-#include "convert/helper_process.h"
+#include "base/helper_process.h"
 
 #include <fcntl.h>
 #include <poll.h>

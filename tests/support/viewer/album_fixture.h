@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "libjpeg_reference.h"
-#include "rgb_png.h"
 #include "rom/album_build.h"
 #include "tests/support/test_fixtures.h"
+#include "tests/support/viewer/libjpeg_reference.h"
+#include "tests/support/viewer/rgb_png.h"
 
 namespace viewer_harness {
 

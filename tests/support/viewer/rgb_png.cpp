@@ -1,4 +1,4 @@
-#include "rgb_png.h"
+#include "tests/support/viewer/rgb_png.h"
 
 #include "convert/png_writer.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "console/gba_console.h"
-#include "convert/result.h"
 
 namespace viewer_harness {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "base/result.h"
 #include "convert/picture.h"
-#include "convert/result.h"
-#include "libjpeg_reference.h"
+#include "tests/support/viewer/libjpeg_reference.h"
 
 namespace viewer_harness {
 

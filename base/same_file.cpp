@@ -1,4 +1,4 @@
-#include "convert/same_file.h"
+#include "base/same_file.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "convert/remove_on_signal.h"
+#include "base/remove_on_signal.h"
 
 #include <atomic>
 #include <cerrno>

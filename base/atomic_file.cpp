@@ -1,4 +1,4 @@
-#include "convert/atomic_file.h"
+#include "base/atomic_file.h"
 
 #include <cerrno>
 #include <chrono>
@@ -10,7 +10,7 @@
 
 #include <atomic>
 
-#include "convert/remove_on_signal.h"
+#include "base/remove_on_signal.h"
 
 namespace cartfolio {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "convert/result.h"
+#include "base/result.h"
 
 namespace cartfolio {
 
@@ -28,8 +28,6 @@ class AtomicFileWriter {
   Status Commit();
   // Removes the temporary file now.
   void Discard();
-
-  const std::string& TemporaryPath() const { return tempPath_; }
 
  private:
   // Discard(), then the error: the way out of every failing step.

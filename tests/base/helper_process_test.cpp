@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/helper_process.h"
+#include "base/helper_process.h"
 #include "tests/support/case_names.h"
 
 namespace cartfolio {

@@ -1,6 +1,6 @@
-#include "gba_emulator.h"
+#include "tests/support/viewer/gba_emulator.h"
 
-#include "rgb_png.h"
+#include "tests/support/viewer/rgb_png.h"
 
 #include <stdexcept>
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "convert/program_files.h"
+#include "base/program_files.h"
 #include "tests/support/case_names.h"
 #include "tests/support/test_fixtures.h"
 

@@ -1,4 +1,4 @@
-#include "convert/whole_file.h"
+#include "base/whole_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <span>
 #include <thread>
 
-#include "decode/alloc_tracker.h"
+#include "tests/support/alloc_tracker.h"
 #include "tests/support/test_fixtures.h"
 
 namespace cartfolio {
