@@ -3,6 +3,8 @@
 // order of the list.
 #pragma once
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <deque>
@@ -11,9 +13,15 @@
 
 namespace cartfolio {
 
-// How many pictures are worked on at once: one per core. Each holds at most
-// one decoded picture, which bounds the memory.
-inline unsigned WorkWidth() { return std::max(1u, std::thread::hardware_concurrency()); }
+// How many pictures are worked on at once: one per core the program may run
+// on (taskset, a container's CPU set), not per core of the machine. Each
+// holds at most one decoded picture, which bounds the memory.
+inline unsigned WorkWidth() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed)));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // Runs work(i) for i from 0 to count - 1, up to `width` at a time on threads
 // of their own, and hands each result to take(i, result) on the calling

@@ -11,6 +11,9 @@
 //   the longest event-loop gap        while it adds and sizes           goal <= 50 ms
 //   peak memory                       with N photos (default 200) added and sized  goal <= 300 MB
 //
+// The cores are those this program may run on, which the window counts as
+// it does: `taskset -c 0,1 window_sizing` gives the figures of two cores.
+//
 // Each run of the window is a process of its own (this program started
 // again with --child), so that its start-up and its peak memory are the
 // program's own. The figures are medians of N runs (default 3), the floor
@@ -38,6 +41,7 @@
 #include "app/main_dlg.h"
 #include "app/memory_reuse.h"
 #include "base/atomic_file.h"
+#include "base/ordered_work.h"
 #include "bench/bench_window.h"
 #include "bench/child_process.h"
 #include "bench/event_loop_gaps.h"
@@ -274,7 +278,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i <= kPhotos; ++i) photos.push_back(PhotoPath(pictures, i));
   for (int i = 1; i <= listSize; ++i) list.push_back(PhotoPath(pictures, i));
   const std::string self = std::filesystem::canonical("/proc/self/exe");
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned cores = cartfolio::WorkWidth();  // the cores this run may use, as the window counts them
 
   std::vector<double> floors, parallelFloors, fromStart, addToSized, addOff, gaps, rss24;
   bool allOk = true;
