@@ -241,6 +241,7 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) pictures.push_back(QString::fromLocal8Bit(argv[i]));
     return RunWindow(argc, argv, std::strcmp(argv[2], "off") != 0, pictures);
   }
+  if (argc == 4 && std::strcmp(argv[1], "--make-photos") == 0) return MakePhotos(argv[2], std::atoi(argv[3])) ? 0 : 1;
   int reps = 3, listSize = 200;
   std::string pictures;
   for (int i = 1; i < argc; ++i) {
@@ -270,7 +271,13 @@ int main(int argc, char** argv) {
   if (pictures.empty()) pictures = scratch / "pictures";
   const int made = std::max(kPhotos, listSize);
   std::fprintf(stderr, "window_sizing: making %d photos in %s (kept there)\n", made, pictures.c_str());
-  if (!MakePhotos(pictures, made)) {
+  // Made by a process of their own: the children this one starts inherit
+  // its peak memory as theirs (a child started by vfork and exec takes its
+  // parent's high-water mark with it), which making them here would raise.
+  const std::string maker = std::filesystem::canonical("/proc/self/exe");
+  if (cartfolio::bench::RunChild({maker, "--make-photos", pictures, std::to_string(made)},
+                                 [](const std::string&, double) {})
+          .exitCode != 0) {
     std::fprintf(stderr, "window_sizing: could not make the photos\n");
     return 1;
   }
