@@ -309,6 +309,10 @@ Cost RunCli(const std::string& cli, const std::vector<std::string>& args, Input 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+    std::fprintf(stderr, "usage: %s [CARTFOLIO_CLI]   (default: cartfolio-cli beside this program)\n", argv[0]);
+    return 2;
+  }
   const std::string cli = argc > 1 ? argv[1] : cartfolio::PathBesideProgram("cartfolio-cli");
   cartfolio::fixtures::TempDir dir;
   struct File {
