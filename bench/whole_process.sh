@@ -12,7 +12,8 @@
 #   and resize modes on some) against its own format's floor              goal <= 1.5x
 #   vipsthumbnail -s 240x160, the user's alternative, beside the JPEG line
 #   the window started with the 24 JPEGs, until every row is sized, against
-#   the same djpeg floor (when the build has the window: build/bin/window_sizing)
+#   the same djpeg floor (when the build has the window: build/bin/window_sizing),
+#   on every core and again on two
 #
 # Every figure is the median of interleaved runs of whole processes, started
 # from the shell as a user starts them: process start, library loading and
@@ -310,6 +311,19 @@ if [ -x "$bin/window_sizing" ] && [ "$jpeg_count" -ge 24 ]; then
     { echo "window_sizing did not end as it should:"; tail -n 5 "$work/window.log"; } >>"$errors"
   fi
   sed -n '/^The window/,$p' "$work/window.out"
+  # The same on two of the cores, as on a two-core machine: the window, like
+  # the floor, works on as many pictures at once as the CPUs it may use.
+  two_cores=$(awk '/^Cpus_allowed_list/ {print $2}' /proc/self/status | tr ',' '\n' |
+    awk -F- '{for (c = $1; c <= ($2 == "" ? $1 : $2); c++) print c}' | head -n 2 | paste -sd,)
+  if command -v taskset >/dev/null && [ "$(nproc)" -gt 2 ] && [ -n "$two_cores" ]; then
+    say "measuring the window on two cores ($two_cores): $reps runs"
+    if ! taskset -c "$two_cores" "$bin/window_sizing" --reps "$reps" --list 0 --pictures "$pictures" \
+        >"$work/window2.out" 2>"$work/window2.log"; then
+      { echo "window_sizing on two cores did not end as it should:"; tail -n 5 "$work/window2.log"; } >>"$errors"
+    fi
+    echo
+    sed -n '/^The window/,$p' "$work/window2.out"
+  fi
 else
   echo "The window: not measured (build/bin/window_sizing needs a build with the window, and 24 JPEGs)."
 fi
