@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <future>
+#include <optional>
 #include <utility>
 
 #include "app/picture_image.h"
@@ -74,7 +76,7 @@ struct PreviewCache::Source {
   std::string path;
   FileStamp stamp;
   LoadResult loaded;
-  SourceViews views;
+  std::optional<SourceViews> views;  // drawn with the first preview
 };
 
 struct PreviewCache::Shaped {
@@ -97,7 +99,7 @@ void PreviewCache::clear() {
   finished_.reset();
 }
 
-const PreviewCache::Source* PreviewCache::sourceOf(const std::string& path) {
+PreviewCache::Source* PreviewCache::sourceOf(const std::string& path) {
   const std::optional<FileStamp> stamp = StampOf(path);
   if (source_ && stamp && source_->path == path && source_->stamp == *stamp) return source_.get();
   clear();
@@ -106,20 +108,22 @@ const PreviewCache::Source* PreviewCache::sourceOf(const std::string& path) {
   source->path = path;
   source->stamp = *stamp;
   source->loaded = LoadPictureFile(path);
-  if (source->loaded.ok()) source->views = ViewsOf(source->loaded.picture);
   source_ = std::move(source);
   return source_.get();
 }
 
 Preview PreviewCache::make(const std::string& path, const PictureSettings& settings, StoredAs stored) {
   Preview preview;
-  const Source* source = sourceOf(path);
+  Source* source = sourceOf(path);
   if (source == nullptr || !source->loaded.ok()) {
     preview.error = source == nullptr ? std::string("the file is not there") : source->loaded.error().message;
     return preview;
   }
   const Picture& picture = source->loaded.picture;
-  DescribeSource(preview, picture, source->views);
+  // A new picture's views of the source are drawn beside its shaping: both
+  // only read the source, and showing another picture waits for the longer.
+  std::future<SourceViews> views;
+  if (!source->views) views = std::async(std::launch::async, [&picture] { return ViewsOf(picture); });
 
   if (!shaped_ || shaped_->path != path || !SameShape(shaped_->settings, settings)) {
     auto shaped = std::make_unique<Shaped>();
@@ -143,6 +147,8 @@ Preview PreviewCache::make(const std::string& path, const PictureSettings& setti
     ApplyFinishingSteps(finished->picture, settings);
     finished_ = std::move(finished);
   }
+  if (views.valid()) source->views = views.get();
+  DescribeSource(preview, picture, *source->views);
   DescribeTarget(preview, finished_->picture);
   preview.target = stored == StoredAs::FileUnchanged ? ScreenImage(picture)
                                                      : StoredScreenImage(finished_->picture, settings.quality);

@@ -61,7 +61,7 @@ class PreviewCache {
   struct Shaped;
   struct Finished;
   // The decoded file, loaded again when the file changed on disk.
-  const Source* sourceOf(const std::string& path);
+  Source* sourceOf(const std::string& path);
 
   std::unique_ptr<Source> source_;
   std::unique_ptr<Shaped> shaped_;
