@@ -51,7 +51,9 @@ QString AddedText(size_t added, size_t given, size_t skipped) {
 }
 
 QString SkippedFilesText(const std::vector<SkippedFile>& skipped, QString& details) {
-  QString text = Tr(QT_TRANSLATE_NOOP("SkippedFiles", "%1 个文件没有加入列表:")).arg(skipped.size());
+  // %n: the English says "1 file was not added" but "2 files were".
+  QString text = QCoreApplication::translate("SkippedFiles", QT_TRANSLATE_N_NOOP("SkippedFiles", "%n 个文件没有加入列表:"),
+                                             nullptr, static_cast<int>(skipped.size()));
   details.clear();
   for (size_t i = 0; i < skipped.size(); ++i) {
     const SkippedFile& file = skipped[i];

@@ -1102,9 +1102,12 @@ Do you want to replace it?</translation>
         <source>已添加 %1 幅图片 (共 %2 个文件); 略过 %3 个</source>
         <translation>%1 of %2 pictures added; %3 skipped</translation>
     </message>
-    <message>
-        <source>%1 个文件没有加入列表:</source>
-        <translation>%1 files were not added:</translation>
+    <message numerus="yes">
+        <source>%n 个文件没有加入列表:</source>
+        <translation>
+            <numerusform>%n file was not added:</numerusform>
+            <numerusform>%n files were not added:</numerusform>
+        </translation>
     </message>
     <message>
         <source>另有 %1 个, 见详细信息.</source>

@@ -23,6 +23,7 @@
 #include "app/file_filters.h"
 #include "app/main_app.h"
 #include "app/main_dlg.h"
+#include "app/skipped_files.h"
 #include "convert/picture_format.h"
 #include "front/words.h"
 #include "tests/app/temporary_settings.h"
@@ -56,7 +57,7 @@ std::vector<std::string> TextsOf(const Words& words) {
 
 QSet<QString> Placeholders(const QString& text) {
   QSet<QString> found;
-  const QRegularExpression figure(QStringLiteral("%[1-9]"));
+  const QRegularExpression figure(QStringLiteral("%[1-9n]"));
   for (auto it = figure.globalMatch(text); it.hasNext();) found.insert(it.next().captured());
   return found;
 }
@@ -87,7 +88,7 @@ class TranslationTest : public QObject {
         source = xml.readElementText();
       } else if (xml.name() == QStringLiteral("translation")) {
         const bool unfinished = xml.attributes().value(QStringLiteral("type")) == QStringLiteral("unfinished");
-        const QString translation = xml.readElementText();
+        const QString translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         QVERIFY2(!unfinished && !translation.isEmpty(), qPrintable(source));
         QVERIFY2(Placeholders(translation) == Placeholders(source), qPrintable(source + " / " + translation));
         ++messages;
@@ -181,6 +182,20 @@ class TranslationTest : public QObject {
     QCOMPARE(window.findChild<QPushButton*>("button1002Delete")->text(), QStringLiteral("Delete"));
     QCOMPARE(window.findChild<QPushButton*>("button1001Add")->text(), QStringLiteral("Add files..."));
     QCOMPARE(window.statusText(), QStringLiteral("Ready.  0 pictures in the list"));
+  }
+
+  // One file not added reads as one file, in English.
+  void theFilesNotAddedAreCountedInEnglishAsInChinese() {
+    auto* app = static_cast<CMainApp*>(QCoreApplication::instance());
+    QString details;
+    const std::vector<SkippedFile> one{{"/p/a.txt", SkipReason::NotAPicture, {}}};
+    const std::vector<SkippedFile> two{{"/p/a.txt", SkipReason::NotAPicture, {}}, {"/p/b.jpg", SkipReason::TooLarge, {}}};
+    QVERIFY(app->installTranslation(QLocale(QLocale::English, QLocale::UnitedStates)));
+    QVERIFY(SkippedFilesText(one, details).startsWith(QStringLiteral("1 file was not added:\n")));
+    QVERIFY(SkippedFilesText(two, details).startsWith(QStringLiteral("2 files were not added:\n")));
+    QVERIFY(app->installTranslation(QLocale(QLocale::Chinese, QLocale::China)));
+    QVERIFY(SkippedFilesText(one, details).startsWith(QStringLiteral("1 个文件没有加入列表:\n")));
+    QVERIFY(app->installTranslation(QLocale(QLocale::English, QLocale::UnitedStates)));
   }
 };
 
