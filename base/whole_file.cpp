@@ -41,18 +41,25 @@ constexpr size_t kLargestStreamPiece = size_t{16} << 20;
 // Whole: a file past the limit is refused. Front: reading stops at it.
 enum class Extent { Whole, Front };
 
+// One read of at most `size` bytes, again when a signal cut it short; 0 at
+// the end of the file.
+Result<size_t> ReadSome(int fd, const std::string& path, uint8_t* into, size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(fd, into, size);
+    if (n >= 0) return static_cast<size_t>(n);
+    const int saved = errno;
+    if (saved != EINTR) return MakeError(ReadError(path, std::strerror(saved)), ErrorCode::Unreadable);
+  }
+}
+
 // Reads until `buffer` is full or the file ends; how many bytes it holds.
 Result<size_t> ReadFully(int fd, const std::string& path, std::vector<uint8_t>& buffer) {
   size_t filled = 0;
   while (filled < buffer.size()) {
-    const ssize_t n = ::read(fd, buffer.data() + filled, buffer.size() - filled);
-    if (n < 0) {
-      const int saved = errno;
-      if (saved == EINTR) continue;
-      return MakeError(ReadError(path, std::strerror(saved)), ErrorCode::Unreadable);
-    }
-    if (n == 0) break;
-    filled += static_cast<size_t>(n);
+    const Result<size_t> n = ReadSome(fd, path, buffer.data() + filled, buffer.size() - filled);
+    if (!n) return n.error();
+    if (*n == 0) break;
+    filled += *n;
   }
   return filled;
 }
@@ -156,15 +163,11 @@ Result<std::vector<uint8_t>> ReadUnguarded(const std::string& path, uint64_t max
       nextPiece = std::min(nextPiece * 2, std::max(nextPiece, kLargestStreamPiece));
     }
     std::vector<uint8_t>& piece = pieces.back();
-    const ssize_t n = ::read(fd, piece.data() + filled, piece.size() - filled);
-    if (n < 0) {
-      const int saved = errno;
-      if (saved == EINTR) continue;
-      return MakeError(ReadError(path, std::strerror(saved)), ErrorCode::Unreadable);
-    }
-    if (n == 0) break;
-    filled += static_cast<size_t>(n);
-    total += static_cast<size_t>(n);
+    const Result<size_t> n = ReadSome(fd, path, piece.data() + filled, piece.size() - filled);
+    if (!n) return n.error();
+    if (*n == 0) break;
+    filled += *n;
+    total += *n;
   }
   if (!pieces.empty()) pieces.back().resize(filled);
   if (pieces.size() <= 1) return pieces.empty() ? std::vector<uint8_t>{} : std::move(pieces.front());
