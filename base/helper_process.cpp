@@ -16,6 +16,8 @@
 #include <cstring>
 #include <thread>
 
+#include "base/write_all.h"
+
 extern char** environ;
 
 namespace cartfolio {
@@ -34,17 +36,6 @@ struct Fd {
     fd = -1;
   }
 };
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
 
 // The input as a file in memory: the helper reads it at its own pace, and a
 // helper that stops reading can never block us (nor a write to it raise

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "base/write_all.h"
 #include "convert/heif/bgr_rows.h"
 #include "convert/heif/heif_protocol.h"
 #include "convert/picture.h"
@@ -33,6 +34,7 @@
 
 namespace {
 
+using cartfolio::WriteAll;
 using cartfolio::heif::DecodeBudget;
 using cartfolio::heif::DecodeStatus;
 
@@ -42,18 +44,6 @@ constexpr size_t kMaxInputBytes = size_t{512} << 20;
 bool SizeAllowed(int width, int height) {
   return width > 0 && height > 0 && width <= cartfolio::kMaxPictureSide && height <= cartfolio::kMaxPictureSide &&
          uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height) <= cartfolio::kMaxPicturePixels;
-}
-
-bool WriteAll(const void* data, size_t size) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(STDOUT_FILENO, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
 }
 
 // The Exif block and the message, then the trailer: the end of every answer.
@@ -67,8 +57,8 @@ bool Finish(DecodeStatus status, uint32_t width = 0, uint32_t height = 0, const 
   trailer.height = height;
   trailer.exifBytes = static_cast<uint32_t>(exif.size());
   trailer.messageBytes = static_cast<uint32_t>(messageBytes);
-  return WriteAll(exif.data(), exif.size()) && WriteAll(message.data(), messageBytes) &&
-         WriteAll(&trailer, sizeof trailer);
+  return WriteAll(STDOUT_FILENO, exif.data(), exif.size()) &&
+         WriteAll(STDOUT_FILENO, message.data(), messageBytes) && WriteAll(STDOUT_FILENO, &trailer, sizeof trailer);
 }
 
 // The size of the picture being decoded, once known, for a refusal.
@@ -245,7 +235,7 @@ bool WritePixels(const cartfolio::heif::BgrRows& rows, int width, int height) {
   for (int y = height - 1; y >= 0; --y) {
     rows.Row(y, piece.data() + filled * rowBytes);
     if (++filled == rowsAPiece || y == 0) {
-      if (!WriteAll(piece.data(), filled * rowBytes)) return false;
+      if (!WriteAll(STDOUT_FILENO, piece.data(), filled * rowBytes)) return false;
       filled = 0;
     }
   }

@@ -16,28 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "base/write_all.h"
 #include "convert/wmf/allocation_watch.h"
 #include "convert/wmf/metafile_render.h"
 #include "convert/wmf/render_protocol.h"
 
 namespace {
 
+using cartfolio::WriteAll;
 using cartfolio::wmf::RenderBudget;
 using cartfolio::wmf::RenderStatus;
 
 constexpr size_t kMaxInputBytes = size_t{512} << 20;
-
-bool WriteAll(const void* data, size_t size) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(STDOUT_FILENO, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
 
 bool Reply(RenderStatus status, uint32_t width = 0, uint32_t height = 0) {
   cartfolio::wmf::ReplyHeader header{};
@@ -45,7 +35,7 @@ bool Reply(RenderStatus status, uint32_t width = 0, uint32_t height = 0) {
   header.status = static_cast<uint32_t>(status);
   header.width = width;
   header.height = height;
-  return WriteAll(&header, sizeof header);
+  return WriteAll(STDOUT_FILENO, &header, sizeof header);
 }
 
 // Also called when an allocation fails past the budget: write() needs no memory.
@@ -128,6 +118,6 @@ int main(int argc, char** argv) {
   if (cartfolio::wmf::AnAllocationFailed()) return Reply(RenderStatus::OutOfMemory) ? 0 : 1;
   if (r.status != RenderStatus::Rendered) return Reply(r.status) ? 0 : 1;
   const bool sent = Reply(r.status, static_cast<uint32_t>(r.width), static_cast<uint32_t>(r.height)) &&
-                    WriteAll(r.bgr.data(), r.bgr.size());
+                    WriteAll(STDOUT_FILENO, r.bgr.data(), r.bgr.size());
   return sent ? 0 : 1;
 }
