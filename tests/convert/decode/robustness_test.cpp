@@ -266,14 +266,19 @@ Bytes JpegClaiming(JpegLayout layout, uint32_t w, uint32_t h) {
 // each, every CMYK component at full size), and a picture turned a quarter
 // upright is copied. Each is refused with the reason before its picture is
 // allocated (libjpeg stops at its cap before it takes the coefficients).
+// A progressive JPEG whose every component is at full size (4:4:4, or
+// CMYK with four), which keeps the most coefficients a pixel.
+JpegLayout ProgressiveFullSize(int components) {
+  JpegLayout layout;
+  layout.components = components;
+  layout.lumaH = layout.lumaV = 1;
+  layout.progressive = true;
+  return layout;
+}
+
 TEST(Robustness, DecodesPastTheMemoryBudgetAreRefusedBeforeAllocating) {
-  JpegLayout cmyk;
-  cmyk.components = 4;
-  cmyk.lumaH = cmyk.lumaV = 1;
-  cmyk.progressive = true;
-  JpegLayout full;
-  full.lumaH = full.lumaV = 1;
-  full.progressive = true;
+  const JpegLayout cmyk = ProgressiveFullSize(4);
+  const JpegLayout full = ProgressiveFullSize(3);
   const struct {
     const char* name;
     Bytes bytes;
@@ -305,9 +310,7 @@ TEST(Robustness, TheFileHeldCountsAgainstTheMemoryBudget) {
   Bytes tga = MakeTga(rle);
   SetLe16(tga, 12, 10000);
   SetLe16(tga, 14, 10000);
-  JpegLayout full;
-  full.lumaH = full.lumaV = 1;
-  full.progressive = true;
+  const JpegLayout full = ProgressiveFullSize(3);
   const struct {
     const char* name;
     Bytes bytes;
